@@ -1,0 +1,18 @@
+# tevra_add_module(NAME DEPS dep...): a static library of every .cpp in the current folder.
+# Its link line names the modules it may use, so the layering can be read off the build files.
+function(tevra_add_module name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# tevra_add_test(NAME SOURCES src... DEPS dep...): a GoogleTest program registered with CTest.
+function(tevra_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} tevra_test_support GTest::gtest_main)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "TEVRA_REALDATA=${TEVRA_REALDATA_DIR}")
+endfunction()

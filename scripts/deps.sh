@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, testing and running need, skipping those already
+# installed. As root it runs apt-get itself; otherwise it prints the line to run and fails.
+set -euo pipefail
+
+packages=(
+    build-essential cmake pkg-config python3
+    libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libstb-dev
+    qt6-base-dev libgl-dev
+    libfftw3-dev libeigen3-dev libpng-dev libtiff-dev libjpeg-dev
+    clang libclang-rt-14-dev
+    xvfb xauth fonts-noto-cjk
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "These Debian packages are missing. Install them with:" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "scene/scene_generator.h"
+#include "support/recording_window.h"
+#include "support/temp_dir.h"
+#include "workspace/tevra_view.h"
+
+namespace tevra {
+namespace {
+
+constexpr int kW = 8;
+constexpr int kH = 6;
+
+// A small generated scene written to a folder, loaded through the selection step.
+struct LoadedScene {
+    testing::TempDir dir;
+    scene::Scene scene;
+    scene::SceneFiles files;
+    explicit LoadedScene(int lights, const std::string& prefix = "scene") {
+        scene::SceneOptions options;
+        options.width = kW;
+        options.height = kH;
+        options.lightCount = lights;
+        scene = scene::GenerateScene(options);
+        files = scene::WriteScene(scene, dir.Path().string(), prefix);
+    }
+};
+
+TEST(OpenCommandTest, LoadsImagesLightsAndBaseName) {
+    LoadedScene data(4);
+    testing::RecordingWindow window;
+    CTevraView view(window, kW, kH);
+    window.openAnswers.push_back(data.files.Selection());
+    view.OnFileOpen();
+
+    ASSERT_EQ(window.openRequests.size(), 1u);
+    EXPECT_EQ(window.openRequests[0].title, "光源ファイルと画像ファイルを開きます");
+    EXPECT_EQ(window.openRequests[0].filter,
+              "読み込むべきファイル (*.*.8.6.uchar.img.tev;*.*.light.tev)|*.*.8.6.uchar.img.tev;"
+              "*.*.light.tev|全てのTevraファイル (*.tev)|*.tev|全てのファイル (*.*)|*.*||");
+    EXPECT_EQ(view.m_pairCount, 4);
+    EXPECT_EQ(view.m_baseName, "scene");
+    EXPECT_EQ(view.m_modeReady[0], 1);
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(view.m_lights[slot][2], data.scene.lights[slot][2]);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_EQ(view.m_images[slot][x][y][c],
+                              data.scene.images[slot][(y * kW + x) * 3 + c]);
+    }
+    EXPECT_EQ(window.paneTexts.back(), "   1/   4");
+    EXPECT_EQ(window.invalidations, std::vector<bool>{true});
+    EXPECT_TRUE(window.messages.empty());
+}
+
+TEST(OpenCommandTest, CancelledOrRejectedSelectionChangesNothing) {
+    LoadedScene data(3);
+    testing::RecordingWindow window;
+    CTevraView view(window, kW, kH);
+    view.OnFileOpen();  // cancelled: no answer scripted
+    std::vector<std::string> tooFew = data.files.Selection();
+    tooFew.pop_back();
+    view.OpenSelection(tooFew);
+    EXPECT_EQ(view.m_pairCount, 0);
+    EXPECT_EQ(view.m_baseName, "tevradata");
+    EXPECT_EQ(view.m_modeReady[0], 0);
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_TRUE(window.paneTexts.empty());
+}
+
+TEST(OpenCommandTest, ImageIndexIsResetOnlyWhenBeyondTheNewPairs) {
+    for (const auto& [start, expected] : {std::pair{7, 0}, std::pair{2, 2}}) {
+        LoadedScene data(3);
+        testing::RecordingWindow window;
+        CTevraView view(window, kW, kH);
+        view.m_pairCount = 10;
+        view.m_imageIndex = start;
+        view.OpenSelection(data.files.Selection());
+        EXPECT_EQ(view.m_imageIndex, expected) << "from " << start;
+    }
+}
+
+TEST(OpenCommandTest, FailedReadLeavesThePreviousSetUntouched) {
+    LoadedScene first(4, "first");
+    LoadedScene second(3, "second");
+    testing::RecordingWindow window;
+    CTevraView view(window, kW, kH);
+    view.OpenSelection(first.files.Selection());
+    view.m_modeReady[1] = 1;  // as if Compute had run
+    const auto imagesBefore = view.m_images[1];
+    const Vec3 lightBefore = view.m_lights[3];
+
+    struct Fault {
+        const char* name;
+        std::function<void(const std::string&)> apply;
+    };
+    const Fault faults[] = {
+        {"removed", [](const std::string& p) { std::filesystem::remove(p); }},
+        {"short", [](const std::string& p) { std::filesystem::resize_file(p, 10); }},
+        {"directory",
+         [](const std::string& p) {
+             std::filesystem::remove(p);
+             std::filesystem::create_directory(p);
+         }},
+    };
+    for (const Fault& fault : faults) {
+        LoadedScene broken(3, "second");
+        fault.apply(broken.files.images[2]);
+        window.messages.clear();
+        view.OpenSelection(broken.files.Selection());
+        ASSERT_EQ(window.messages.size(), 1u) << fault.name;
+        EXPECT_NE(window.messages[0].text.find(broken.files.images[2]), std::string::npos)
+            << window.messages[0].text;
+        EXPECT_EQ(view.m_pairCount, 4) << fault.name;
+        EXPECT_EQ(view.m_baseName, "first") << fault.name;
+        EXPECT_EQ(view.m_lights[3][0], lightBefore[0]) << fault.name;
+        EXPECT_EQ(std::memcmp(view.m_images[1].Data(), imagesBefore.Data(),
+                              imagesBefore.Size() * sizeof(PixelTriple)),
+                  0)
+            << fault.name;
+        EXPECT_EQ(view.m_modeReady[1], 1) << fault.name;
+    }
+    // The good second set then replaces the first and clears the unused slot.
+    view.OpenSelection(second.files.Selection());
+    EXPECT_EQ(view.m_pairCount, 3);
+    EXPECT_EQ(view.m_baseName, "second");
+    EXPECT_EQ(view.m_lights[3][2], 0.0);
+    EXPECT_EQ(view.m_images[3][0][0][0], 0);
+}
+
+}  // namespace
+}  // namespace tevra

@@ -1,0 +1,46 @@
+// tevra-make-scene: writes a synthetic input set with its true normals and object mask.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+
+#include "scene/scene_generator.h"
+
+int main(int argc, char** argv) {
+    tevra::scene::SceneOptions options;
+    std::string folder = ".";
+    std::string prefix = "scene";
+    bool quiet = false;
+
+    CLI::App app{"Writes a synthetic photometric stereo input set (spheres and a tilted plane) "
+                 "with its true normals and object mask."};
+    app.add_option("-o,--out", folder, "Folder to write into (created if missing)");
+    app.add_option("-p,--prefix", prefix, "Prefix of the file names");
+    app.add_option("-n,--lights", options.lightCount, "Number of lights")->check(CLI::Range(3, 10));
+    app.add_option("--seed", options.seed, "Seed of the light jitter and the noise");
+    app.add_option("--noise", options.noiseSigma, "Standard deviation of the noise in grey levels")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--highlights", options.highlights, "Add specular highlights");
+    app.add_option("--specular", options.specularStrength, "Peak highlight as a fraction of 255")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--spread", options.lightSpreadDegrees,
+                   "Largest angle in degrees between a light and the viewing axis")
+        ->check(CLI::Range(5.0, 85.0));
+    app.add_option("--width", options.width, "Picture width")->check(CLI::Range(1, 8192));
+    app.add_option("--height", options.height, "Picture height")->check(CLI::Range(1, 8192));
+    app.add_flag("-q,--quiet", quiet, "Print nothing");
+    CLI11_PARSE(app, argc, argv);
+
+    try {
+        std::filesystem::create_directories(folder);
+        const auto scene = tevra::scene::GenerateScene(options);
+        const auto files = tevra::scene::WriteScene(scene, folder, prefix);
+        if (!quiet) {
+            for (const auto& path : files.Selection()) std::printf("%s\n", path.c_str());
+            std::printf("%s\n%s\n", files.normals.c_str(), files.mask.c_str());
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tevra-make-scene: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

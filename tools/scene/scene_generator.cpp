@@ -1,0 +1,197 @@
+#include "scene/scene_generator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+namespace tevra::scene {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+Vec3 Normalised(double x, double y, double z) {
+    const double length = std::sqrt(x * x + y * y + z * z);
+    return Vec3{{x / length, y / length, z / length}};
+}
+
+double Dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// Uniform in [0, 1) from the exactly specified 64-bit Mersenne Twister, so scenes are the same
+// with every standard library.
+double Uniform(std::mt19937_64& rng) { return static_cast<double>(rng() >> 11) * 0x1.0p-53; }
+
+double Gaussian(std::mt19937_64& rng) {
+    const double u1 = 1.0 - Uniform(rng);  // in (0, 1]
+    const double u2 = Uniform(rng);
+    return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * kPi * u2);
+}
+
+// Lights on two rings around the viewing axis, alternating between the full spread and 60 % of
+// it, evenly spaced in azimuth with a little jitter: any three of them are well conditioned.
+std::vector<Vec3> MakeLights(const SceneOptions& o, std::mt19937_64& rng) {
+    std::vector<Vec3> lights;
+    const double spread = o.lightSpreadDegrees * kPi / 180.0;
+    for (int i = 0; i < o.lightCount; ++i) {
+        const double polar = (i % 2 == 0) ? spread : 0.6 * spread;
+        const double azimuth = 2.0 * kPi * (i + 0.15 * (Uniform(rng) - 0.5)) / o.lightCount;
+        lights.push_back(Normalised(std::sin(polar) * std::cos(azimuth),
+                                    std::sin(polar) * std::sin(azimuth), std::cos(polar)));
+    }
+    return lights;
+}
+
+struct Sphere {
+    double cx, cy, r;  // in pixels
+    Vec3 colourA, colourB;
+};
+
+struct Surface {
+    bool inside = false;
+    Vec3 normal;
+    Vec3 albedo;
+};
+
+// What the camera sees at pixel (x, y): the nearest sphere, else the tilted plane, else black.
+Surface SurfaceAt(int x, int y, const std::vector<Sphere>& spheres, int width, int height) {
+    const double px = x + 0.5, py = y + 0.5;
+    Surface best;
+    double bestDepth = -1e300;
+    for (const Sphere& s : spheres) {
+        const double dx = (px - s.cx) / s.r, dy = (py - s.cy) / s.r;
+        const double rr = dx * dx + dy * dy;
+        if (rr >= 1.0) continue;
+        const double dz = std::sqrt(1.0 - rr);
+        const double depth = dz * s.r;
+        if (depth <= bestDepth) continue;
+        bestDepth = depth;
+        best.inside = true;
+        best.normal = Vec3{{dx, dy, dz}};
+        // Bands of latitude in two colours.
+        const bool band = static_cast<int>(std::floor((dy + 1.0) * 4.0)) % 2 == 0;
+        best.albedo = band ? s.colourA : s.colourB;
+    }
+    if (best.inside) return best;
+    const bool inPlane = px > 0.05 * width && px < 0.95 * width && py > 0.62 * height &&
+                         py < 0.95 * height;
+    if (inPlane) {
+        best.inside = true;
+        best.normal = Normalised(0.25, -0.35, 1.0);
+        const int cell = static_cast<int>(px / (width / 16.0)) + static_cast<int>(py / (height / 12.0));
+        best.albedo = cell % 2 == 0 ? Vec3{{90, 170, 210}} : Vec3{{210, 190, 80}};
+    }
+    return best;
+}
+
+std::uint8_t Quantise(double value) {
+    const double limited = std::clamp(value, 0.0, 255.0);  // NaN never reaches here
+    return static_cast<std::uint8_t>(std::floor(limited + 0.5));
+}
+
+}  // namespace
+
+Scene GenerateScene(const SceneOptions& o) {
+    if (o.width <= 0 || o.height <= 0) throw std::invalid_argument("scene size must be positive");
+    if (o.lightCount < 1 || o.lightCount > 10)
+        throw std::invalid_argument("light count must be 1 to 10");
+    std::mt19937_64 rng(o.seed);
+    Scene scene;
+    scene.width = o.width;
+    scene.height = o.height;
+    scene.lights = MakeLights(o, rng);
+
+    const double w = o.width, h = o.height;
+    const std::vector<Sphere> spheres = {
+        {0.25 * w, 0.36 * h, 0.22 * h, Vec3{{220, 90, 70}}, Vec3{{240, 200, 120}}},
+        {0.60 * w, 0.34 * h, 0.26 * h, Vec3{{80, 200, 110}}, Vec3{{60, 120, 230}}},
+        {0.82 * w, 0.72 * h, 0.16 * h, Vec3{{200, 200, 200}}, Vec3{{150, 80, 200}}},
+    };
+
+    const std::size_t pixels = static_cast<std::size_t>(o.width) * o.height;
+    scene.normals.assign(pixels, Vec3{});
+    scene.albedo.assign(pixels, Vec3{});
+    scene.mask.assign(pixels, 0);
+    for (int y = 0; y < o.height; ++y)
+        for (int x = 0; x < o.width; ++x) {
+            const Surface s = SurfaceAt(x, y, spheres, o.width, o.height);
+            if (!s.inside) continue;
+            const std::size_t i = static_cast<std::size_t>(y) * o.width + x;
+            scene.normals[i] = s.normal;
+            scene.albedo[i] = s.albedo;
+            scene.mask[i] = 1;
+        }
+
+    for (const Vec3& light : scene.lights) {
+        std::vector<std::uint8_t> image(pixels * 3, 0);
+        const Vec3 half = Normalised(light[0], light[1], light[2] + 1.0);
+        for (std::size_t i = 0; i < pixels; ++i) {
+            const double shading = std::max(0.0, Dot(scene.normals[i], light));
+            double specular = 0.0;
+            if (o.highlights && shading > 0.0)
+                specular = o.specularStrength * 255.0 *
+                           std::pow(std::max(0.0, Dot(scene.normals[i], half)), 60.0);
+            for (int c = 0; c < 3; ++c) {
+                double value = scene.mask[i] ? scene.albedo[i][c] * shading + specular : 0.0;
+                if (o.noiseSigma > 0.0) value += o.noiseSigma * Gaussian(rng);
+                image[i * 3 + static_cast<std::size_t>(c)] = Quantise(value);
+            }
+        }
+        scene.images.push_back(std::move(image));
+    }
+    return scene;
+}
+
+std::vector<std::string> SceneFiles::Selection() const {
+    std::vector<std::string> all = images;
+    all.insert(all.end(), lights.begin(), lights.end());
+    return all;
+}
+
+namespace {
+
+void WriteBytes(const std::string& path, const void* data, std::size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+void AppendLittleEndian(std::vector<unsigned char>& out, double value) {
+    std::uint64_t bits;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int b = 0; b < 8; ++b) out.push_back(static_cast<unsigned char>(bits >> (8 * b)));
+}
+
+}  // namespace
+
+SceneFiles WriteScene(const Scene& scene, const std::string& folder, const std::string& prefix) {
+    SceneFiles files;
+    const std::string base = folder + "/" + prefix;
+    const std::string size = std::to_string(scene.width) + "." + std::to_string(scene.height);
+    for (std::size_t i = 0; i < scene.images.size(); ++i) {
+        const std::string index = std::to_string(i);
+        files.images.push_back(base + "." + index + "." + size + ".uchar.img.tev");
+        WriteBytes(files.images.back(), scene.images[i].data(), scene.images[i].size());
+        char text[128];
+        const Vec3& l = scene.lights[i];
+        const int length = std::snprintf(text, sizeof text, "%.17g\n%.17g\n%.17g\n", l[0], l[1], l[2]);
+        files.lights.push_back(base + "." + index + ".light.tev");
+        WriteBytes(files.lights.back(), text, static_cast<std::size_t>(length));
+    }
+    std::vector<unsigned char> normals;
+    normals.reserve(scene.normals.size() * 24);
+    for (const Vec3& n : scene.normals)
+        for (int k = 0; k < 3; ++k) AppendLittleEndian(normals, n[k]);
+    files.normals = base + "." + size + ".gtnormal.tev";
+    WriteBytes(files.normals, normals.data(), normals.size());
+    files.mask = base + ".mask." + size + ".uchar";
+    WriteBytes(files.mask, scene.mask.data(), scene.mask.size());
+    return files;
+}
+
+}  // namespace tevra::scene

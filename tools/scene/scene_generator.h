@@ -1,0 +1,50 @@
+// Synthetic input sets with known normals: spheres and a tilted plane on black, coloured albedo
+// patterns, Lambertian shading with attached shadows, optional noise and highlights.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "workspace/pixel_map.h"
+
+namespace tevra::scene {
+
+struct SceneOptions {
+    int width = 640;
+    int height = 480;
+    int lightCount = 4;              // 3 to 10
+    std::uint64_t seed = 1;          // decides the light jitter and the noise
+    double noiseSigma = 0.0;         // standard deviation of Gaussian noise in grey levels
+    bool highlights = false;         // add a Blinn-Phong specular term
+    double specularStrength = 0.5;   // peak highlight as a fraction of 255
+    double lightSpreadDegrees = 40;  // largest angle between a light and the viewing axis
+};
+
+// All per-pixel arrays are row-major: element (x, y) at y × width + x.
+struct Scene {
+    int width = 0;
+    int height = 0;
+    std::vector<std::vector<std::uint8_t>> images;  // per light: width × height × 3, R, G, B
+    std::vector<Vec3> lights;                        // unit vectors, x right, y down, z to viewer
+    std::vector<Vec3> normals;                       // unit inside the mask, (0, 0, 0) outside
+    std::vector<Vec3> albedo;                        // 0..255 per channel, 0 outside
+    std::vector<std::uint8_t> mask;                  // 1 inside an object, 0 on the background
+};
+
+Scene GenerateScene(const SceneOptions& options);
+
+// Files written for a scene, by kind.
+struct SceneFiles {
+    std::vector<std::string> images;  // PREFIX.INDEX.W.H.uchar.img.tev
+    std::vector<std::string> lights;  // PREFIX.INDEX.light.tev
+    std::string normals;              // PREFIX.W.H.gtnormal.tev: little-endian doubles
+    std::string mask;                 // PREFIX.mask.W.H.uchar: one byte per pixel
+    // Images and lights together, as one would select them in the open dialog.
+    std::vector<std::string> Selection() const;
+};
+
+// Writes the scene into an existing folder; throws std::runtime_error when a file fails.
+SceneFiles WriteScene(const Scene& scene, const std::string& folder, const std::string& prefix);
+
+}  // namespace tevra::scene
