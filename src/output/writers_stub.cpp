@@ -1,9 +1,8 @@
-// Placeholders until Save and the writers land.
+// Placeholders until the writers land.
 #include "workspace/tevra_view.h"
 
 namespace tevra {
 
-void CTevraView::OnSaveResults() {}
 void CTevraView::WriteDisplayBmp(const std::string&) {}
 void CTevraView::WriteNormalFile(const std::string&, int) {}
 
