@@ -12,7 +12,9 @@
 #include "import/import_set.h"
 #include "input/readers.h"
 #include "scene/scene_generator.h"
+#include "support/recording_window.h"
 #include "support/temp_dir.h"
+#include "workspace/tevra_view.h"
 
 namespace tevra::import {
 namespace {
@@ -124,11 +126,17 @@ TEST_F(ImportCommandTest, WidePngsWithFullScaleWhiteGiveTheSceneBack) {
     const Run run = Import(args);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(WorstLevel(dir.File("out"), "imp"), 0);
-    // The light files read back to the scene's directions exactly.
-    for (std::size_t i = 0; i < scene->lights.size(); ++i) {
-        const Vec3 l = ReadLightValues(dir.File("out/imp." + std::to_string(i) + ".light.tev"));
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(l[k], scene->lights[i][k]);
-    }
+    // The program's Open accepts the written set and reads the scene's directions exactly.
+    std::vector<std::string> selection;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("out")))
+        selection.push_back(entry.path().string());
+    ::tevra::testing::RecordingWindow window;
+    CTevraView view(window);
+    view.OpenSelection(selection);
+    ASSERT_EQ(view.m_pairCount, 4);
+    EXPECT_EQ(view.m_baseName, "imp");
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(view.m_lights[i][k], scene->lights[i][k]);
 }
 
 TEST_F(ImportCommandTest, SrgbPngsLinearisedAreWithinOneLevel) {
