@@ -25,20 +25,22 @@ inline std::uint8_t TruncateToByte(double value) {
     return static_cast<std::uint8_t>(value);
 }
 
-// A value rounded down (floor) and limited to 0..255, NaN giving 0. Within 0..255 floor and
-// truncation only differ for values in (-1, 0), which both limit to 0.
-inline std::uint8_t FloorToByte(double value) { return TruncateToByte(std::floor(value)); }
+// A value rounded down (floor) and limited to 0..255, NaN giving 0. Floor and truncation differ
+// only for negative non-integers, which both limit to 0, so this is the truncation (and needs no
+// call to floor).
+inline std::uint8_t FloorToByte(double value) { return TruncateToByte(value); }
 
 // A value rounded down to an integer and limited to the int range: NaN gives 0, values below
 // the range give its least value and values above it its greatest. Equal to plain floor for
 // every value whose floor fits in an int.
 inline std::int32_t FloorToInt(double value) {
+    constexpr double kLeast = -2147483648.0;
+    constexpr double kGreatest = 2147483647.0;
     if (std::isnan(value)) return 0;
-    const double down = std::floor(value);
-    if (down <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
-        return std::numeric_limits<std::int32_t>::min();
-    if (down >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
-        return std::numeric_limits<std::int32_t>::max();
+    if (value < kLeast) return std::numeric_limits<std::int32_t>::min();
+    if (value >= kGreatest) return std::numeric_limits<std::int32_t>::max();
+    std::int64_t down = static_cast<std::int64_t>(value);  // toward zero
+    if (static_cast<double>(down) > value) --down;         // negative non-integers
     return static_cast<std::int32_t>(down);
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "visual/colour_maps.h"
 #include "workspace/tevra_view.h"
@@ -15,17 +16,15 @@ namespace {
 // cache lines already fetched and the writes stay within a few rows.
 template <class PixelFn>
 void Compose(std::uint8_t* bits, int width, int height, const PixelFn& pixel) {
-    constexpr int kBand = 16;
+    constexpr int kBand = 8;
     for (int x0 = 0; x0 < width; x0 += kBand) {
         const int x1 = std::min(width, x0 + kBand);
         for (int y = 0; y < height; ++y) {
             std::uint8_t* out = bits + 4 * (static_cast<std::size_t>(y) * width + x0);
             for (int x = x0; x < x1; ++x, out += 4) {
                 const Rgb c = pixel(x, y);
-                out[0] = c.b;
-                out[1] = c.g;
-                out[2] = c.r;
-                out[3] = 0;
+                const std::uint8_t bytes[4] = {c.b, c.g, c.r, 0};
+                std::memcpy(out, bytes, 4);
             }
         }
     }
