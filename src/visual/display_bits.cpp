@@ -38,9 +38,11 @@ void CTevraView::UpdateDisplayBits() {
     std::uint8_t* bits = m_displayBits.data();
     const int mode = m_displayMode;
     const bool ready = mode >= 0 && mode < m_modeReadyCount && m_modeReady[mode] != 0;
-    const bool pairValid = m_imageIndex >= 0 && m_imageIndex < m_maxPairs;
     const bool isDisplayMode = mode >= MODE_SHADING && mode <= MODE_RENDER;
-    if (!ready || !isDisplayMode || !pairValid) {
+    // Shading and rendering read the current pair; an index outside the slots shows nothing.
+    const bool needsPair = mode == MODE_SHADING || mode == MODE_RENDER;
+    const bool pairValid = m_imageIndex >= 0 && m_imageIndex < m_maxPairs;
+    if (!ready || !isDisplayMode || (needsPair && !pairValid)) {
         std::fill(m_displayBits.begin(), m_displayBits.end(), 0);
         return;
     }
