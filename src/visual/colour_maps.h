@@ -36,8 +36,7 @@ inline std::uint8_t FloorToByte(double value) { return TruncateToByte(value); }
 inline std::int32_t FloorToInt(double value) {
     constexpr double kLeast = -2147483648.0;
     constexpr double kGreatest = 2147483647.0;
-    if (std::isnan(value)) return 0;
-    if (value < kLeast) return std::numeric_limits<std::int32_t>::min();
+    if (!(value >= kLeast)) return std::isnan(value) ? 0 : std::numeric_limits<std::int32_t>::min();
     if (value >= kGreatest) return std::numeric_limits<std::int32_t>::max();
     std::int64_t down = static_cast<std::int64_t>(value);  // toward zero
     if (static_cast<double>(down) > value) --down;         // negative non-integers
