@@ -67,6 +67,13 @@ lines += ["", "## Accuracy on generated scenes", "",
           "Reproduce with `build/bench/tevra-accuracy%s`." % (
               " --width 160 --height 120 --iterations 50" if quick else ""), ""]
 lines += open(os.path.join(work, "accuracy.md")).read().splitlines()
+# The hand-written reading of the figures below the marker survives a new run.
+marker = "<!-- notes: kept by scripts/bench.sh -->"
+notes = [marker, "", "## Reading the figures", "", "(to be written)"]
+if os.path.exists(out):
+    old = open(out).read()
+    if marker in old: notes = [marker] + old.split(marker, 1)[1].strip("\n").splitlines()
+lines += [""] + notes
 open(out, "w").write("\n".join(lines) + "\n")
 print("Wrote", out)
 PY
