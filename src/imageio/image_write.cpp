@@ -4,7 +4,7 @@
 
 #include "imageio/png_codec.h"
 #include "imageio/tiff_codec.h"
-#include "imageio/whole_file.h"
+#include "output/atomic_file.h"
 
 namespace tevra::imageio {
 
@@ -35,7 +35,8 @@ void WritePng(const std::string& path, const Image& image, const std::vector<Tex
     CheckShape(image.width, image.height, image.channels, image.samples.size(), 4);
     if (image.bitDepth != 8 && image.bitDepth != 16) throw std::invalid_argument("bit depth");
     CheckKeys(text);
-    WriteWholeFile(path, EncodePng(image, text));
+    const std::vector<std::uint8_t> bytes = EncodePng(image, text);
+    WriteWholeFile(path, bytes.data(), bytes.size());
 }
 
 void WritePng16(const std::string& path, int width, int height, int channels,
@@ -57,7 +58,8 @@ void WriteFloatTiff(const std::string& path, int width, int height, int channels
     CheckShape(width, height, channels, samples.size(), 3);
     if (channels == 2) throw std::invalid_argument("float TIFF takes 1 or 3 channels");
     FloatImage image{width, height, channels, samples};
-    WriteWholeFile(path, EncodeFloatTiff(image, description));
+    const std::vector<std::uint8_t> bytes = EncodeFloatTiff(image, description);
+    WriteWholeFile(path, bytes.data(), bytes.size());
 }
 
 }  // namespace tevra::imageio

@@ -1,4 +1,5 @@
-// Whole-file reads and writes for the codecs, which work on memory.
+// Whole-file reads for the codecs, which work on memory (writes go through
+// output/atomic_file.h).
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,5 @@ namespace tevra::imageio {
 // Reads a whole regular file. Throws FileError for a file that cannot be opened or read, or
 // that is a folder, a FIFO or a device (never waits on one).
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
-
-// Writes bytes to path through a temporary file in the same folder that is renamed over path
-// only when it was written and flushed whole. Throws FileError; the temporary file is removed.
-void WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace tevra::imageio

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "imageio/image_read.h"
-#include "imageio/whole_file.h"
 #include "import/import_error.h"
+#include "output/atomic_file.h"
 #include "workspace/file_error.h"
 #include "workspace/parallel.h"
 
@@ -126,10 +126,10 @@ ImportResult ImportSet(const ImportRequest& request) {
         const std::string index = std::to_string(i);
         result.imageFiles.push_back(base + "." + index + "." + std::to_string(kFrameWidth) + "." +
                                     std::to_string(kFrameHeight) + ".uchar.img.tev");
-        imageio::WriteWholeFile(result.imageFiles.back(), bytes);
+        WriteWholeFile(result.imageFiles.back(), bytes.data(), bytes.size());
         result.lightFiles.push_back(base + "." + index + ".light.tev");
         const std::string text = FormatLightFile(result.lights[i]);
-        imageio::WriteWholeFile(result.lightFiles.back(), {text.begin(), text.end()});
+        WriteWholeFile(result.lightFiles.back(), text.data(), text.size());
     }
     const double used = static_cast<double>(n) * t.width * t.height * 3;
     result.clippedShare = used > 0 ? static_cast<double>(clipped) / used : 0.0;
