@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 
 #include "imageio/image_read.h"
@@ -13,6 +14,8 @@
 namespace tevra::import {
 
 namespace {
+
+constexpr int kImagesDecodedTogether = 4;
 
 std::string Name(const std::string& path) {
     return std::filesystem::path(path).filename().string();
@@ -72,23 +75,33 @@ ImportResult ImportSet(const ImportRequest& request) {
 
     const int threads = ResolveThreadCount(request.threads);
     const std::vector<double> table8 = LinearTable(8, request.radiometry);
-    std::vector<double> table16;
-    bool anyWide = false;
-    int firstDepth = 0;
-    std::vector<Frame> frames;
-    for (std::size_t i = 0; i < n; ++i) {
-        const imageio::Image image = imageio::ReadImage(request.images[i]);
-        if (image.width != widths[0] || image.height != heights[0])
-            throw ImportError("「" + Name(request.images[i]) +
-                              "」の大きさが読み込み中に変わりました");
-        if (i == 0) firstDepth = image.bitDepth;
-        if (image.bitDepth == 16) {
-            anyWide = true;
-            if (table16.empty()) table16 = LinearTable(16, request.radiometry);
+    const std::vector<double> table16 = LinearTable(16, request.radiometry);
+    // Decoding is serial within one file, so several images are decoded at once; a few only,
+    // since a decoded photograph can take hundreds of megabytes. The frames do not depend on it.
+    const int together = std::min({threads, static_cast<int>(n), kImagesDecodedTogether});
+    const int inner = std::max(1, threads / together);
+    std::vector<Frame> frames(n);
+    std::vector<int> depths(n, 0);
+    std::vector<std::exception_ptr> failures(n);
+    ParallelFor(0, static_cast<int>(n), together, [&](int i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        try {
+            const imageio::Image image = imageio::ReadImage(request.images[k]);
+            if (image.width != widths[0] || image.height != heights[0])
+                throw ImportError("「" + Name(request.images[k]) +
+                                  "」の大きさが読み込み中に変わりました");
+            depths[k] = image.bitDepth;
+            frames[k] = FitImage(image, image.bitDepth == 16 ? table16 : table8, result.placement,
+                                 kFrameWidth, kFrameHeight, inner);
+        } catch (...) {
+            failures[k] = std::current_exception();
         }
-        frames.push_back(FitImage(image, image.bitDepth == 16 ? table16 : table8, result.placement,
-                                  kFrameWidth, kFrameHeight, threads));
-    }
+    });
+    // The first image in order that failed is the one reported, as when reading one by one.
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+    const int firstDepth = depths[0];
+    const bool anyWide = std::find(depths.begin(), depths.end(), 16) != depths.end();
 
     const Region& t = result.placement.target;
     if (request.white) {

@@ -176,6 +176,22 @@ TEST_F(ImportCommandTest, DefaultScalePutsTheBrightestShareAt255) {
     EXPECT_NE(run.out.find("255 に達した値"), std::string::npos);
 }
 
+TEST_F(ImportCommandTest, ThreadCountDoesNotChangeTheFiles) {
+    TempDir dir;
+    std::vector<std::string> args = WriteWide(dir.Path().string());
+    args.insert(args.end(), {"--lights", WriteLightList(dir, scene->lights), "--linearize", "2.2",
+                             "--crop", "13,7,611,401", "-q", "-o"});
+    for (const char* threads : {"1", "3"}) {
+        std::vector<std::string> run = args;
+        run.insert(run.end(), {dir.File(std::string("t") + threads), "--threads", threads});
+        ASSERT_EQ(Import(run).status, 0);
+    }
+    for (std::size_t i = 0; i < scene->images.size(); ++i) {
+        const std::string name = "/scene." + std::to_string(i) + ".640.480.uchar.img.tev";
+        EXPECT_EQ(ReadFile(dir.File("t1") + name), ReadFile(dir.File("t3") + name));
+    }
+}
+
 TEST_F(ImportCommandTest, LpFileGivesTheSameSetAsThePlainList) {
     TempDir dir;
     const std::vector<std::string> images = WriteWide(dir.Path().string());
