@@ -1,0 +1,81 @@
+// Compute on a generated 640 × 480 scene: BM_Compute/640/n:N/threads:T.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "scene/scene_generator.h"
+#include "workspace/parallel.h"
+#include "workspace/tevra_view.h"
+
+namespace tevra {
+namespace {
+
+// A window that answers nothing and shows nothing.
+class SilentWindow : public WindowLayer {
+  public:
+    void ShowMessage(const std::string&, MessageKind) override {}
+    std::optional<std::vector<std::string>> RunOpenDialog(const OpenDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> RunSaveDialog(const SaveDialogRequest&) override {
+        return std::nullopt;
+    }
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    void SetModeRadio(int, int, int) override {}
+    void SetStatusPaneText(int, const std::string&) override {}
+    void InvalidateView(bool) override {}
+    void DrawProgress(const ProgressFrame&) override {}
+};
+
+// Puts a generated scene into the workspace as Open would leave it.
+void LoadScene(CTevraView& view, const scene::Scene& s) {
+    const int n = static_cast<int>(s.images.size());
+    for (int i = 0; i < n; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    view.m_images[slot][x][y][c] =
+                        s.images[slot][(static_cast<std::size_t>(y) * s.width + x) * 3 + c];
+        view.m_lights[slot] = s.lights[slot];
+    }
+    view.m_pairCount = n;
+    view.m_modeReady[static_cast<std::size_t>(view.MODE_SHADING)] = 1;
+}
+
+void BM_Compute(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = width * 3 / 4;
+    scene::SceneOptions options;
+    options.width = width;
+    options.height = height;
+    options.lightCount = static_cast<int>(state.range(1));
+    options.noiseSigma = 1.0;
+    const scene::Scene s = scene::GenerateScene(options);
+    SilentWindow window;
+    auto view = std::make_unique<CTevraView>(window, width, height);
+    LoadScene(*view, s);
+    view->m_threadCount = static_cast<int>(state.range(2));
+    for (auto _ : state) {
+        view->OnCompute();
+        benchmark::DoNotOptimize(view->m_normal.Data());
+    }
+    state.SetItemsProcessed(state.iterations() * width * height);
+}
+
+void ComputeArguments(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"", "n", "threads"});
+    const int all = ResolveThreadCount(0);
+    for (const int n : {3, 4, 10}) {
+        b->Args({640, n, 1});
+        if (all > 1) b->Args({640, n, all});
+    }
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_Compute)->Apply(ComputeArguments);
+
+}  // namespace
+}  // namespace tevra
