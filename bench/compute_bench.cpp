@@ -72,7 +72,7 @@ void ComputeArguments(benchmark::internal::Benchmark* b) {
         b->Args({640, n, 1});
         if (all > 1) b->Args({640, n, all});
     }
-    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_Compute)->Apply(ComputeArguments);
