@@ -1,7 +1,11 @@
-// Compute on a generated 640 × 480 scene: BM_Compute/640/n:N/threads:T.
+// Compute on a generated 640 × 480 scene with noise everywhere (no black background to skip):
+// BM_Compute/640/n:N/threads:T. With TEVRA_REALDATA set, also on each real set there:
+// BM_ComputeRealSet/NAME/threads:T.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "scene/scene_generator.h"
@@ -72,10 +76,54 @@ void ComputeArguments(benchmark::internal::Benchmark* b) {
         b->Args({640, n, 1});
         if (all > 1) b->Args({640, n, all});
     }
+    // Scaling for the most work per pixel.
+    for (int threads = 2; threads < all; threads *= 2) b->Args({640, 10, threads});
     b->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_Compute)->Apply(ComputeArguments);
+
+// Loads the set in a folder through Open; nothing when it is not a set.
+bool OpenFolder(CTevraView& view, const std::filesystem::path& folder) {
+    std::vector<std::string> selection;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".uchar.img.tev") || name.ends_with(".light.tev"))
+            selection.push_back(entry.path().string());
+    }
+    view.OpenSelection(selection);
+    return view.m_pairCount > 0;
+}
+
+void BM_ComputeRealSet(benchmark::State& state, const std::filesystem::path& folder) {
+    SilentWindow window;
+    auto view = std::make_unique<CTevraView>(window);
+    if (!OpenFolder(*view, folder)) {
+        state.SkipWithError("not an input set");
+        return;
+    }
+    view->m_threadCount = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        view->OnCompute();
+        benchmark::DoNotOptimize(view->m_normal.Data());
+    }
+}
+
+// Registers the real sets found under TEVRA_REALDATA.
+const bool kRealSetsRegistered = [] {
+    const char* root = std::getenv("TEVRA_REALDATA");
+    if (root == nullptr || !std::filesystem::is_directory(root)) return false;
+    for (const auto& entry : std::filesystem::directory_iterator(root)) {
+        if (!entry.is_directory()) continue;
+        const std::filesystem::path folder = entry.path();
+        auto* b = benchmark::RegisterBenchmark(
+            ("BM_ComputeRealSet/" + folder.filename().string()).c_str(),
+            [folder](benchmark::State& state) { BM_ComputeRealSet(state, folder); });
+        b->ArgNames({"threads"})->Arg(1)->Unit(benchmark::kMillisecond);
+        if (ResolveThreadCount(0) > 1) b->Arg(ResolveThreadCount(0));
+    }
+    return true;
+}();
 
 }  // namespace
 }  // namespace tevra

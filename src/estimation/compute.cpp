@@ -1,5 +1,6 @@
 // Compute: the median-triple estimate of every pixel's normal and albedo.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -80,7 +81,7 @@ void CTevraView::OnCompute() {
         setup.lights = m_lights.data();
         setup.inverses = &inverses;
 
-        ParallelFor(0, width, ResolveThreadCount(m_threadCount), [&](int x) {
+        const auto estimateColumn = [&](int x) {
             const auto column = static_cast<std::size_t>(x);
             const PixelTriple* images[kMaxMeasurements];
             for (int i = 0; i < n; ++i) images[i] = m_images[static_cast<std::size_t>(i)][x];
@@ -98,6 +99,14 @@ void CTevraView::OnCompute() {
                     break;
                 }
             }
+        };
+        // Columns are handed out one at a time: black columns cost next to nothing, and a
+        // thread that the system holds back must not hold up a fixed share of the picture.
+        std::atomic<int> nextColumn{0};
+        const int threads = ResolveThreadCount(m_threadCount);
+        ParallelFor(0, threads, threads, [&](int) {
+            for (int x; (x = nextColumn.fetch_add(1, std::memory_order_relaxed)) < width;)
+                estimateColumn(x);
         });
         for (const ColumnFailure& f : failures)
             if (f.index < firstFailure) {

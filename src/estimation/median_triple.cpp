@@ -31,50 +31,107 @@ void TripleInverseTable::Build(const Vec3* lights, int n, double epsilon) {
 
 namespace {
 
-// Insertion sort of keys widened by the image number (key · 16 + i): widened keys are all
+// A pixel's brightness order reduced to what the estimate reads: the widened keys (below) at
+// sorted positions first, first + 1, first + 2 and n − 1.
+struct SortedPick {
+    int at[4];
+};
+
+// The key red² + green² + blue² widened by the image number, key · 16 + i. Widened keys are all
 // different and order exactly as the stable sort of the keys does (equal keys keep the lower
-// image first). Each new entry sinks into the sorted part by compare-exchanges without
-// branches, since brightness orders are too irregular to predict. N > 0 fixes the count at
-// compile time so the slots live in registers; N = 0 takes it from n.
+// image first); the image is the remainder, the key the quotient.
+inline int WidenedKey(const PixelTriple& s, int i) {
+    return (s[0] * s[0] + s[1] * s[1] + s[2] * s[2]) * kMaxMeasurements + i;
+}
+
+// Insertion sort of the widened keys of pixels p0 and p1: each new entry sinks into the sorted
+// part by compare-exchanges, without branches, since brightness orders are too irregular to
+// predict. N > 0 fixes the count at compile time so that the slots stay in registers; N = 0
+// takes it from n. Needs 3 ≤ first + 3 ≤ n.
+#if defined(__SSE2__)
+
 template <int N>
-PixelOutcome SelectTriple(const PixelTriple* const* images, int p, int n, int f, int chosen[3]) {
+void SortTwo(const PixelTriple* const* images, int p0, int p1, int n, int first, SortedPick& pick0,
+             SortedPick& pick1) {
+    if constexpr (N > 0) n = N;
+    // Two pixels side by side; the keys are integers below 2^22, exact in a double.
+    __m128d sorted[kMaxMeasurements];
+#pragma GCC unroll 16
+    for (int i = 0; i < n; ++i) {
+        sorted[i] = _mm_set_pd(WidenedKey(images[i][p1], i), WidenedKey(images[i][p0], i));
+#pragma GCC unroll 16
+        for (int q = i; q > 0; --q) {
+            const __m128d lower = _mm_min_pd(sorted[q - 1], sorted[q]);
+            sorted[q] = _mm_max_pd(sorted[q - 1], sorted[q]);
+            sorted[q - 1] = lower;
+        }
+    }
+    const int positions[4] = {first, first + 1, first + 2, n - 1};
+    for (int t = 0; t < 4; ++t) {
+        const __m128d v = sorted[positions[t]];
+        pick0.at[t] = static_cast<int>(_mm_cvtsd_f64(v));
+        pick1.at[t] = static_cast<int>(_mm_cvtsd_f64(_mm_unpackhi_pd(v, v)));
+    }
+}
+
+#else
+
+template <int N>
+void SortOne(const PixelTriple* const* images, int p, int n, int first, SortedPick& pick) {
     if constexpr (N > 0) n = N;
     int sorted[kMaxMeasurements];
 #pragma GCC unroll 16
     for (int i = 0; i < n; ++i) {
-        const PixelTriple& s = images[i][p];
-        sorted[i] = (s[0] * s[0] + s[1] * s[1] + s[2] * s[2]) * kMaxMeasurements + i;
+        sorted[i] = WidenedKey(images[i][p], i);
 #pragma GCC unroll 16
         for (int q = i; q > 0; --q) {
-            // Compare-exchange by arithmetic, which compilers keep free of branches.
-            const int difference = sorted[q - 1] - sorted[q];   // the keys are far below 2^27
-            const int swap = difference & ~(difference >> 31);  // the difference if positive
-            sorted[q - 1] -= swap;
-            sorted[q] += swap;
+            const int lower = sorted[q - 1] < sorted[q] ? sorted[q - 1] : sorted[q];
+            sorted[q] = sorted[q - 1] < sorted[q] ? sorted[q] : sorted[q - 1];
+            sorted[q - 1] = lower;
         }
     }
+    const int positions[4] = {first, first + 1, first + 2, n - 1};
+    for (int t = 0; t < 4; ++t) pick.at[t] = sorted[positions[t]];
+}
 
-    // Guards of the sort. Fewer than three measurements can never fill the triple's slots.
-    if (f < 0 || f + 2 >= n) return PixelOutcome::SortFault;
-    for (int t = 0; t < 3; ++t) chosen[t] = sorted[f + t] % kMaxMeasurements;
+template <int N>
+void SortTwo(const PixelTriple* const* images, int p0, int p1, int n, int first, SortedPick& pick0,
+             SortedPick& pick1) {
+    SortOne<N>(images, p0, n, first, pick0);
+    SortOne<N>(images, p1, n, first, pick1);
+}
+
+#endif
+
+// The guards of the sort on one pixel's pick; the chosen images go to chosen.
+PixelOutcome CheckPick(const SortedPick& pick, int n, int chosen[3]) {
+    for (int t = 0; t < 3; ++t) chosen[t] = pick.at[t] % kMaxMeasurements;
     if (chosen[0] == chosen[1] || chosen[0] == chosen[2] || chosen[1] == chosen[2])
         return PixelOutcome::SortFault;
     for (int t = 0; t < 3; ++t)
         if (chosen[t] < 0 || chosen[t] >= n) return PixelOutcome::SortFault;
-    const auto key = [&](int p) { return sorted[p] / kMaxMeasurements; };
-    if (!(key(f) <= key(f + 1) && key(f + 1) <= key(f + 2) && key(f + 2) <= key(n - 1)))
-        return PixelOutcome::SortFault;
+    int key[4];
+    for (int t = 0; t < 4; ++t) key[t] = pick.at[t] / kMaxMeasurements;
+    if (!(key[0] <= key[1] && key[1] <= key[2] && key[2] <= key[3])) return PixelOutcome::SortFault;
     return PixelOutcome::Done;
+}
+
+// Fewer measurements than the triple's last position can never fill its slots.
+bool TripleFits(const MedianTripleSetup& setup) {
+    return setup.n >= 0 && setup.n <= kMaxMeasurements && setup.first >= 0 &&
+           setup.first + 2 < setup.n;
 }
 
 }  // namespace
 
 PixelOutcome SelectMedianTriple(const PixelTriple* samples, const MedianTripleSetup& setup,
                                 int chosen[3]) {
-    if (setup.n < 0 || setup.n > kMaxMeasurements) return PixelOutcome::SortFault;
+    if (!TripleFits(setup)) return PixelOutcome::SortFault;
     const PixelTriple* images[kMaxMeasurements];
     for (int i = 0; i < setup.n; ++i) images[i] = samples + i;
-    return SelectTriple<0>(images, 0, setup.n, setup.first, chosen);
+    SortedPick pick, unused;
+    SortTwo<0>(images, 0, 0, setup.n, setup.first, pick, unused);
+    return CheckPick(pick, setup.n, chosen);
 }
 
 namespace {
@@ -214,11 +271,20 @@ template <int N>
 int EstimateBatch(const PixelTriple* const* images, int count, const MedianTripleSetup& setup,
                   Vec3* normals, Vec3* albedos, PixelOutcome& failure) {
     const int n = N > 0 ? N : setup.n;
+    if (!TripleFits(setup)) {
+        failure = PixelOutcome::SortFault;
+        return 0;
+    }
+    SortedPick picks[kLanes];
+    for (int l = 0; l < count; l += 2)
+        SortTwo<N>(images, l, l + 1 < count ? l + 1 : l, n, setup.first, picks[l],
+                   picks[l + 1 < kLanes ? l + 1 : l]);
     Lanes lanes;
+    int lit = 0;  // any chosen intensity above 0
     int ready = 0;
     for (; ready < count; ++ready) {
         int j[3];
-        PixelOutcome outcome = SelectTriple<N>(images, ready, n, setup.first, j);
+        PixelOutcome outcome = CheckPick(picks[ready], n, j);
         const LightInverse* inverse = nullptr;
         if (outcome == PixelOutcome::Done) {
             inverse = setup.inverses->Find(j[0], j[1], j[2]);
@@ -230,12 +296,22 @@ int EstimateBatch(const PixelTriple* const* images, int count, const MedianTripl
         }
         for (int t = 0; t < 3; ++t)
             for (int c = 0; c < 3; ++c) {
+                lit |= images[j[t]][ready][c];
                 lanes.intensity[c][t][ready] = images[j[t]][ready][c];
                 lanes.inverse[t][c][ready] = inverse->row[t][c];
                 lanes.light[t][c][ready] = setup.lights[j[t]][c];
             }
     }
     if (ready == 0) return 0;
+    if (lit == 0) {
+        // Black pixels (the usual background): zero intensities make every solve vanish, which
+        // leaves exactly (0, 0, 1) and +0 whatever the lights, so the solve can be skipped.
+        for (int l = 0; l < ready; ++l) {
+            normals[l] = Vec3{{0.0, 0.0, 1.0}};
+            albedos[l] = Vec3{};
+        }
+        return ready;
+    }
     // Lanes without a pixel are solved too, on zeros, and then dropped.
     for (int l = ready; l < kLanes; ++l)
         for (int a = 0; a < 3; ++a)
