@@ -214,6 +214,23 @@ TEST(MedianTripleTest, EdgeCases) {
     }
 }
 
+// A light facing away from the found normal while its image is lit there: with two nearly
+// equal lights the solve is ill-conditioned enough for the merged normal to fall just behind
+// light 2, which lights the green channel.
+TEST(MedianTripleTest, LightFacingAwayKeepsThatChannelAtZero) {
+    const std::vector<Vec3> lights = {
+        Vec3{{-0.47444155527512366, -0.36646803552621132, 1}},
+        Vec3{{-0.47444155526002785, -0.36646803555297436, 0.99999999993869826}},
+        Vec3{{-0.40170940102962227, -0.87615223806711584, 0.3907196827780175}}};
+    OnePixel p(lights, {Rgb(223, 0, 0), Rgb(223, 0, 0), Rgb(0, 3, 0)});
+    ASSERT_EQ(p.Run(), PixelOutcome::Done);
+    const Vec3& l = lights[2];
+    ASSERT_LT(l[0] * p.normal[0] + l[1] * p.normal[1] + l[2] * p.normal[2], 0.0);
+    EXPECT_EQ(p.albedo[1], 0.0);    // lit by the light behind the normal
+    EXPECT_EQ(p.albedo[0], 255.0);  // the ill-conditioned solve overshoots, and is clamped
+    EXPECT_EQ(p.albedo[2], 0.0);    // dark
+}
+
 // The solve of one pixel written out step by step as the estimate is defined: a literal
 // insertion sort (start values, search from the bottom, shift up), the triple, its inverse and
 // the channel vote through the shared kernel, the per-channel albedo.
