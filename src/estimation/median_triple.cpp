@@ -266,6 +266,25 @@ void SolveLanes(const Lanes& in, double epsilon, double normal[3][kLanes],
 
 #endif
 
+// Whether every measurement of pixels 0..count − 1 is black (the usual background).
+bool AllBlack(const PixelTriple* const* images, int n, int count) {
+    int any = 0;
+    for (int i = 0; i < n; ++i)
+        for (int p = 0; p < count; ++p) {
+            const PixelTriple& s = images[i][p];
+            any |= s[0] | s[1] | s[2];
+        }
+    return any == 0;
+}
+
+// What a pixel whose chosen intensities are all 0 ends with.
+void WriteBlack(Vec3* normals, Vec3* albedos, int count) {
+    for (int l = 0; l < count; ++l) {
+        normals[l] = Vec3{{0.0, 0.0, 1.0}};
+        albedos[l] = Vec3{};
+    }
+}
+
 // EstimateMedianTriples with the measurement count N fixed at compile time (0: setup.n).
 template <int N>
 int EstimateBatch(const PixelTriple* const* images, int count, const MedianTripleSetup& setup,
@@ -274,6 +293,18 @@ int EstimateBatch(const PixelTriple* const* images, int count, const MedianTripl
     if (!TripleFits(setup)) {
         failure = PixelOutcome::SortFault;
         return 0;
+    }
+    if (AllBlack(images, n, count)) {
+        // Equal keys keep the images in order, so every pixel chooses first, first + 1 and
+        // first + 2, and its zero intensities make every solve vanish, which leaves exactly
+        // (0, 0, 1) and +0 whatever the lights: only the lights need checking.
+        const int f = setup.first;
+        if (setup.inverses->Find(f, f + 1, f + 2) == nullptr) {
+            failure = PixelOutcome::DegenerateLights;
+            return 0;
+        }
+        WriteBlack(normals, albedos, count);
+        return count;
     }
     SortedPick picks[kLanes];
     for (int l = 0; l < count; l += 2)
@@ -304,12 +335,8 @@ int EstimateBatch(const PixelTriple* const* images, int count, const MedianTripl
     }
     if (ready == 0) return 0;
     if (lit == 0) {
-        // Black pixels (the usual background): zero intensities make every solve vanish, which
-        // leaves exactly (0, 0, 1) and +0 whatever the lights, so the solve can be skipped.
-        for (int l = 0; l < ready; ++l) {
-            normals[l] = Vec3{{0.0, 0.0, 1.0}};
-            albedos[l] = Vec3{};
-        }
+        // Black where it counts: the solve would leave (0, 0, 1) and +0, as above.
+        WriteBlack(normals, albedos, ready);
         return ready;
     }
     // Lanes without a pixel are solved too, on zeros, and then dropped.

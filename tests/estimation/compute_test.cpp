@@ -164,6 +164,34 @@ TEST(ComputeTest, DegenerateLightsStopAtTheFirstPixelInVisitingOrder) {
     }
 }
 
+// A black picture takes the short way, which must still check the lights it would choose.
+TEST(ComputeTest, BlackPictureChecksItsLights) {
+    for (const bool degenerate : {false, true}) {
+        SCOPED_TRACE(degenerate);
+        RecordingWindow window;
+        CTevraView view(window, kW, kH);
+        view.m_lights = {Vec3{{0, 0, 1}}, Vec3{{1, 0, 1}}, Vec3{{0, 1, 1}}, Vec3{{1, 1, 1}}};
+        if (degenerate) view.m_lights[2] = view.m_lights[1];
+        view.m_lights.resize(static_cast<std::size_t>(view.m_maxPairs));
+        view.m_pairCount = 4;
+        view.m_modeReady[0] = 1;
+        view.m_normal[0][0] = Vec3{{5, 5, 5}};
+        view.m_albedo[kW - 1][kH - 1] = Vec3{{5, 5, 5}};
+        view.OnCompute();
+        ASSERT_EQ(window.messages.size(), 1u);
+        EXPECT_EQ(window.messages[0].kind, degenerate ? MessageKind::Error : MessageKind::Report);
+        if (degenerate) {
+            EXPECT_EQ(window.messages[0].text, "光源方向がおかしなことになっています");
+        }
+        EXPECT_EQ(view.m_modeReady[1], degenerate ? 0 : 1);
+        for (int x = 0; x < kW; ++x)
+            for (int y = 0; y < kH; ++y) {
+                ASSERT_TRUE(SameBits(view.m_normal[x][y], Vec3{{0, 0, 1}}));
+                ASSERT_TRUE(SameBits(view.m_albedo[x][y], Vec3{}));
+            }
+    }
+}
+
 TEST(ComputeTest, FewerThanThreeCompletePairsIsReportedAsABug) {
     testing::TempDir dir;
     const scene::Scene s = SmallScene(4, 8, 6);

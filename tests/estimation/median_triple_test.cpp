@@ -305,8 +305,11 @@ TEST(MedianTripleTest, AgreesBitForBitWithTheLiteralSolve) {
             lights.push_back(i > 0 && pick(6) == 0 ? lights[static_cast<std::size_t>(pick(i))]
                                                    : Vec3{{component(), component(), component()}});
         std::vector<PixelTriple> px;
+        const bool black = trial % 9 == 0;  // the background, which has a short way
         for (int i = 0; i < n; ++i)
-            px.push_back(Rgb(levels[pick(11)], levels[pick(11)], pick(4) ? levels[pick(11)] : 0));
+            px.push_back(
+                black ? Rgb(0, 0, 0)
+                      : Rgb(levels[pick(11)], levels[pick(11)], pick(4) ? levels[pick(11)] : 0));
         Vec3 expectedNormal{{5, 5, 5}}, expectedAlbedo{{5, 5, 5}};
         const PixelOutcome expected = LiteralPixel(lights, px, expectedNormal, expectedAlbedo);
         OnePixel p(lights, px);
