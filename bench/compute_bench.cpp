@@ -1,89 +1,72 @@
-// Compute on a generated 640 × 480 scene with noise everywhere (no black background to skip):
-// BM_Compute/640/n:N/threads:T. With TEVRA_REALDATA set, also on each real set there:
-// BM_ComputeRealSet/NAME/threads:T.
+// Compute on a generated 640 × 480 scene with noise everywhere, so that no black background
+// can be skipped: BM_Compute/n:N/threads:T (threads 0: one per processor). With
+// TEVRA_REALDATA set, also on each real set there: BM_ComputeRealSet/NAME/threads:T.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "scene/scene_generator.h"
+#include "support/bench_scene.h"
+#include "support/bench_window.h"
 #include "workspace/parallel.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {
 namespace {
 
-// A window that answers nothing and shows nothing.
-class SilentWindow : public WindowLayer {
-  public:
-    void ShowMessage(const std::string&, MessageKind) override {}
-    std::optional<std::vector<std::string>> RunOpenDialog(const OpenDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> RunSaveDialog(const SaveDialogRequest&) override {
-        return std::nullopt;
-    }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void SetModeRadio(int, int, int) override {}
-    void SetStatusPaneText(int, const std::string&) override {}
-    void InvalidateView(bool) override {}
-    void DrawProgress(const ProgressFrame&) override {}
-};
-
-// Puts a generated scene into the workspace as Open would leave it.
-void LoadScene(CTevraView& view, const scene::Scene& s) {
-    const int n = static_cast<int>(s.images.size());
-    for (int i = 0; i < n; ++i) {
-        const auto slot = static_cast<std::size_t>(i);
-        for (int y = 0; y < s.height; ++y)
-            for (int x = 0; x < s.width; ++x)
-                for (int c = 0; c < 3; ++c)
-                    view.m_images[slot][x][y][c] =
-                        s.images[slot][(static_cast<std::size_t>(y) * s.width + x) * 3 + c];
-        view.m_lights[slot] = s.lights[slot];
-    }
-    view.m_pairCount = n;
-    view.m_modeReady[static_cast<std::size_t>(view.MODE_SHADING)] = 1;
-}
-
-void BM_Compute(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0));
-    const int height = width * 3 / 4;
+std::unique_ptr<CTevraView> NoisyScene(bench::BenchWindow& window, int width, int height,
+                                       int lights) {
     scene::SceneOptions options;
     options.width = width;
     options.height = height;
-    options.lightCount = static_cast<int>(state.range(1));
+    options.lightCount = lights;
     options.noiseSigma = 1.0;
-    const scene::Scene s = scene::GenerateScene(options);
-    SilentWindow window;
     auto view = std::make_unique<CTevraView>(window, width, height);
-    LoadScene(*view, s);
-    view->m_threadCount = static_cast<int>(state.range(2));
+    bench::LoadScene(*view, scene::GenerateScene(options));
+    return view;
+}
+
+void RunCompute(benchmark::State& state, CTevraView& view, int threads) {
+    view.m_threadCount = threads;
     for (auto _ : state) {
-        view->OnCompute();
-        benchmark::DoNotOptimize(view->m_normal.Data());
+        view.OnCompute();
+        benchmark::DoNotOptimize(view.m_normal.Data());
     }
-    state.SetItemsProcessed(state.iterations() * width * height);
+    state.SetItemsProcessed(state.iterations() * view.m_width * view.m_height);
+}
+
+void BM_Compute(benchmark::State& state) {
+    bench::BenchWindow window;
+    auto view = NoisyScene(window, 640, 480, static_cast<int>(state.range(0)));
+    RunCompute(state, *view, static_cast<int>(state.range(1)));
+    if (!window.errors.empty()) state.SkipWithError(window.errors.front().c_str());
 }
 
 void ComputeArguments(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"", "n", "threads"});
-    const int all = ResolveThreadCount(0);
+    b->ArgNames({"n", "threads"});
     for (const int n : {3, 4, 10}) {
-        b->Args({640, n, 1});
-        if (all > 1) b->Args({640, n, all});
+        b->Args({n, 1});
+        b->Args({n, 0});
     }
-    // Scaling for the most work per pixel.
-    for (int threads = 2; threads < all; threads *= 2) b->Args({640, 10, threads});
-    b->Unit(benchmark::kMillisecond);
+    // How the most work per pixel scales.
+    for (int threads = 2; threads < ResolveThreadCount(0); threads *= 2) b->Args({10, threads});
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
-
 BENCHMARK(BM_Compute)->Apply(ComputeArguments);
 
-// Loads the set in a folder through Open; nothing when it is not a set.
+void BM_SmokeCompute(benchmark::State& state) {
+    bench::BenchWindow window;
+    auto view = NoisyScene(window, 32, 24, 10);
+    RunCompute(state, *view, 0);
+    if (!window.errors.empty()) state.SkipWithError(window.errors.front().c_str());
+}
+BENCHMARK(BM_SmokeCompute);
+
+// Loads the set in a folder through Open; false when it is not a set.
 bool OpenFolder(CTevraView& view, const std::filesystem::path& folder) {
     std::vector<std::string> selection;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -96,17 +79,13 @@ bool OpenFolder(CTevraView& view, const std::filesystem::path& folder) {
 }
 
 void BM_ComputeRealSet(benchmark::State& state, const std::filesystem::path& folder) {
-    SilentWindow window;
+    bench::BenchWindow window;
     auto view = std::make_unique<CTevraView>(window);
     if (!OpenFolder(*view, folder)) {
         state.SkipWithError("not an input set");
         return;
     }
-    view->m_threadCount = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        view->OnCompute();
-        benchmark::DoNotOptimize(view->m_normal.Data());
-    }
+    RunCompute(state, *view, static_cast<int>(state.range(0)));
 }
 
 // Registers the real sets found under TEVRA_REALDATA.
@@ -116,11 +95,14 @@ const bool kRealSetsRegistered = [] {
     for (const auto& entry : std::filesystem::directory_iterator(root)) {
         if (!entry.is_directory()) continue;
         const std::filesystem::path folder = entry.path();
-        auto* b = benchmark::RegisterBenchmark(
+        benchmark::RegisterBenchmark(
             ("BM_ComputeRealSet/" + folder.filename().string()).c_str(),
-            [folder](benchmark::State& state) { BM_ComputeRealSet(state, folder); });
-        b->ArgNames({"threads"})->Arg(1)->Unit(benchmark::kMillisecond);
-        if (ResolveThreadCount(0) > 1) b->Arg(ResolveThreadCount(0));
+            [folder](benchmark::State& state) { BM_ComputeRealSet(state, folder); })
+            ->ArgNames({"threads"})
+            ->Arg(1)
+            ->Arg(0)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
     return true;
 }();
