@@ -47,7 +47,7 @@ inline int WidenedKey(const PixelTriple& s, int i) {
 // Insertion sort of the widened keys of pixels p0 and p1: each new entry sinks into the sorted
 // part by compare-exchanges, without branches, since brightness orders are too irregular to
 // predict. N > 0 fixes the count at compile time so that the slots stay in registers; N = 0
-// takes it from n. Needs 3 ≤ first + 3 ≤ n.
+// takes it from n. Needs first + 3 ≤ n.
 #if defined(__SSE2__)
 
 template <int N>

@@ -21,7 +21,7 @@ using testing::AngleDegrees;
 using testing::RecordingWindow;
 
 // Frobenius norm of the inverse of the matrix with rows a, b, c (an upper bound of its
-// spectral norm), from the cofactors.
+// 2-norm), from the cofactors.
 double InverseNorm(const Vec3& a, const Vec3& b, const Vec3& c) {
     const double det = a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
                        a[2] * (b[0] * c[1] - b[1] * c[0]);
