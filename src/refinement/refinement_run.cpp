@@ -1,0 +1,282 @@
+#include "refinement/refinement_run.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "refinement/estimate_median.h"
+#include "refinement/normal_rule.h"
+#include "refinement/triple_list.h"
+#include "workspace/parallel.h"
+
+namespace tevra {
+
+namespace {
+
+// Marks a candidate that was not formed, a neighbour outside the picture or a ratio that is not
+// valid; only values below the validity limit enter a sample.
+constexpr double kNoValue = 10000.0;
+constexpr double kValidLimit = 1000.0;
+
+// Longest sample handed to EstimateMedian; longer ones (huge median weights) are refused as
+// scratch that cannot be obtained.
+constexpr std::int64_t kLongestSample = std::int64_t{1} << 24;
+
+// a × b for non-negative sizes, or -1 when the product leaves the range that fits in memory.
+std::int64_t SizeProduct(std::int64_t a, std::int64_t b) {
+    if (a < 0 || b < 0) return -1;
+    if (a != 0 && b > (std::int64_t{1} << 56) / a) return -1;
+    return a * b;
+}
+
+template <class T>
+std::unique_ptr<T[]> Obtain(std::int64_t elements, std::uint64_t& bytes) {
+    if (elements < 0) throw std::bad_alloc();
+    bytes += static_cast<std::uint64_t>(elements) * sizeof(T);
+    return std::unique_ptr<T[]>(new T[static_cast<std::size_t>(elements)]);
+}
+
+}  // namespace
+
+struct RefinementRun::Chunk {
+    double* albedoSample;
+    double* normalSample[3];
+    bool lonePixel;
+};
+
+RefinementRun::RefinementRun(CTevraView& view, CandidateStore store, int threads)
+    : m_view(view),
+      m_threads(threads > 0 ? threads : 1),
+      m_pairs(view.m_pairCount),
+      m_width(view.m_width),
+      m_height(view.m_height) {
+    const std::int64_t pixels = SizeProduct(m_width, m_height);
+    try {
+        m_triples = BuildTripleList(m_pairs);
+        const std::int64_t t = static_cast<std::int64_t>(m_triples.size());
+        // Sample lengths in 64 bits: four neighbours, each written weight times.
+        const std::int64_t albedoNeighbours = SizeProduct(4, view.m_albedoMedianWeight);
+        const std::int64_t normalNeighbours = SizeProduct(4, view.m_normalMedianWeight);
+        if (albedoNeighbours < 0 || normalNeighbours < 0) throw std::bad_alloc();
+        m_albedoSampleLength = m_pairs + albedoNeighbours;
+        m_normalSampleLength = t + normalNeighbours;
+        if (m_albedoSampleLength > kLongestSample || m_normalSampleLength > kLongestSample)
+            throw std::bad_alloc();
+
+        m_inverses.resize(m_triples.size());
+        const std::int64_t tableElements = SizeProduct(SizeProduct(pixels, t), 3);
+        if (tableElements < 0) throw std::bad_alloc();
+        const bool table =
+            store == CandidateStore::Table ||
+            (store == CandidateStore::Automatic &&
+             static_cast<std::uint64_t>(tableElements) * sizeof(double) <= kCandidateTableLimit);
+        if (table && t > 0) m_table = Obtain<double>(tableElements, m_scratchBytes);
+        m_albedoWork = Obtain<Vec3>(pixels, m_scratchBytes);
+        m_normalWork = Obtain<Vec3>(pixels, m_scratchBytes);
+        m_terms = Obtain<double>(SizeProduct(pixels, 4), m_scratchBytes);
+        const std::int64_t perChunk = m_albedoSampleLength + 3 * m_normalSampleLength;
+        m_samples = Obtain<double>(SizeProduct(perChunk, m_threads), m_scratchBytes);
+    } catch (const std::bad_alloc&) {
+        m_status = Status::NoMemory;
+        return;
+    }
+
+    // The lights do not depend on the pixel: every triple is tested once, before any pixel.
+    for (std::size_t k = 0; k < m_triples.size(); ++k) {
+        const auto& [i, j, l] = m_triples[k];
+        if (!InvertLightTriple(view.m_lights[i], view.m_lights[j], view.m_lights[l], view.m_epsilon,
+                               m_inverses[k])) {
+            m_status = Status::BadLights;
+            return;
+        }
+    }
+    if (m_table) SolveCandidateTable();
+    m_status = Status::Ready;
+}
+
+RefinementRun::~RefinementRun() = default;
+
+// The candidate normals of pixel (x, y) in triple order, component by component: the q
+// components below the validity limit go to out[q], count[q] of them.
+void RefinementRun::ComputeCandidates(int x, int y, double* out[3], int count[3]) const {
+    const std::size_t pixel = static_cast<std::size_t>(x) * m_height + y;
+    const double epsilon = m_view.m_epsilon;
+    for (std::size_t k = 0; k < m_triples.size(); ++k) {
+        double intensity[3][3];
+        for (int j = 0; j < 3; ++j) {
+            const PixelTriple& p = m_view.m_images[m_triples[k][j]].Data()[pixel];
+            for (int c = 0; c < 3; ++c) intensity[c][j] = p[c];
+        }
+        Vec3 normal;
+        if (!VoteNormal(m_inverses[k], intensity, epsilon, normal)) continue;
+        for (int q = 0; q < 3; ++q)
+            if (normal[q] < kValidLimit) out[q][count[q]++] = normal[q];
+    }
+}
+
+void RefinementRun::SolveCandidateTable() {
+    const std::size_t t = m_triples.size();
+    const double epsilon = m_view.m_epsilon;
+    ParallelFor(0, m_width, m_threads, [&](int x) {
+        for (int y = 0; y < m_height; ++y) {
+            const std::size_t pixel = static_cast<std::size_t>(x) * m_height + y;
+            double* entry = m_table.get() + pixel * 3 * t;
+            for (std::size_t k = 0; k < t; ++k) {
+                double intensity[3][3];
+                for (int j = 0; j < 3; ++j) {
+                    const PixelTriple& p = m_view.m_images[m_triples[k][j]].Data()[pixel];
+                    for (int c = 0; c < 3; ++c) intensity[c][j] = p[c];
+                }
+                Vec3 normal{{kNoValue, kNoValue, kNoValue}};
+                VoteNormal(m_inverses[k], intensity, epsilon, normal);
+                for (int q = 0; q < 3; ++q) entry[q * t + k] = normal[q];
+            }
+        }
+    });
+}
+
+void RefinementRun::RefineColumn(int x, Chunk& chunk) {
+    const CTevraView& v = m_view;
+    const int width = m_width;
+    const int height = m_height;
+    const int n = m_pairs;
+    const double epsilon = v.m_epsilon;
+    const int albedoWeight = v.m_albedoMedianWeight;
+    const int normalWeight = v.m_normalMedianWeight;
+    const double albedoMeanWeight = v.m_albedoMeanWeight;
+    const double normalMeanWeight = v.m_normalMeanWeight;
+    const Vec3* albedoNew = v.m_albedoNew.Data();
+    const Vec3* normalNew = v.m_normalNew.Data();
+    const std::size_t t = m_triples.size();
+
+    for (int y = 0; y < height; ++y) {
+        const std::size_t pixel = static_cast<std::size_t>(x) * height + y;
+        // Neighbours in the order left, right, up, down.
+        const int nx[4] = {x - 1, x + 1, x, x};
+        const int ny[4] = {y, y, y - 1, y + 1};
+        std::size_t neighbour[4];
+        bool inside[4];
+        int insideCount = 0;
+        for (int i = 0; i < 4; ++i) {
+            inside[i] = nx[i] >= 0 && nx[i] < width && ny[i] >= 0 && ny[i] < height;
+            neighbour[i] = inside[i] ? static_cast<std::size_t>(nx[i]) * height + ny[i] : 0;
+            insideCount += inside[i];
+        }
+        if (insideCount == 0) chunk.lonePixel = true;
+
+        // (A) albedo, channel by channel.
+        const Vec3& current = normalNew[pixel];
+        double cosine[16];
+        for (int s = 0; s < n; ++s) {
+            const Vec3& l = v.m_lights[s];
+            cosine[s] = l[0] * current[0] + l[1] * current[1] + l[2] * current[2];
+        }
+        Vec3& albedoOut = m_albedoWork[pixel];
+        for (int c = 0; c < 3; ++c) {
+            double* sample = chunk.albedoSample;
+            std::int64_t count = 0;
+            for (int s = 0; s < n; ++s) {
+                if (!(cosine[s] > epsilon)) continue;
+                const double ratio = v.m_images[s].Data()[pixel][c] / cosine[s];
+                if (ratio > 1.0 && ratio < 255.0) sample[count++] = ratio;
+            }
+            double sum = 0.0;
+            for (int i = 0; i < 4; ++i) {
+                if (!inside[i]) continue;
+                const double value = albedoNew[neighbour[i]][c];
+                sum += value;
+                if (value < kValidLimit)
+                    for (int r = 0; r < albedoWeight; ++r) sample[count++] = value;
+            }
+            double mean = insideCount > 0 ? sum / insideCount : 0.0;
+            if (mean < 1.0)
+                mean = 1.0;
+            else if (mean > 255.0)
+                mean = 255.0;
+            double median = EstimateMedian(sample, static_cast<int>(count), 0.0, 256.0);
+            if (median < 1.0 || median > 255.0) median = mean;
+            albedoOut[c] = (median + albedoMeanWeight * mean) / (albedoMeanWeight + 1.0);
+        }
+
+        // (N) normal: the three component samples, candidates first, then the neighbours.
+        int count[3] = {0, 0, 0};
+        if (m_table) {
+            const double* entry = m_table.get() + pixel * 3 * t;
+            for (int q = 0; q < 3; ++q) {
+                double* sample = chunk.normalSample[q];
+                for (std::size_t k = 0; k < t; ++k) {
+                    const double value = entry[q * t + k];
+                    if (value < kValidLimit) sample[count[q]++] = value;
+                }
+            }
+        } else {
+            ComputeCandidates(x, y, chunk.normalSample, count);
+        }
+        double blend[3];
+        for (int q = 0; q < 3; ++q) {
+            double* sample = chunk.normalSample[q];
+            std::int64_t length = count[q];
+            double sum = 0.0;
+            for (int i = 0; i < 4; ++i) {
+                if (!inside[i]) continue;
+                const double value = normalNew[neighbour[i]][q];
+                sum += value;
+                if (value < kValidLimit)
+                    for (int r = 0; r < normalWeight; ++r) sample[length++] = value;
+            }
+            const double mean = insideCount > 0 ? sum / insideCount : 0.0;
+            const double median = EstimateMedian(sample, static_cast<int>(length), -1.0, 1.0);
+            blend[q] = median + normalMeanWeight * mean;
+        }
+        const Vec3 normalOut = FinishNormal(blend, current, epsilon);
+        m_normalWork[pixel] = normalOut;
+
+        // The change terms of this pixel, before anything is committed.
+        double* terms = m_terms.get() + pixel * 4;
+        const Vec3& albedoBefore = albedoNew[pixel];
+        for (int c = 0; c < 3; ++c) terms[c] = std::fabs(albedoBefore[c] - albedoOut[c]);
+        terms[3] = 1.0 - (current[0] * normalOut[0] + current[1] * normalOut[1] +
+                          current[2] * normalOut[2]);
+    }
+}
+
+IterationChanges RefinementRun::Step() {
+    const int chunks = m_threads;
+    const std::int64_t perChunk = m_albedoSampleLength + 3 * m_normalSampleLength;
+    std::vector<Chunk> chunk(static_cast<std::size_t>(chunks));
+    for (int i = 0; i < chunks; ++i) {
+        double* base = m_samples.get() + perChunk * i;
+        chunk[i].albedoSample = base;
+        for (int q = 0; q < 3; ++q)
+            chunk[i].normalSample[q] = base + m_albedoSampleLength + q * m_normalSampleLength;
+        chunk[i].lonePixel = false;
+    }
+    // Columns dealt out in turn, so that objects and background spread evenly over threads.
+    ParallelFor(0, chunks, chunks, [&](int i) {
+        for (int x = i; x < m_width; x += chunks) RefineColumn(x, chunk[i]);
+    });
+    for (const Chunk& c : chunk) m_lonePixel = m_lonePixel || c.lonePixel;
+
+    // The sums in the one serial order, whatever the number of threads.
+    IterationChanges changes;
+    const std::size_t pixels = static_cast<std::size_t>(m_width) * m_height;
+    const double* terms = m_terms.get();
+    for (std::size_t p = 0; p < pixels; ++p, terms += 4) {
+        changes.albedo += terms[0];
+        changes.albedo += terms[1];
+        changes.albedo += terms[2];
+        changes.normal += terms[3];
+    }
+
+    Vec3* albedoNew = m_view.m_albedoNew.Data();
+    Vec3* normalNew = m_view.m_normalNew.Data();
+    ParallelFor(0, m_width, m_threads, [&](int x) {
+        const std::size_t first = static_cast<std::size_t>(x) * m_height;
+        std::memcpy(albedoNew + first, m_albedoWork.get() + first, sizeof(Vec3) * m_height);
+        std::memcpy(normalNew + first, m_normalWork.get() + first, sizeof(Vec3) * m_height);
+    });
+    return changes;
+}
+
+}  // namespace tevra
