@@ -1,5 +1,6 @@
 #include "refinement/refinement_run.h"
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -52,6 +53,12 @@ RefinementRun::RefinementRun(CTevraView& view, CandidateStore store, int threads
       m_width(view.m_width),
       m_height(view.m_height) {
     const std::int64_t pixels = SizeProduct(m_width, m_height);
+    if (m_pairs < 0 || m_pairs > kMaxLights || m_pairs > static_cast<int>(view.m_lights.size()))
+        return;  // never with a set that Open loaded
+    for (int s = 0; s < m_pairs; ++s) {
+        m_lights[s] = view.m_lights[s];
+        m_images[s] = view.m_images[s].Data();
+    }
     try {
         m_triples = BuildTripleList(m_pairs);
         const std::int64_t t = static_cast<std::int64_t>(m_triples.size());
@@ -105,7 +112,7 @@ void RefinementRun::ComputeCandidates(int x, int y, double* out[3], int count[3]
     for (std::size_t k = 0; k < m_triples.size(); ++k) {
         double intensity[3][3];
         for (int j = 0; j < 3; ++j) {
-            const PixelTriple& p = m_view.m_images[m_triples[k][j]].Data()[pixel];
+            const PixelTriple& p = m_images[m_triples[k][j]][pixel];
             for (int c = 0; c < 3; ++c) intensity[c][j] = p[c];
         }
         Vec3 normal;
@@ -125,7 +132,7 @@ void RefinementRun::SolveCandidateTable() {
             for (std::size_t k = 0; k < t; ++k) {
                 double intensity[3][3];
                 for (int j = 0; j < 3; ++j) {
-                    const PixelTriple& p = m_view.m_images[m_triples[k][j]].Data()[pixel];
+                    const PixelTriple& p = m_images[m_triples[k][j]][pixel];
                     for (int c = 0; c < 3; ++c) intensity[c][j] = p[c];
                 }
                 Vec3 normal{{kNoValue, kNoValue, kNoValue}};
@@ -153,33 +160,42 @@ void RefinementRun::RefineColumn(int x, Chunk& chunk) {
     for (int y = 0; y < height; ++y) {
         const std::size_t pixel = static_cast<std::size_t>(x) * height + y;
         // Neighbours in the order left, right, up, down.
-        const int nx[4] = {x - 1, x + 1, x, x};
-        const int ny[4] = {y, y, y - 1, y + 1};
-        std::size_t neighbour[4];
-        bool inside[4];
-        int insideCount = 0;
-        for (int i = 0; i < 4; ++i) {
-            inside[i] = nx[i] >= 0 && nx[i] < width && ny[i] >= 0 && ny[i] < height;
-            neighbour[i] = inside[i] ? static_cast<std::size_t>(nx[i]) * height + ny[i] : 0;
-            insideCount += inside[i];
-        }
+        const bool inside[4] = {x > 0, x + 1 < width, y > 0, y + 1 < height};
+        const std::size_t neighbour[4] = {pixel - height, pixel + height, pixel - 1, pixel + 1};
+        const int insideCount = inside[0] + inside[1] + inside[2] + inside[3];
         if (insideCount == 0) chunk.lonePixel = true;
+        // Neighbour means as NeighbourMean forms them; dividing by 2 or 4 is exactly multiplying
+        // by 0.5 or 0.25.
+        const double meanScale = insideCount == 4 ? 0.25 : insideCount == 2 ? 0.5 : 0.0;
+        auto mean = [&](double sum) {
+            if (meanScale != 0.0) return sum * meanScale;
+            return insideCount > 0 ? sum / insideCount : 0.0;
+        };
 
-        // (A) albedo, channel by channel.
+        // (A) albedo. The per-light ratios of all three channels first, so that the divisions
+        // do not wait on each other; a ratio that is not valid is written and not counted.
         const Vec3& current = normalNew[pixel];
-        double cosine[16];
+        double ratio[3][kMaxLights];
+        bool valid[3][kMaxLights];
         for (int s = 0; s < n; ++s) {
-            const Vec3& l = v.m_lights[s];
-            cosine[s] = l[0] * current[0] + l[1] * current[1] + l[2] * current[2];
+            const Vec3& l = m_lights[s];
+            const double cosine = l[0] * current[0] + l[1] * current[1] + l[2] * current[2];
+            const bool lit = cosine > epsilon;
+            const double divisor = lit ? cosine : 1.0;
+            const PixelTriple& p = m_images[s][pixel];
+            for (int c = 0; c < 3; ++c) {
+                const double r = p[c] / divisor;
+                ratio[c][s] = r;
+                valid[c][s] = lit & (r > 1.0) & (r < 255.0);
+            }
         }
         Vec3& albedoOut = m_albedoWork[pixel];
         for (int c = 0; c < 3; ++c) {
             double* sample = chunk.albedoSample;
             std::int64_t count = 0;
             for (int s = 0; s < n; ++s) {
-                if (!(cosine[s] > epsilon)) continue;
-                const double ratio = v.m_images[s].Data()[pixel][c] / cosine[s];
-                if (ratio > 1.0 && ratio < 255.0) sample[count++] = ratio;
+                sample[count] = ratio[c][s];
+                count += valid[c][s];
             }
             double sum = 0.0;
             for (int i = 0; i < 4; ++i) {
@@ -189,14 +205,14 @@ void RefinementRun::RefineColumn(int x, Chunk& chunk) {
                 if (value < kValidLimit)
                     for (int r = 0; r < albedoWeight; ++r) sample[count++] = value;
             }
-            double mean = insideCount > 0 ? sum / insideCount : 0.0;
-            if (mean < 1.0)
-                mean = 1.0;
-            else if (mean > 255.0)
-                mean = 255.0;
+            double g = mean(sum);
+            if (g < 1.0)
+                g = 1.0;
+            else if (g > 255.0)
+                g = 255.0;
             double median = EstimateMedian(sample, static_cast<int>(count), 0.0, 256.0);
-            if (median < 1.0 || median > 255.0) median = mean;
-            albedoOut[c] = (median + albedoMeanWeight * mean) / (albedoMeanWeight + 1.0);
+            if (median < 1.0 || median > 255.0) median = g;
+            albedoOut[c] = (median + albedoMeanWeight * g) / (albedoMeanWeight + 1.0);
         }
 
         // (N) normal: the three component samples, candidates first, then the neighbours.
@@ -205,10 +221,13 @@ void RefinementRun::RefineColumn(int x, Chunk& chunk) {
             const double* entry = m_table.get() + pixel * 3 * t;
             for (int q = 0; q < 3; ++q) {
                 double* sample = chunk.normalSample[q];
+                int length = 0;
                 for (std::size_t k = 0; k < t; ++k) {
                     const double value = entry[q * t + k];
-                    if (value < kValidLimit) sample[count[q]++] = value;
+                    sample[length] = value;
+                    length += value < kValidLimit;
                 }
+                count[q] = length;
             }
         } else {
             ComputeCandidates(x, y, chunk.normalSample, count);
@@ -225,9 +244,8 @@ void RefinementRun::RefineColumn(int x, Chunk& chunk) {
                 if (value < kValidLimit)
                     for (int r = 0; r < normalWeight; ++r) sample[length++] = value;
             }
-            const double mean = insideCount > 0 ? sum / insideCount : 0.0;
             const double median = EstimateMedian(sample, static_cast<int>(length), -1.0, 1.0);
-            blend[q] = median + normalMeanWeight * mean;
+            blend[q] = median + normalMeanWeight * mean(sum);
         }
         const Vec3 normalOut = FinishNormal(blend, current, epsilon);
         m_normalWork[pixel] = normalOut;
@@ -252,29 +270,39 @@ IterationChanges RefinementRun::Step() {
             chunk[i].normalSample[q] = base + m_albedoSampleLength + q * m_normalSampleLength;
         chunk[i].lonePixel = false;
     }
-    // Columns dealt out in turn, so that objects and background spread evenly over threads.
+    // Each thread takes the next free column until none is left, so that threads slowed by
+    // costly objects or by other programs do not hold up the rest. Which thread refines a
+    // column does not change its result.
+    std::atomic<int> nextColumn{0};
     ParallelFor(0, chunks, chunks, [&](int i) {
-        for (int x = i; x < m_width; x += chunks) RefineColumn(x, chunk[i]);
+        for (int x = nextColumn.fetch_add(1, std::memory_order_relaxed); x < m_width;
+             x = nextColumn.fetch_add(1, std::memory_order_relaxed))
+            RefineColumn(x, chunk[i]);
     });
     for (const Chunk& c : chunk) m_lonePixel = m_lonePixel || c.lonePixel;
 
-    // The sums in the one serial order, whatever the number of threads.
+    // One thread forms the sums in the one serial order, whatever the number of threads, while
+    // the others commit the work maps (the terms were taken before anything was committed).
     IterationChanges changes;
     const std::size_t pixels = static_cast<std::size_t>(m_width) * m_height;
-    const double* terms = m_terms.get();
-    for (std::size_t p = 0; p < pixels; ++p, terms += 4) {
-        changes.albedo += terms[0];
-        changes.albedo += terms[1];
-        changes.albedo += terms[2];
-        changes.normal += terms[3];
-    }
-
-    Vec3* albedoNew = m_view.m_albedoNew.Data();
-    Vec3* normalNew = m_view.m_normalNew.Data();
-    ParallelFor(0, m_width, m_threads, [&](int x) {
-        const std::size_t first = static_cast<std::size_t>(x) * m_height;
-        std::memcpy(albedoNew + first, m_albedoWork.get() + first, sizeof(Vec3) * m_height);
-        std::memcpy(normalNew + first, m_normalWork.get() + first, sizeof(Vec3) * m_height);
+    const int copiers = chunks > 1 ? chunks - 1 : 1;
+    ParallelFor(0, chunks > 1 ? chunks : 2, chunks, [&](int i) {
+        if (i == 0) {
+            const double* terms = m_terms.get();
+            for (std::size_t p = 0; p < pixels; ++p, terms += 4) {
+                changes.albedo += terms[0];
+                changes.albedo += terms[1];
+                changes.albedo += terms[2];
+                changes.normal += terms[3];
+            }
+            return;
+        }
+        const std::size_t first = pixels * (i - 1) / copiers;
+        const std::size_t last = pixels * i / copiers;
+        std::memcpy(m_view.m_albedoNew.Data() + first, m_albedoWork.get() + first,
+                    sizeof(Vec3) * (last - first));
+        std::memcpy(m_view.m_normalNew.Data() + first, m_normalWork.get() + first,
+                    sizeof(Vec3) * (last - first));
     });
     return changes;
 }

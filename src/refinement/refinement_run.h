@@ -71,6 +71,9 @@ class RefinementRun {
     int m_height = 0;
     std::vector<std::array<int, 3>> m_triples;
     std::vector<LightInverse> m_inverses;
+    static constexpr int kMaxLights = 16;
+    Vec3 m_lights[kMaxLights];
+    const PixelTriple* m_images[kMaxLights] = {};
     std::unique_ptr<double[]> m_table;     // [x][y][component][triple]
     std::unique_ptr<Vec3[]> m_albedoWork;  // [x][y]
     std::unique_ptr<Vec3[]> m_normalWork;  // [x][y]

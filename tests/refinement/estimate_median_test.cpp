@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -57,6 +61,89 @@ TEST(EstimateMedianTest, ReadsOnlyTheSampleAndKeepsNoState) {
     // Only the first `count` values are read.
     std::vector<double> longer = {10, 20, 30, 40, 1e9};
     EXPECT_EQ(EstimateMedian(longer.data(), 4, 0, 256), 25.0);
+}
+
+// The rule written out step by step, one pass per count with the sums beside the counts: the
+// optimised routine must agree with it bit for bit.
+double LiteralRule(const double* values, int count, double low, double high) {
+    if (count == 1) return values[0];
+    if (count == 2) return (values[0] + values[1]) * 0.5;
+    const double tie = 0.005 * (high - low), bound = std::fabs(low) + std::fabs(high) + 1;
+    double e = count > 0 ? values[count - 1] : 0, lower = -bound, upper = bound, s = high - low;
+    const int h = (count + 1) / 2;
+    int steps = 0, above, below, ties;
+    double ap, am;
+    for (;;) {
+        above = below = ties = 0;
+        ap = bound;
+        am = -bound;
+        double weights = 0, weighted = 0;
+        for (int i = 0; i < count; ++i) {
+            const double v = values[i], d = std::fabs(v - e);
+            if (d < tie)
+                ++ties;
+            else if (v > e)
+                ++above, ap = std::min(ap, v);
+            else
+                ++below, am = std::max(am, v);
+            const double w = 1 / (std::max(d, tie) + s);
+            weights += w;
+            weighted += w * v;
+        }
+        if (above <= h && below <= h) break;
+        const double shift = weighted / weights - e;
+        double next;
+        if (above > below) {
+            lower = e;
+            next = shift >= 0 ? ap + shift : ap;
+            if (next > upper) next = (upper + e) * 0.5;
+        } else {
+            upper = e;
+            next = shift <= 0 ? am + shift : am;
+            if (next < lower) next = (lower + e) * 0.5;
+        }
+        s = 1.5 * std::fabs(next - e);
+        e = next;
+        if (++steps == 10) return e;
+    }
+    if (count % 2 == 0) {
+        if (ties >= 2) return e;
+        if (above == below) return (am + ap) * 0.5;
+        return above > below ? (e + ap) * 0.5 : (am + e) * 0.5;
+    }
+    return ties >= 1 ? e : (above > below ? ap : am);
+}
+
+// Samples like Iterate's: a few spread values, then neighbour values repeated, with many exact
+// and near ties; in both ranges and of every length up to 130.
+TEST(EstimateMedianTest, AgreesBitForBitWithTheLiteralRule) {
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<double> sample;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const bool normal = trial % 2 == 1;
+        const double low = normal ? -1 : 0, high = normal ? 1 : 256;
+        const int spread = static_cast<int>(rng() % 121);
+        const int neighbours = static_cast<int>(rng() % 5);
+        const int repeat = static_cast<int>(rng() % 4);
+        sample.clear();
+        const double centre = low + (high - low) * unit(rng);
+        for (int i = 0; i < spread; ++i) {
+            double v = centre + (high - low) * 0.2 * (unit(rng) - 0.5) * (rng() % 3);
+            if (rng() % 8 == 0) v = low + (high - low) * unit(rng);  // outliers
+            if (rng() % 6 == 0 && !sample.empty()) v = sample[rng() % sample.size()];
+            sample.push_back(v);
+        }
+        for (int i = 0; i < neighbours; ++i) {
+            const double v = centre + (high - low) * 0.01 * (unit(rng) - 0.5);
+            for (int r = 0; r < repeat; ++r) sample.push_back(v);
+        }
+        const int count = static_cast<int>(sample.size());
+        const double expected = LiteralRule(sample.data(), count, low, high);
+        const double result = EstimateMedian(sample.data(), count, low, high);
+        ASSERT_EQ(std::memcmp(&expected, &result, sizeof result), 0)
+            << "trial " << trial << " count " << count << ": " << expected << " vs " << result;
+    }
 }
 
 }  // namespace
