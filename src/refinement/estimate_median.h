@@ -2,19 +2,77 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+
+#if defined(__SSE2__) && !defined(TEVRA_PORTABLE_MEDIAN)
+#include <emmintrin.h>
+#endif
 
 namespace tevra {
 
 namespace median_detail {
 
-// a when pick is 1, b when it is 0, by masking the bits instead of branching.
-inline double Select(int pick, double a, double b) {
-    const std::uint64_t mask = std::uint64_t{0} - static_cast<std::uint64_t>(pick);
-    return std::bit_cast<double>((std::bit_cast<std::uint64_t>(a) & mask) |
-                                 (std::bit_cast<std::uint64_t>(b) & ~mask));
+// One count: how many values lie above the estimate, below it and within the tolerance of it,
+// and the nearest value on either side (the outer bound when there is none).
+struct Count {
+    int above = 0;
+    int below = 0;
+    int ties = 0;
+    double nearestAbove;
+    double nearestBelow;
+};
+
+// The count in one pass, in array order, without branches: the sides of neighbouring values are
+// unpredictable. The nearest values never pass the outer bound, so taking the bound itself for a
+// value on the other side changes nothing. A value that is not a number counts below, as the
+// plain comparisons put it, and moves no nearest value.
+inline Count CountSides(const double* values, int count, double estimate, double tolerance,
+                        double bound) {
+    Count result;
+#if defined(__SSE2__) && !defined(TEVRA_PORTABLE_MEDIAN)
+    const __m128d e = _mm_set_sd(estimate);
+    const __m128d tie = _mm_set_sd(tolerance);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+    const __m128d all = _mm_castsi128_pd(_mm_set1_epi64x(-1));
+    const __m128d upperBound = _mm_set_sd(bound);
+    const __m128d lowerBound = _mm_set_sd(-bound);
+    __m128d nearestAbove = upperBound;
+    __m128d nearestBelow = lowerBound;
+    for (int i = 0; i < count; ++i) {
+        const __m128d v = _mm_load_sd(values + i);
+        const __m128d isTie = _mm_cmplt_sd(_mm_and_pd(_mm_sub_sd(v, e), magnitude), tie);
+        const __m128d greater = _mm_cmpgt_sd(v, e);
+        const __m128d up = _mm_andnot_pd(isTie, greater);
+        const __m128d down = _mm_andnot_pd(_mm_or_pd(isTie, greater), all);
+        result.ties += _mm_movemask_pd(isTie) & 1;
+        result.above += _mm_movemask_pd(up) & 1;
+        result.below += _mm_movemask_pd(down) & 1;
+        // min(a, b) keeps a on equal values, as std::min(nearest, candidate) does.
+        const __m128d upValue = _mm_or_pd(_mm_and_pd(up, v), _mm_andnot_pd(up, upperBound));
+        const __m128d downValue = _mm_or_pd(_mm_and_pd(down, v), _mm_andnot_pd(down, lowerBound));
+        nearestAbove = _mm_min_sd(upValue, nearestAbove);
+        nearestBelow = _mm_max_sd(downValue, nearestBelow);
+    }
+    result.nearestAbove = _mm_cvtsd_f64(nearestAbove);
+    result.nearestBelow = _mm_cvtsd_f64(nearestBelow);
+#else
+    result.nearestAbove = bound;
+    result.nearestBelow = -bound;
+    for (int i = 0; i < count; ++i) {
+        const double v = values[i];
+        const bool isTie = std::fabs(v - estimate) < tolerance;
+        const bool greater = v > estimate;
+        const bool up = !isTie && greater;
+        const bool down = !isTie && !greater;
+        result.ties += isTie;
+        result.above += up;
+        result.below += down;
+        result.nearestAbove = std::min(result.nearestAbove, up ? v : bound);
+        result.nearestBelow = std::max(result.nearestBelow, down ? v : -bound);
+    }
+#endif
+    return result;
 }
 
 }  // namespace median_detail
@@ -32,7 +90,6 @@ inline double Select(int pick, double a, double b) {
 // values their mean, three values always the third.
 // Defined here so that Iterate's kernel inlines it with its two constant ranges.
 inline double EstimateMedian(const double* values, int count, double low, double high) {
-    using median_detail::Select;
     if (count == 1) return values[0];
     if (count == 2) return (values[0] + values[1]) * 0.5;
     if (count < 0) count = 0;
@@ -47,30 +104,13 @@ inline double EstimateMedian(const double* values, int count, double low, double
     const int balance = (count + 1) / 2;
     int steps = 0;
 
-    int above, below, ties;
-    double nearestAbove, nearestBelow;
+    median_detail::Count sides;
     for (;;) {
-        // The count: which side each value lies on. Written without branches, since the sides
-        // of neighbouring values are unpredictable.
-        above = 0;
-        below = 0;
-        ties = 0;
-        nearestAbove = bound;
-        nearestBelow = -bound;
-        for (int i = 0; i < count; ++i) {
-            const double v = values[i];
-            const bool tie = std::fabs(v - estimate) < tolerance;
-            const bool greater = v > estimate;
-            const int up = !tie & greater;
-            const int down = !tie & !greater;
-            ties += tie;
-            above += up;
-            below += down;
-            // The nearest values never pass the outer bound, so taking the bound itself for a
-            // value on the other side changes nothing; the masks keep this free of branches.
-            nearestAbove = std::min(nearestAbove, Select(up, v, bound));
-            nearestBelow = std::max(nearestBelow, Select(down, v, -bound));
-        }
+        sides = median_detail::CountSides(values, count, estimate, tolerance, bound);
+        const int above = sides.above;
+        const int below = sides.below;
+        const double nearestAbove = sides.nearestAbove;
+        const double nearestBelow = sides.nearestBelow;
         if (above <= balance && below <= balance) break;
 
         // The weighted sums, needed only for a step: a second pass over the same values, in
@@ -99,6 +139,11 @@ inline double EstimateMedian(const double* values, int count, double low, double
         if (++steps == 10) return estimate;
     }
 
+    const int above = sides.above;
+    const int below = sides.below;
+    const int ties = sides.ties;
+    const double nearestAbove = sides.nearestAbove;
+    const double nearestBelow = sides.nearestBelow;
     if (count % 2 == 0) {
         if (ties >= 2) return estimate;
         if (above == below) return (nearestBelow + nearestAbove) * 0.5;

@@ -115,7 +115,8 @@ double LiteralRule(const double* values, int count, double low, double high) {
 }
 
 // Samples like Iterate's: a few spread values, then neighbour values repeated, with many exact
-// and near ties; in both ranges and of every length up to 130.
+// and near ties, signed zeros and the odd value that is not a number; in both ranges and of
+// every length up to 130.
 TEST(EstimateMedianTest, AgreesBitForBitWithTheLiteralRule) {
     std::mt19937_64 rng(5);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -132,6 +133,8 @@ TEST(EstimateMedianTest, AgreesBitForBitWithTheLiteralRule) {
             double v = centre + (high - low) * 0.2 * (unit(rng) - 0.5) * (rng() % 3);
             if (rng() % 8 == 0) v = low + (high - low) * unit(rng);  // outliers
             if (rng() % 6 == 0 && !sample.empty()) v = sample[rng() % sample.size()];
+            if (rng() % 40 == 0) v = (rng() % 2) ? 0.0 : -0.0;  // signed zeros as nearest values
+            if (rng() % 500 == 0) v = std::nan("");
             sample.push_back(v);
         }
         for (int i = 0; i < neighbours; ++i) {
