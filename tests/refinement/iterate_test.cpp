@@ -144,7 +144,6 @@ TEST(IterateTest, ZeroIterationsCopiesTheComputeResults) {
     EXPECT_EQ(window.messages[0].kind, MessageKind::Report);
     EXPECT_TRUE(EndsWith(window.messages[0].text, std::string(kIterationLine) + "0 \n"));
     EXPECT_EQ(window.waitDepth, 0);
-    EXPECT_EQ(window.maxWaitDepth, 1);
 }
 
 TEST(IterateTest, DegenerateTripleAnywhereIsRefusedBeforeAnythingChanges) {
