@@ -1,5 +1,7 @@
 #include "refinement/refinement_run.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <climits>
 #include <cmath>
@@ -20,10 +22,6 @@ namespace {
 constexpr double kNoValue = 10000.0;
 constexpr double kValidLimit = 1000.0;
 
-// Longest sample handed to EstimateMedian; longer ones (huge median weights) are refused as
-// scratch that cannot be obtained.
-constexpr std::int64_t kLongestSample = std::int64_t{1} << 24;
-
 // a × b for non-negative sizes, or -1 when the product leaves the range that fits in memory.
 std::int64_t SizeProduct(std::int64_t a, std::int64_t b) {
     if (a < 0 || b < 0) return -1;
@@ -34,11 +32,19 @@ std::int64_t SizeProduct(std::int64_t a, std::int64_t b) {
 template <class T>
 std::unique_ptr<T[]> Obtain(std::int64_t elements, std::uint64_t& bytes) {
     if (elements < 0) throw std::bad_alloc();
+    std::unique_ptr<T[]> block(new T[static_cast<std::size_t>(elements)]);
     bytes += static_cast<std::uint64_t>(elements) * sizeof(T);
-    return std::unique_ptr<T[]>(new T[static_cast<std::size_t>(elements)]);
+    return block;
 }
 
 }  // namespace
+
+std::uint64_t CandidateTableLimit() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return 256ull << 20;
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) / 8;
+}
 
 struct RefinementRun::Chunk {
     double* albedoSample;
@@ -68,21 +74,26 @@ RefinementRun::RefinementRun(CTevraView& view, CandidateStore store, int threads
         if (albedoNeighbours < 0 || normalNeighbours < 0) throw std::bad_alloc();
         m_albedoSampleLength = m_pairs + albedoNeighbours;
         m_normalSampleLength = t + normalNeighbours;
-        if (m_albedoSampleLength > kLongestSample || m_normalSampleLength > kLongestSample)
+        const std::int64_t perChunk = m_albedoSampleLength + 3 * m_normalSampleLength;
+        if (perChunk > kSampleScratchLimit / static_cast<std::int64_t>(sizeof(double)))
             throw std::bad_alloc();
 
         m_inverses.resize(m_triples.size());
         const std::int64_t tableElements = SizeProduct(SizeProduct(pixels, t), 3);
         if (tableElements < 0) throw std::bad_alloc();
-        const bool table =
-            store == CandidateStore::Table ||
-            (store == CandidateStore::Automatic &&
-             static_cast<std::uint64_t>(tableElements) * sizeof(double) <= kCandidateTableLimit);
-        if (table && t > 0) m_table = Obtain<double>(tableElements, m_scratchBytes);
+        const std::uint64_t tableBytes = static_cast<std::uint64_t>(tableElements) * sizeof(double);
+        if (t > 0 && store == CandidateStore::Table)
+            m_table = Obtain<double>(tableElements, m_scratchBytes);
+        if (t > 0 && store == CandidateStore::Automatic && tableBytes <= CandidateTableLimit()) {
+            // Without the table the same candidates are recomputed: slower, but no refusal.
+            try {
+                m_table = Obtain<double>(tableElements, m_scratchBytes);
+            } catch (const std::bad_alloc&) {
+            }
+        }
         m_albedoWork = Obtain<Vec3>(pixels, m_scratchBytes);
         m_normalWork = Obtain<Vec3>(pixels, m_scratchBytes);
         m_terms = Obtain<double>(SizeProduct(pixels, 4), m_scratchBytes);
-        const std::int64_t perChunk = m_albedoSampleLength + 3 * m_normalSampleLength;
         m_samples = Obtain<double>(SizeProduct(perChunk, m_threads), m_scratchBytes);
     } catch (const std::bad_alloc&) {
         m_status = Status::NoMemory;

@@ -15,13 +15,18 @@ namespace tevra {
 
 // Where the candidate normals of every pixel and triple come from in each iteration.
 enum class CandidateStore {
-    Automatic,  // the table while it is small, recomputing beyond (kCandidateTableLimit)
+    Automatic,  // the table when it takes at most an eighth of the memory, else recomputing
     Table,      // solved once per run into width × height × t × 3 doubles
     Recompute,  // solved again in every iteration from the per-triple inverses; no table
 };
 
-// Largest candidate table that Automatic keeps, in bytes.
-inline constexpr std::uint64_t kCandidateTableLimit = 160ull << 20;
+// Largest candidate table that Automatic keeps, in bytes: an eighth of the physical memory.
+std::uint64_t CandidateTableLimit();
+
+// Most sample scratch one thread may hold, in bytes. It bounds the median weights at about
+// 500,000: the median of millions of values per pixel would take hours per iteration, so larger
+// weights are refused as scratch that cannot be obtained.
+inline constexpr std::int64_t kSampleScratchLimit = std::int64_t{64} << 20;
 
 // The albedo change and the normal change of one iteration, summed columns ascending and rows
 // ascending.
