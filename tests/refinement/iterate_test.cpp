@@ -381,7 +381,8 @@ RunResult RunScene(const scene::Scene& s, CandidateStore store, int threads, int
     ComputeIterate(view, store);
     RunResult r{view.m_albedoNew, view.m_normalNew, {}, {}};
     for (const auto& p : window.progress) r.lines.push_back(p.line);
-    r.report = window.messages.back().text;
+    const std::string& report = window.messages.back().text;
+    r.report = report.substr(report.rfind(kIterationLine));  // the times differ from run to run
     return r;
 }
 
