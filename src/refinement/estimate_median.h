@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(__SSE2__) && !defined(TEVRA_PORTABLE_MEDIAN)
+#if defined(__SSE2__) && defined(__x86_64__) && !defined(TEVRA_PORTABLE_MEDIAN)
 #include <emmintrin.h>
 #endif
 
@@ -30,30 +30,34 @@ struct Count {
 inline Count CountSides(const double* values, int count, double estimate, double tolerance,
                         double bound) {
     Count result;
-#if defined(__SSE2__) && !defined(TEVRA_PORTABLE_MEDIAN)
+#if defined(__SSE2__) && defined(__x86_64__) && !defined(TEVRA_PORTABLE_MEDIAN)
     const __m128d e = _mm_set_sd(estimate);
     const __m128d tie = _mm_set_sd(tolerance);
     const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
-    const __m128d all = _mm_castsi128_pd(_mm_set1_epi64x(-1));
     const __m128d upperBound = _mm_set_sd(bound);
     const __m128d lowerBound = _mm_set_sd(-bound);
     __m128d nearestAbove = upperBound;
     __m128d nearestBelow = lowerBound;
+    __m128i ties = _mm_setzero_si128();  // a true mask is −1: subtracting it counts one
+    __m128i above = _mm_setzero_si128();
     for (int i = 0; i < count; ++i) {
         const __m128d v = _mm_load_sd(values + i);
         const __m128d isTie = _mm_cmplt_sd(_mm_and_pd(_mm_sub_sd(v, e), magnitude), tie);
         const __m128d greater = _mm_cmpgt_sd(v, e);
         const __m128d up = _mm_andnot_pd(isTie, greater);
-        const __m128d down = _mm_andnot_pd(_mm_or_pd(isTie, greater), all);
-        result.ties += _mm_movemask_pd(isTie) & 1;
-        result.above += _mm_movemask_pd(up) & 1;
-        result.below += _mm_movemask_pd(down) & 1;
-        // min(a, b) keeps a on equal values, as std::min(nearest, candidate) does.
+        const __m128d notDown = _mm_or_pd(isTie, greater);
+        ties = _mm_sub_epi64(ties, _mm_castpd_si128(isTie));
+        above = _mm_sub_epi64(above, _mm_castpd_si128(up));
+        // min(a, b) keeps b on equal values, as std::min(nearest, candidate) keeps nearest.
         const __m128d upValue = _mm_or_pd(_mm_and_pd(up, v), _mm_andnot_pd(up, upperBound));
-        const __m128d downValue = _mm_or_pd(_mm_and_pd(down, v), _mm_andnot_pd(down, lowerBound));
+        const __m128d downValue =
+            _mm_or_pd(_mm_and_pd(notDown, lowerBound), _mm_andnot_pd(notDown, v));
         nearestAbove = _mm_min_sd(upValue, nearestAbove);
         nearestBelow = _mm_max_sd(downValue, nearestBelow);
     }
+    result.ties = static_cast<int>(_mm_cvtsi128_si64(ties));
+    result.above = static_cast<int>(_mm_cvtsi128_si64(above));
+    result.below = count - result.ties - result.above;
     result.nearestAbove = _mm_cvtsd_f64(nearestAbove);
     result.nearestBelow = _mm_cvtsd_f64(nearestBelow);
 #else

@@ -213,8 +213,12 @@ void RefinementRun::RefineColumn(int x, Chunk& chunk) {
                 if (!inside[i]) continue;
                 const double value = albedoNew[neighbour[i]][c];
                 sum += value;
-                if (value < kValidLimit)
+                if (albedoWeight == 1) {
+                    sample[count] = value;
+                    count += value < kValidLimit;
+                } else if (value < kValidLimit) {
                     for (int r = 0; r < albedoWeight; ++r) sample[count++] = value;
+                }
             }
             double g = mean(sum);
             if (g < 1.0)
@@ -252,8 +256,12 @@ void RefinementRun::RefineColumn(int x, Chunk& chunk) {
                 if (!inside[i]) continue;
                 const double value = normalNew[neighbour[i]][q];
                 sum += value;
-                if (value < kValidLimit)
+                if (normalWeight == 1) {
+                    sample[length] = value;
+                    length += value < kValidLimit;
+                } else if (value < kValidLimit) {
                     for (int r = 0; r < normalWeight; ++r) sample[length++] = value;
+                }
             }
             const double median = EstimateMedian(sample, static_cast<int>(length), -1.0, 1.0);
             blend[q] = median + normalMeanWeight * mean(sum);
