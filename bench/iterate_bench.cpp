@@ -93,12 +93,12 @@ void BM_IterateStepRecompute(benchmark::State& state) {
 }
 BENCHMARK(BM_IterateStepTable)
     ->ArgNames({"", "", "n", "threads"})
-    ->ArgsProduct({{640}, {480}, {3, 4, 10}, {1, 0}})
+    ->ArgsProduct({{640}, {480}, {3, 4, 10}, {1, 4, 8, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_IterateStepRecompute)
     ->ArgNames({"", "", "n", "threads"})
-    ->ArgsProduct({{640}, {480}, {3, 4, 10}, {1, 0}})
+    ->ArgsProduct({{640}, {480}, {3, 4, 10}, {1, 4, 8, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -94,7 +94,7 @@ RefinementRun::RefinementRun(CTevraView& view, CandidateStore store, int threads
         m_albedoWork = Obtain<Vec3>(pixels, m_scratchBytes);
         m_normalWork = Obtain<Vec3>(pixels, m_scratchBytes);
         m_terms = Obtain<double>(SizeProduct(pixels, 4), m_scratchBytes);
-        m_samples = Obtain<double>(SizeProduct(perChunk, m_threads), m_scratchBytes);
+        m_samples = Obtain<double>(SizeProduct(ChunkStride(), m_threads), m_scratchBytes);
     } catch (const std::bad_alloc&) {
         m_status = Status::NoMemory;
         return;
@@ -114,6 +114,14 @@ RefinementRun::RefinementRun(CTevraView& view, CandidateStore store, int threads
 }
 
 RefinementRun::~RefinementRun() = default;
+
+// Doubles between the sample buffers of two threads: whole cache lines apart, so that no two
+// threads ever write into the same line.
+std::int64_t RefinementRun::ChunkStride() const {
+    constexpr std::int64_t kLine = 16;  // two 64-byte lines of doubles
+    const std::int64_t used = m_albedoSampleLength + 3 * m_normalSampleLength;
+    return (used + kLine - 1) / kLine * kLine + kLine;
+}
 
 // The candidate normals of pixel (x, y) in triple order, component by component: the q
 // components below the validity limit go to out[q], count[q] of them.
@@ -280,7 +288,7 @@ void RefinementRun::RefineColumn(int x, Chunk& chunk) {
 
 IterationChanges RefinementRun::Step() {
     const int chunks = m_threads;
-    const std::int64_t perChunk = m_albedoSampleLength + 3 * m_normalSampleLength;
+    const std::int64_t perChunk = ChunkStride();
     std::vector<Chunk> chunk(static_cast<std::size_t>(chunks));
     for (int i = 0; i < chunks; ++i) {
         double* base = m_samples.get() + perChunk * i;

@@ -64,6 +64,7 @@ class RefinementRun {
 
   private:
     struct Chunk;
+    std::int64_t ChunkStride() const;
     void SolveCandidateTable();
     void RefineColumn(int x, Chunk& chunk);
     void ComputeCandidates(int x, int y, double* out[3], int count[3]) const;
