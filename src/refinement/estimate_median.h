@@ -23,44 +23,10 @@ struct Count {
     double nearestBelow;
 };
 
-// The count in one pass, in array order, without branches: the sides of neighbouring values are
-// unpredictable. The nearest values never pass the outer bound, so taking the bound itself for a
-// value on the other side changes nothing. A value that is not a number counts below, as the
-// plain comparisons put it, and moves no nearest value.
-inline Count CountSides(const double* values, int count, double estimate, double tolerance,
-                        double bound) {
+// The count value by value in array order; the vector count below must agree with it.
+inline Count CountSidesInOrder(const double* values, int count, double estimate, double tolerance,
+                               double bound) {
     Count result;
-#if defined(__SSE2__) && defined(__x86_64__) && !defined(TEVRA_PORTABLE_MEDIAN)
-    const __m128d e = _mm_set_sd(estimate);
-    const __m128d tie = _mm_set_sd(tolerance);
-    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
-    const __m128d upperBound = _mm_set_sd(bound);
-    const __m128d lowerBound = _mm_set_sd(-bound);
-    __m128d nearestAbove = upperBound;
-    __m128d nearestBelow = lowerBound;
-    __m128i ties = _mm_setzero_si128();  // a true mask is −1: subtracting it counts one
-    __m128i above = _mm_setzero_si128();
-    for (int i = 0; i < count; ++i) {
-        const __m128d v = _mm_load_sd(values + i);
-        const __m128d isTie = _mm_cmplt_sd(_mm_and_pd(_mm_sub_sd(v, e), magnitude), tie);
-        const __m128d greater = _mm_cmpgt_sd(v, e);
-        const __m128d up = _mm_andnot_pd(isTie, greater);
-        const __m128d notDown = _mm_or_pd(isTie, greater);
-        ties = _mm_sub_epi64(ties, _mm_castpd_si128(isTie));
-        above = _mm_sub_epi64(above, _mm_castpd_si128(up));
-        // min(a, b) keeps b on equal values, as std::min(nearest, candidate) keeps nearest.
-        const __m128d upValue = _mm_or_pd(_mm_and_pd(up, v), _mm_andnot_pd(up, upperBound));
-        const __m128d downValue =
-            _mm_or_pd(_mm_and_pd(notDown, lowerBound), _mm_andnot_pd(notDown, v));
-        nearestAbove = _mm_min_sd(upValue, nearestAbove);
-        nearestBelow = _mm_max_sd(downValue, nearestBelow);
-    }
-    result.ties = static_cast<int>(_mm_cvtsi128_si64(ties));
-    result.above = static_cast<int>(_mm_cvtsi128_si64(above));
-    result.below = count - result.ties - result.above;
-    result.nearestAbove = _mm_cvtsd_f64(nearestAbove);
-    result.nearestBelow = _mm_cvtsd_f64(nearestBelow);
-#else
     result.nearestAbove = bound;
     result.nearestBelow = -bound;
     for (int i = 0; i < count; ++i) {
@@ -75,6 +41,103 @@ inline Count CountSides(const double* values, int count, double estimate, double
         result.nearestAbove = std::min(result.nearestAbove, up ? v : bound);
         result.nearestBelow = std::max(result.nearestBelow, down ? v : -bound);
     }
+    return result;
+}
+
+// The count in one pass, in array order, without branches: the sides of neighbouring values are
+// unpredictable. The nearest values never pass the outer bound, so taking the bound itself for a
+// value on the other side changes nothing. A value that is not a number counts below, as the
+// plain comparisons put it, and moves no nearest value.
+inline Count CountSides(const double* values, int count, double estimate, double tolerance,
+                        double bound) {
+    Count result;
+#if defined(__SSE2__) && defined(__x86_64__) && !defined(TEVRA_PORTABLE_MEDIAN)
+    if (count < 16) {
+        // Short samples (most albedo samples, and the normal samples of few lights): one value
+        // at a time, in order.
+        const __m128d e = _mm_set_sd(estimate);
+        const __m128d tie = _mm_set_sd(tolerance);
+        const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+        const __m128d upperBound = _mm_set_sd(bound);
+        const __m128d lowerBound = _mm_set_sd(-bound);
+        __m128d nearestAbove = upperBound;
+        __m128d nearestBelow = lowerBound;
+        __m128i ties = _mm_setzero_si128();  // a true mask is −1: subtracting it counts one
+        __m128i above = _mm_setzero_si128();
+        for (int i = 0; i < count; ++i) {
+            const __m128d v = _mm_load_sd(values + i);
+            const __m128d isTie = _mm_cmplt_sd(_mm_and_pd(_mm_sub_sd(v, e), magnitude), tie);
+            const __m128d greater = _mm_cmpgt_sd(v, e);
+            const __m128d up = _mm_andnot_pd(isTie, greater);
+            const __m128d notDown = _mm_or_pd(isTie, greater);
+            ties = _mm_sub_epi64(ties, _mm_castpd_si128(isTie));
+            above = _mm_sub_epi64(above, _mm_castpd_si128(up));
+            // min(a, b) keeps b on equal values, as std::min(nearest, candidate) keeps nearest.
+            const __m128d upValue = _mm_or_pd(_mm_and_pd(up, v), _mm_andnot_pd(up, upperBound));
+            const __m128d downValue =
+                _mm_or_pd(_mm_and_pd(notDown, lowerBound), _mm_andnot_pd(notDown, v));
+            nearestAbove = _mm_min_sd(upValue, nearestAbove);
+            nearestBelow = _mm_max_sd(downValue, nearestBelow);
+        }
+        result.ties = static_cast<int>(_mm_cvtsi128_si64(ties));
+        result.above = static_cast<int>(_mm_cvtsi128_si64(above));
+        result.below = count - result.ties - result.above;
+        result.nearestAbove = _mm_cvtsd_f64(nearestAbove);
+        result.nearestBelow = _mm_cvtsd_f64(nearestBelow);
+        return result;
+    }
+    // Longer samples two values at a time: lane 0 takes the even places, lane 1 the odd ones.
+    const __m128d e = _mm_set1_pd(estimate);
+    const __m128d tie = _mm_set1_pd(tolerance);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+    const __m128d upperBound = _mm_set1_pd(bound);
+    const __m128d lowerBound = _mm_set1_pd(-bound);
+    __m128d nearestAbove = upperBound;
+    __m128d nearestBelow = lowerBound;
+    __m128i ties = _mm_setzero_si128();  // a true mask is −1: subtracting it counts one
+    __m128i above = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 1 < count; i += 2) {
+        const __m128d v = _mm_loadu_pd(values + i);
+        const __m128d isTie = _mm_cmplt_pd(_mm_and_pd(_mm_sub_pd(v, e), magnitude), tie);
+        const __m128d greater = _mm_cmpgt_pd(v, e);
+        const __m128d up = _mm_andnot_pd(isTie, greater);
+        const __m128d notDown = _mm_or_pd(isTie, greater);
+        ties = _mm_sub_epi64(ties, _mm_castpd_si128(isTie));
+        above = _mm_sub_epi64(above, _mm_castpd_si128(up));
+        const __m128d upValue = _mm_or_pd(_mm_and_pd(up, v), _mm_andnot_pd(up, upperBound));
+        const __m128d downValue =
+            _mm_or_pd(_mm_and_pd(notDown, lowerBound), _mm_andnot_pd(notDown, v));
+        nearestAbove = _mm_min_pd(upValue, nearestAbove);
+        nearestBelow = _mm_max_pd(downValue, nearestBelow);
+    }
+    result.ties = static_cast<int>(_mm_cvtsi128_si64(ties) +
+                                   _mm_cvtsi128_si64(_mm_unpackhi_epi64(ties, ties)));
+    result.above = static_cast<int>(_mm_cvtsi128_si64(above) +
+                                    _mm_cvtsi128_si64(_mm_unpackhi_epi64(above, above)));
+    // Equal nearest values in both lanes have equal bits unless they are 0 and −0; then only
+    // the order of the whole array tells which one the plain pass keeps.
+    const double above0 = _mm_cvtsd_f64(nearestAbove);
+    const double above1 = _mm_cvtsd_f64(_mm_unpackhi_pd(nearestAbove, nearestAbove));
+    const double below0 = _mm_cvtsd_f64(nearestBelow);
+    const double below1 = _mm_cvtsd_f64(_mm_unpackhi_pd(nearestBelow, nearestBelow));
+    if ((above0 == above1 && std::signbit(above0) != std::signbit(above1)) ||
+        (below0 == below1 && std::signbit(below0) != std::signbit(below1)))
+        return CountSidesInOrder(values, count, estimate, tolerance, bound);
+    result.nearestAbove = above1 < above0 ? above1 : above0;
+    result.nearestBelow = below0 < below1 ? below1 : below0;
+    if (i < count) {  // the last value of an odd count comes after all the others
+        const double v = values[i];
+        const bool isTie = std::fabs(v - estimate) < tolerance;
+        const bool greater = v > estimate;
+        result.ties += isTie;
+        result.above += !isTie && greater;
+        if (!isTie && greater) result.nearestAbove = std::min(result.nearestAbove, v);
+        if (!isTie && !greater) result.nearestBelow = std::max(result.nearestBelow, v);
+    }
+    result.below = count - result.ties - result.above;
+#else
+    result = CountSidesInOrder(values, count, estimate, tolerance, bound);
 #endif
     return result;
 }
