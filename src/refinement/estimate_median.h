@@ -184,7 +184,27 @@ inline double EstimateMedian(const double* values, int count, double low, double
         // array order, with the same terms as if formed beside the count.
         double weightSum = 0.0;
         double weightedSum = 0.0;
-        for (int i = 0; i < count; ++i) {
+        int i = 0;
+#if defined(__SSE2__) && defined(__x86_64__) && !defined(TEVRA_PORTABLE_MEDIAN)
+        // The terms two at a time (the divisions overlap); the sums still one term at a time.
+        const __m128d e = _mm_set1_pd(estimate);
+        const __m128d tie = _mm_set1_pd(tolerance);
+        const __m128d s = _mm_set1_pd(scale);
+        const __m128d one = _mm_set1_pd(1.0);
+        const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+        for (; i + 1 < count; i += 2) {
+            const __m128d v = _mm_loadu_pd(values + i);
+            const __m128d d = _mm_and_pd(_mm_sub_pd(v, e), magnitude);
+            // max(tie, d) gives d when it is not a number, as std::max(d, tie) does.
+            const __m128d w = _mm_div_pd(one, _mm_add_pd(_mm_max_pd(tie, d), s));
+            const __m128d wv = _mm_mul_pd(w, v);
+            weightSum += _mm_cvtsd_f64(w);
+            weightedSum += _mm_cvtsd_f64(wv);
+            weightSum += _mm_cvtsd_f64(_mm_unpackhi_pd(w, w));
+            weightedSum += _mm_cvtsd_f64(_mm_unpackhi_pd(wv, wv));
+        }
+#endif
+        for (; i < count; ++i) {
             const double v = values[i];
             const double w = 1.0 / (std::max(std::fabs(v - estimate), tolerance) + scale);
             weightSum += w;
