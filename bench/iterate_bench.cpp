@@ -137,7 +137,10 @@ void BM_IterateRun(benchmark::State& state) {
 }
 BENCHMARK(BM_IterateRun)
     ->ArgNames({"", "", "n", "threads"})
+    ->Args({640, 480, 3, 0})
     ->Args({640, 480, 4, 0})
+    ->Args({640, 480, 4, 1})
+    ->Args({640, 480, 10, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
