@@ -32,8 +32,7 @@ class ReportWindow : public bench::BenchWindow {
     }
 };
 
-// A workspace holding a generated scene (mild noise and highlights) and Compute's results; the
-// ground truth stands in if Compute leaves nothing.
+// A workspace holding a generated scene (mild noise and highlights) and Compute's results.
 struct Workspace {
     ReportWindow window;
     std::unique_ptr<CTevraView> view;
@@ -49,15 +48,6 @@ struct Workspace {
         CTevraView& v = *view;
         bench::LoadScene(v, s);
         v.OnCompute();
-        if (!v.m_modeReady[v.MODE_NORMAL]) {
-            v.m_normal = bench::TrueNormals(s);
-            for (std::size_t i = 0; i < s.mask.size(); ++i) {
-                const int x = static_cast<int>(i % width), y = static_cast<int>(i / width);
-                if (!s.mask[i]) v.m_normal[x][y] = Vec3{{0, 0, 1}};
-                v.m_albedo[x][y] = s.albedo[i];
-            }
-            v.m_modeReady[v.MODE_ALBEDO] = v.m_modeReady[v.MODE_NORMAL] = 1;
-        }
     }
 };
 

@@ -146,6 +146,28 @@ TEST(IterateTest, ZeroIterationsCopiesTheComputeResults) {
     EXPECT_EQ(window.waitDepth, 0);
 }
 
+// Through Compute on a generated scene: no iteration leaves exactly Compute's maps, and the
+// report is Compute's report with the iteration line.
+TEST(IterateTest, ZeroIterationsAfterComputeShowsItsReport) {
+    scene::SceneOptions options;
+    options.width = kW;
+    options.height = kH;
+    options.noiseSigma = 2.0;
+    const scene::Scene s = scene::GenerateScene(options);
+    RecordingWindow window;
+    CTevraView view(window, kW, kH);
+    LoadScene(view, s);
+    view.OnCompute();
+    view.m_iterations = 0;
+    view.OnComputeIterate();
+    EXPECT_TRUE(SameBits(view.m_albedoNew, view.m_albedo));
+    EXPECT_TRUE(SameBits(view.m_normalNew, view.m_normal));
+    ASSERT_EQ(window.messages.size(), 2u);
+    const std::string& report = window.messages[1].text;
+    EXPECT_EQ(report.rfind("計算が終了しました\n\n開始時刻: ", 0), 0u) << report;
+    EXPECT_TRUE(EndsWith(report, "［ミリ秒］\n反復回数: 0 \n")) << report;
+}
+
 TEST(IterateTest, DegenerateTripleAnywhereIsRefusedBeforeAnythingChanges) {
     // Lights 1 and 3 are equal: the median triple of Compute may avoid them, Iterate cannot.
     const Vec3 lights[5] = {{{0, 0, 1}}, {{1, 0, 1}}, {{0, 1, 1}}, {{1, 0, 1}}, {{1, 1, 1}}};
@@ -159,6 +181,33 @@ TEST(IterateTest, DegenerateTripleAnywhereIsRefusedBeforeAnythingChanges) {
         before.ExpectUnchanged(view, window);
         EXPECT_EQ(window.MessageTexts(), std::vector<std::string>{kMessageBadLights});
     }
+}
+
+// Through Compute: light 3 repeats light 0, but its image is always the brightest, so the median
+// triple of Compute never uses it and Compute succeeds; Iterate solves every triple and refuses.
+TEST(IterateTest, RepeatedLightIsRefusedAlthoughComputeSucceeded) {
+    RecordingWindow window;
+    CTevraView view(window, kW, kH);
+    view.m_pairCount = 4;
+    const int values[4] = {50, 60, 70, 255};
+    for (int s = 0; s < 4; ++s) {
+        view.m_lights[s] = kUnitZLights[s == 3 ? 0 : s];
+        for (int x = 0; x < kW; ++x)
+            for (int y = 0; y < kH; ++y)
+                for (int c = 0; c < 3; ++c)
+                    view.m_images[s][x][y][c] = static_cast<std::uint8_t>(values[s] - c - x);
+    }
+    view.m_modeReady[view.MODE_SHADING] = 1;
+    view.OnCompute();
+    ASSERT_EQ(view.m_modeReady[view.MODE_NORMAL], 1);
+    ASSERT_EQ(window.messages.size(), 1u);
+    Prefill(view);
+    const Snapshot before(view, window);
+    view.OnComputeIterate();
+    before.ExpectUnchanged(view, window);
+    ASSERT_EQ(window.messages.size(), 2u);
+    EXPECT_EQ(window.messages[1].text, kMessageBadLights);
+    EXPECT_EQ(window.messages[1].kind, MessageKind::Error);
 }
 
 TEST(IterateTest, ScratchThatCannotBeObtainedIsRefusedBeforeAnythingChanges) {
