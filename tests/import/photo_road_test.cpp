@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
 
 #include "imageio/export.h"
+#include "imageio/image_read.h"
 #include "imageio/image_write.h"
 #include "import/import_command.h"
 #include "scene/scene_generator.h"
@@ -117,6 +119,17 @@ TEST(PhotoRoad, ImportComputeExportRecoversTheTrueNormals) {
         for (int x = 0; x < w; ++x)
             computed[static_cast<std::size_t>(y) * w + x] = directView.m_normal[x][y];
     const double own = MeanErrorDegrees(direct, 1, computed);
+
+    // After a short refinement the export adds the refined maps and a rendering per pair.
+    view.m_iterations = 2;
+    view.OnComputeIterate();
+    ASSERT_TRUE(view.m_modeReady[static_cast<std::size_t>(view.MODE_RENDER)]);
+    const std::vector<std::string> written =
+        imageio::ExportResults(view, dir.File("set"), imageio::ExportOptions{});
+    EXPECT_EQ(written.size(), 8u + 8u + 5u);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("set/obj-new-normal.tif")));
+    const imageio::Image render = imageio::ReadImage(dir.File("set/obj-render-04.png"));
+    EXPECT_GT(*std::max_element(render.samples.begin(), render.samples.end()), 100);
 
     // Importing adds no more than the 16-bit code and the averaging of the photograph's pixels.
     EXPECT_LT(imported, own + 0.25) << "imported " << imported << "°, direct " << own << "°";
