@@ -1,0 +1,44 @@
+// A one-line progress bar for the refinement on a terminal: iteration, changes, elapsed time.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace tevra::batch {
+
+// The text of the bar for one iteration about to run (iterations done so far, of limit), with
+// the changes of the iteration before; a change at or above 1e30 (the start value) shows as
+// "-". Elapsed seconds show as hours:minutes:seconds.
+std::string FormatProgressLine(int iteration, int limit, double albedoChange, double normalChange,
+                               double elapsedSeconds, int barWidth = 30);
+
+// Redraws the bar in place with a carriage return, at most ten times a second, and ends its line
+// when finished. Time runs from the first update.
+class ProgressBar {
+  public:
+    explicit ProgressBar(std::ostream& out) : m_out(out) {}
+    void SetLimit(int limit) { m_limit = limit; }
+    void Update(int iteration, double albedoChange, double normalChange);
+    // Draws the last state received and ends the line; does nothing when nothing was drawn.
+    void Finish();
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    struct State {
+        int iteration;
+        double albedoChange;
+        double normalChange;
+    };
+    void Draw(const State& state);
+
+    std::ostream& m_out;
+    int m_limit = 0;
+    std::optional<Clock::time_point> m_start;
+    Clock::time_point m_lastDraw;
+    std::optional<State> m_last;
+    bool m_drawnLast = false;
+};
+
+}  // namespace tevra::batch
