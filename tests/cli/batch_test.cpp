@@ -311,6 +311,36 @@ TEST_F(BatchToolTest, FailedWriteEndsTheSeriesWithStatusOne) {
     EXPECT_EQ(listed[0].first, (m_out.Path() / "scene-albedo-color.bmp").string());
 }
 
+TEST_F(BatchToolTest, ProgressBarOnATerminalOnly) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        bool bar;
+    };
+    const std::string out = m_out.Path().string();
+    const Case cases[] = {
+        {"terminal", {"--out", out, "--iterations", "2"}, true},
+        {"quiet", {"--out", out, "--iterations", "2", "--quiet"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = c.options;
+        for (const std::string& path : s_files->Selection()) arguments.push_back(path);
+        const ProcessResult run =
+            testing::RunProcessOnTerminal(TEVRA_BATCH_PATH, arguments, m_scratch.Path().string());
+        EXPECT_EQ(run.status, 0) << run.err;
+        if (c.bar) {
+            // Redrawn in place, the last state shown, the line ended.
+            EXPECT_EQ(run.err.rfind("\r反復 ", 0), 0u) << run.err;
+            EXPECT_NE(run.err.find("/2 ["), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(" 経過 00:"), std::string::npos) << run.err;
+            EXPECT_EQ(run.err.back(), '\n');
+        } else {
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
 TEST_F(BatchToolTest, DegenerateLightsFailWithStatusOne) {
     TempDir input;
     const scene::SceneFiles files = scene::WriteScene(*s_scene, input.Path(), "flat");

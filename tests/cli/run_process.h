@@ -17,4 +17,10 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& scratchFolder, const std::string& folder = "");
 
+// The same with standard error on a pseudo-terminal, as when a user runs the program in a
+// terminal window; err holds what the terminal received.
+ProcessResult RunProcessOnTerminal(const std::string& program,
+                                   const std::vector<std::string>& arguments,
+                                   const std::string& scratchFolder);
+
 }  // namespace tevra::testing
