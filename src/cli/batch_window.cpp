@@ -21,8 +21,10 @@ void BatchWindow::ShowMessage(const std::string& text, MessageKind kind) {
     }
     m_bar.Finish();
     if (m_quiet) return;
+    // An empty line after each report keeps the reports of Compute and Iterate apart.
     m_out << text;
     if (text.empty() || text.back() != '\n') m_out << '\n';
+    m_out << '\n';
     m_out.flush();
 }
 

@@ -1,6 +1,7 @@
 #include "cli/progress_bar.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -19,8 +20,9 @@ std::string Change(double value) {
 
 std::string FormatProgressLine(int iteration, int limit, double albedoChange, double normalChange,
                                double elapsedSeconds, int barWidth) {
+    const int running = iteration < INT_MAX ? iteration + 1 : iteration;
     const double fraction =
-        limit > 0 ? std::clamp(static_cast<double>(iteration) / limit, 0.0, 1.0) : 1.0;
+        limit > 0 ? std::clamp(static_cast<double>(running) / limit, 0.0, 1.0) : 1.0;
     const int filled = static_cast<int>(fraction * barWidth);
     std::string bar(static_cast<std::size_t>(filled), '#');
     bar.append(static_cast<std::size_t>(barWidth - filled), '-');
@@ -31,7 +33,7 @@ std::string FormatProgressLine(int iteration, int limit, double albedoChange, do
     std::snprintf(elapsed, sizeof elapsed, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
                   seconds % 60);
     char counter[32];
-    std::snprintf(counter, sizeof counter, "%d/%d", iteration, limit);
+    std::snprintf(counter, sizeof counter, "%d/%d", running, limit);
     return std::string("反復 ") + counter + " [" + bar + "] アルベドの更新 " +
            Change(albedoChange) + " 法線の更新 " + Change(normalChange) + " 経過 " + elapsed;
 }

@@ -8,9 +8,10 @@
 
 namespace tevra::batch {
 
-// The text of the bar for one iteration about to run (iterations done so far, of limit), with
-// the changes of the iteration before; a change at or above 1e30 (the start value) shows as
-// "-". Elapsed seconds show as hours:minutes:seconds.
+// The text of the bar when an iteration starts: iteration is the number done so far, so the
+// one running, iteration + 1 of limit, is shown and filled in. The changes are those of the
+// iteration before; one at or above 1e30 (the start value) shows as "-". Elapsed seconds show
+// as hours:minutes:seconds.
 std::string FormatProgressLine(int iteration, int limit, double albedoChange, double normalChange,
                                double elapsedSeconds, int barWidth = 30);
 

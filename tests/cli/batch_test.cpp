@@ -124,19 +124,45 @@ std::vector<double> ReadDoubles(const std::string& path) {
     return values;
 }
 
-// Angular errors in degrees between a normal file and the true normals, inside the objects.
-std::vector<double> AngularErrors(const std::string& path, const scene::Scene& truth) {
+// Angular errors in degrees between a normal file and the true normals inside the objects,
+// split by whether the three darkest measurements of the pixel (the ones Compute solves with
+// for four lights) all face their light. Where one lies in attached shadow, its 0 is not
+// n · l and the solve is wrong by design.
+struct NormalErrors {
+    std::vector<double> lit;
+    std::vector<double> shadowed;
+};
+
+NormalErrors AngularErrors(const std::string& path, const scene::Scene& truth) {
     const std::vector<double> values = ReadDoubles(path);
-    std::vector<double> errors;
-    for (int y = 0; y < truth.height; ++y)
-        for (int x = 0; x < truth.width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * truth.width + x;
-            if (!truth.mask[i]) continue;
-            double dot = 0.0;
-            for (int k = 0; k < 3; ++k) dot += values[3 * i + k] * truth.normals[i][k];
-            errors.push_back(std::acos(std::clamp(dot, -1.0, 1.0)) * 180.0 / 3.141592653589793);
+    NormalErrors errors;
+    if (values.size() != 3u * truth.width * truth.height) return errors;
+    const int lights = static_cast<int>(truth.lights.size());
+    for (std::size_t i = 0; i < truth.mask.size(); ++i) {
+        if (!truth.mask[i]) continue;
+        std::vector<std::pair<int, int>> keys;  // brightness key, light; ties keep light order
+        for (int l = 0; l < lights; ++l) {
+            int key = 0;
+            for (int c = 0; c < 3; ++c)
+                key += truth.images[l][3 * i + c] * truth.images[l][3 * i + c];
+            keys.emplace_back(key, l);
         }
-    std::sort(errors.begin(), errors.end());
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        bool lit = true;
+        for (int p = 0; p < 3; ++p) {
+            const Vec3& light = truth.lights[keys[p].second];
+            double facing = 0.0;
+            for (int k = 0; k < 3; ++k) facing += light[k] * truth.normals[i][k];
+            lit = lit && facing > 0.0;
+        }
+        double dot = 0.0;
+        for (int k = 0; k < 3; ++k) dot += values[3 * i + k] * truth.normals[i][k];
+        const double degrees = std::acos(std::clamp(dot, -1.0, 1.0)) * 180.0 / 3.141592653589793;
+        (lit ? errors.lit : errors.shadowed).push_back(degrees);
+    }
+    std::sort(errors.lit.begin(), errors.lit.end());
+    std::sort(errors.shadowed.begin(), errors.shadowed.end());
     return errors;
 }
 
@@ -200,20 +226,22 @@ TEST_F(BatchToolTest, WritesEveryResultUnderTheProposedNames) {
 TEST_F(BatchToolTest, EstimatedNormalsMatchTheTruth) {
     const ProcessResult run = Run({"--out", m_out.Path().string(), "--no-iterate", "--quiet"});
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<double> errors =
+    const NormalErrors errors =
         AngularErrors((m_out.Path() / "scene.640.480.normal.tev").string(), *s_scene);
-    ASSERT_FALSE(errors.empty());
-    const double median = Quantile(errors, 0.5);
-    const double q90 = Quantile(errors, 0.9);
-    RecordProperty("median_degrees", std::to_string(median));
-    RecordProperty("q90_degrees", std::to_string(q90));
-    std::printf("angular error: median %.3f°, 90%% %.3f°, 99%% %.3f°, max %.3f°\n", median, q90,
-                Quantile(errors, 0.99), errors.back());
-    // Noise-free images quantised to whole grey levels: the solve is exact up to rounding of
-    // values from about 20 to 255, a fraction of a degree. Pixels where a chosen light falls
-    // into attached shadow (the rim of the spheres) are wrong by design; they stay a minority.
-    EXPECT_LT(median, 0.5);
-    EXPECT_LT(q90, 2.0);
+    ASSERT_FALSE(errors.lit.empty());
+    const double litShare = static_cast<double>(errors.lit.size()) /
+                            static_cast<double>(errors.lit.size() + errors.shadowed.size());
+    std::printf("lit %.1f%% of the objects: median %.3f°, 99%% %.3f°, max %.3f°\n",
+                100.0 * litShare, Quantile(errors.lit, 0.5), Quantile(errors.lit, 0.99),
+                errors.lit.back());
+    // Noise-free pictures differ from the true shading only by rounding to whole grey levels
+    // (at most 0.5 a channel, against values of tens to 255), which turns a normal by a fraction
+    // of a degree: 0.73° at most on this scene. 1° holds that with room, while a file in another
+    // pixel or component order, or a wrong triple, is off by tens of degrees. The rims of the
+    // spheres, where a chosen light is in shadow, are left out, but must stay the minority.
+    EXPECT_GT(litShare, 0.8);
+    EXPECT_LT(Quantile(errors.lit, 0.5), 0.5);
+    EXPECT_LT(errors.lit.back(), 1.0);
 }
 
 TEST_F(BatchToolTest, WithoutIterateSkipsTheResultsItDidNotMake) {

@@ -12,7 +12,7 @@ TEST(BatchWindowTest, ReportsGoOutErrorsGoToTheErrorStream) {
         bool quiet;
         const char* out;
     };
-    for (const Case c : {Case{false, "計算が終了しました\n\n経過時間: 1\n"}, Case{true, ""}}) {
+    for (const Case c : {Case{false, "計算が終了しました\n\n経過時間: 1\n\n"}, Case{true, ""}}) {
         std::ostringstream out, err;
         BatchWindow window(out, err, c.quiet, false);
         window.ShowMessage("計算が終了しました\n\n経過時間: 1", MessageKind::Report);
@@ -45,12 +45,12 @@ TEST(BatchWindowTest, ProgressOnlyWhenAskedAndEndedBeforeTheNextMessage) {
         window.DrawProgress(frame);
         window.ShowMessage("反復回数: 1 ", MessageKind::Report);
         if (show) {
-            EXPECT_EQ(err.str().rfind("\r反復 1/4 [", 0), 0u) << err.str();
+            EXPECT_EQ(err.str().rfind("\r反復 2/4 [", 0), 0u) << err.str();
             EXPECT_EQ(err.str().back(), '\n');
         } else {
             EXPECT_EQ(err.str(), "");
         }
-        EXPECT_EQ(out.str(), "反復回数: 1 \n");
+        EXPECT_EQ(out.str(), "反復回数: 1 \n\n");
     }
 }
 
