@@ -1,5 +1,8 @@
 #include "cli/batch_pipeline.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -17,14 +20,17 @@ namespace {
 namespace fs = std::filesystem;
 
 // Creates the output folder when it is missing; false (with a message) when it cannot be
-// created or is not a folder.
+// created, is not a folder or cannot be written into.
 bool PrepareOutputFolder(BatchWindow& window, const std::string& folder) {
     std::error_code error;
     fs::create_directories(folder, error);
-    if (!error && fs::is_directory(folder, error)) return true;
-    const std::string cause = error ? SystemErrorText(error.value())
-                                    : SystemErrorText(static_cast<int>(std::errc::not_a_directory));
-    window.PrintError("出力フォルダー「" + folder + "」を用意できません: " + cause);
+    if (!error && !fs::is_directory(folder, error))
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (!error && access(folder.c_str(), W_OK | X_OK) != 0)
+        error = std::error_code(errno, std::generic_category());
+    if (!error) return true;
+    window.PrintError("出力フォルダー「" + folder +
+                      "」を用意できません: " + SystemErrorText(error.value()));
     return false;
 }
 

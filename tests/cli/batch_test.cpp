@@ -1,6 +1,7 @@
 // The batch tool end to end: run as a child process on a generated scene.
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -325,6 +326,20 @@ TEST_F(BatchToolTest, RejectsBadInputWithStatusAndReason) {
             EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
         EXPECT_TRUE(FolderContents(m_out.Path()).empty());
     }
+}
+
+TEST_F(BatchToolTest, ReadOnlyOutputFolderFailsBeforeComputing) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser may write into a read-only folder";
+    const fs::path folder = m_out.Path() / "locked";
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const ProcessResult run = Run({"--out", folder.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("出力フォルダー「" + folder.string() +
+                           "」を用意できません: アクセスが拒否されました"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find("計算が終了しました"), std::string::npos);  // nothing was computed
 }
 
 TEST_F(BatchToolTest, FailedWriteEndsTheSeriesWithStatusOne) {
