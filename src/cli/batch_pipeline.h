@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/export_step.h"
 #include "workspace/settings.h"
 
 namespace tevra::batch {
@@ -23,6 +24,7 @@ struct BatchOptions {
     int threadCount = 0;        // 0: one per processor
     bool quiet = false;         // only errors are printed
     bool showProgress = false;  // draw the refinement bar on err
+    ExportChoice exportChoice;  // --export: files for 3D tools after the Save series
 };
 
 // Runs the pipeline; reports and the list of written files go to out, messages of failures and

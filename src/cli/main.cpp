@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli/batch_pipeline.h"
+#include "cli/export_step.h"
 
 int main(int argc, char** argv) {
     using tevra::batch::BatchOptions;
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
     app.add_flag("-q,--quiet", options.quiet, "エラーのほかは何も表示しません");
+    tevra::batch::AddExportOptions(app, options.exportChoice);
 
     try {
         app.parse(argc, argv);
