@@ -75,4 +75,23 @@ void BM_WriteFloatTiff(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteFloatTiff)->Arg(640)->Unit(benchmark::kMillisecond);
 
+// A quick pass through the fit and both writers for the CI smoke run.
+void BM_SmokeImport(benchmark::State& state) {
+    const imageio::Image photo = Photo(64, 48);
+    const std::vector<double> table = import::LinearTable(16, {});
+    const import::Placement placement = import::PlaceInFrame(64, 48, std::nullopt, 32, 24);
+    const std::string png = TempPath("tevra-bench-smoke.png");
+    const std::string tiff = TempPath("tevra-bench-smoke.tif");
+    for (auto _ : state) {
+        const import::Frame frame = import::FitImage(photo, table, placement, 32, 24, 1);
+        imageio::WritePng(png, photo);
+        imageio::WriteFloatTiff(tiff, 32, 24, 3,
+                                std::vector<float>(frame.rgb.begin(), frame.rgb.end()));
+        benchmark::DoNotOptimize(imageio::ReadImage(png));
+    }
+    std::filesystem::remove(png);
+    std::filesystem::remove(tiff);
+}
+BENCHMARK(BM_SmokeImport);
+
 }  // namespace
