@@ -147,6 +147,8 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
                 << "、255 に達した値 " << Fixed(result.clippedShare * 100.0, 3) << " %\n";
             for (std::size_t i = 0; i < result.imageFiles.size(); ++i)
                 out << result.imageFiles[i] << "\n" << result.lightFiles[i] << "\n";
+            for (const std::string& stale : result.removedFiles)
+                out << "前の書き出しの残りを削除しました: " << stale << "\n";
         }
     } catch (const ImportError& e) {
         err << "tevra-import: " << e.what() << "\n";

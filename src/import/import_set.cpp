@@ -144,6 +144,19 @@ ImportResult ImportSet(const ImportRequest& request) {
         const std::string text = FormatLightFile(result.lights[i]);
         WriteWholeFile(result.lightFiles.back(), text.data(), text.size());
     }
+    // Files of an earlier, larger import under the same prefix would join this set when the
+    // folder's files are selected together; they are removed.
+    for (int i = static_cast<int>(n); i < kMaxImages; ++i) {
+        const std::string index = std::to_string(i);
+        for (const std::string& stale : {base + "." + index + "." + std::to_string(kFrameWidth) +
+                                             "." + std::to_string(kFrameHeight) + ".uchar.img.tev",
+                                         base + "." + index + ".light.tev"}) {
+            std::error_code ignored;
+            if (std::filesystem::is_regular_file(stale, ignored) &&
+                std::filesystem::remove(stale, ignored))
+                result.removedFiles.push_back(stale);
+        }
+    }
     const double used = static_cast<double>(n) * t.width * t.height * 3;
     result.clippedShare = used > 0 ? static_cast<double>(clipped) / used : 0.0;
     return result;

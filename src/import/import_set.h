@@ -42,12 +42,16 @@ struct ImportResult {
     Placement placement;
     double factor = 0.0;        // 8-bit value = linear value (0..1 of full white) × factor
     double clippedShare = 0.0;  // share of the fitted values that reached 255
+    std::vector<std::string>
+        removedFiles;  // files of indices beyond this set, left by an earlier import
 };
 
 // Checks the set (count 3 to 10, one light per image, one size), reads every image, fits it,
 // scales the whole set with one factor and writes the image and light files (each replaced
-// whole). Throws ImportError for a set that does not fit together, FileError for a file that
-// cannot be read or written; nothing is written when any image fails to read.
+// whole). Image and light files of the same prefix with indices beyond the set (left by an
+// earlier, larger import) are removed, so that the folder holds one set per prefix. Throws
+// ImportError for a set that does not fit together, FileError for a file that cannot be read or
+// written; nothing is written when any image fails to read.
 ImportResult ImportSet(const ImportRequest& request);
 
 // The 8-bit level of a linear value under the set's factor: rounded, limited to 0..255.

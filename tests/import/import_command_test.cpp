@@ -176,6 +176,27 @@ TEST_F(ImportCommandTest, DefaultScalePutsTheBrightestShareAt255) {
     EXPECT_NE(run.out.find("255 に達した値"), std::string::npos);
 }
 
+TEST_F(ImportCommandTest, ASmallerSetReplacesALargerOneUnderTheSamePrefix) {
+    TempDir dir;
+    const std::vector<std::string> images = WriteWide(dir.Path().string());
+    const std::string lights = WriteLightList(dir, scene->lights);
+    std::vector<std::string> all = images;
+    all.insert(all.end(), {"--lights", lights, "-o", dir.File("out"), "-q"});
+    ASSERT_EQ(Import(all).status, 0);
+    const std::string other = dir.Write("other.0.light.tev", "0\n0\n1\n");
+    std::filesystem::rename(other, dir.File("out/other.3.light.tev"));  // another prefix stays
+
+    const Run run =
+        Import({images[0], images[1], images[2], "--lights",
+                dir.Write("three.txt", "0 0 1\n0 0.5 1\n0.5 0 1\n"), "-o", dir.File("out")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("scene.3.light.tev"), std::string::npos) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out/scene.3.640.480.uchar.img.tev")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out/scene.3.light.tev")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("out/scene.2.light.tev")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("out/other.3.light.tev")));
+}
+
 TEST_F(ImportCommandTest, ThreadCountDoesNotChangeTheFiles) {
     TempDir dir;
     std::vector<std::string> args = WriteWide(dir.Path().string());
