@@ -87,8 +87,12 @@ void QtWindowLayer::SetStatusPaneText(int pane, const std::string& text) {
 }
 
 void QtWindowLayer::InvalidateView(bool) {
-    // The view always paints its whole area, so erasing first changes nothing.
-    if (CTevraViewWidget* view = m_frame.View()) view->update();
+    // The view always paints its whole area, so erasing first changes nothing. The next paint
+    // shows the display picture again, also over a progress display.
+    CTevraViewWidget* view = m_frame.View();
+    if (!view) return;
+    view->EndProgress();
+    view->update();
 }
 
 void QtWindowLayer::DrawProgress(const ProgressFrame& frame) {

@@ -84,7 +84,7 @@ class Tour : public QObject {
                 return;
             }
             if (!modal && m_frame.IsBusy() && !m_current.progressName.isEmpty() &&
-                m_clock.elapsed() > 1500) {
+                m_clock.elapsed() > 300) {
                 Grab(m_current.progressName);
                 m_current.progressName.clear();
             }

@@ -332,6 +332,7 @@ class FrameTest : public QObject {
         FillPicture(workspace);
         bool refused = false;
         QImage shot;
+        QImage afterInvalidate;
         frame.RunCommand([&] {
             tevra::ProgressFrame progress;
             progress.displayBits = workspace.m_displayBits.data();
@@ -341,6 +342,10 @@ class FrameTest : public QObject {
             frame.WindowLayer().DrawProgress(progress);
             shot = frame.View()->grab().toImage();
             refused = !frame.RunCommand([] {});
+            // The end of a run invalidates the view: the picture comes back without the line.
+            workspace.m_modeReady[0] = 1;
+            frame.WindowLayer().InvalidateView(true);
+            afterInvalidate = frame.View()->grab().toImage();
         });
         QVERIFY(refused);
         QVERIFY(!frame.IsBusy());
@@ -355,6 +360,11 @@ class FrameTest : public QObject {
             for (int y = 0; y < 20 && y < shot.height(); ++y)
                 if (qGray(shot.pixel(x, y)) < 60) ++dark;
         QVERIFY(dark > 10);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint8_t* p = &workspace.m_displayBits[4 * (y * w + x)];
+                QCOMPARE(afterInvalidate.pixel(x, y), qRgb(p[2], p[1], p[0]));
+            }
     }
 
     void windowHoldsA640By480Picture() {
