@@ -264,6 +264,30 @@ class FrameTest : public QObject {
         QCOMPARE(PaneText(frame), QStringLiteral("   1/   3"));
     }
 
+    void promptsCoverTheIdleTextWhileShown() {
+        CMainFrame frame(kW, kH);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(frame.MessagePane()->isVisible());
+        frame.Action(ID_COMPUTE_ITERATE)->showStatusText(&frame);
+        QCOMPARE(frame.statusBar()->currentMessage(), QStringLiteral("反復計算する"));
+        QVERIFY(!frame.MessagePane()->isVisible());
+        frame.Action(ID_VIEW_TOOLBAR)->showStatusText(&frame);
+        QCOMPARE(frame.statusBar()->currentMessage(), QStringLiteral("ツール バーの 表示/非表示"));
+        // Leaving the item clears the prompt; the idle text shows again.
+        QStatusTipEvent leave{QString()};
+        QApplication::sendEvent(&frame, &leave);
+        QVERIFY(frame.statusBar()->currentMessage().isEmpty());
+        QVERIFY(frame.MessagePane()->isVisible());
+    }
+
+    void imagePaneHoldsTheWidestCounter() {
+        CMainFrame frame(kW, kH);
+        const QFontMetrics metrics = frame.ImagePane()->fontMetrics();
+        QVERIFY(frame.ImagePane()->minimumWidth() >=
+                metrics.horizontalAdvance(QStringLiteral("9999/9999")));
+    }
+
     void anyOtherKeyRebuildsThePicture() {
         SceneFiles files(kW, kH, 3);
         CMainFrame frame(kW, kH);
