@@ -64,6 +64,13 @@ void CTevraViewWidget::DrawProgress(const tevra::ProgressFrame& frame) {
 }
 
 void CTevraViewWidget::keyPressEvent(QKeyEvent* event) {
+    // Alt, Alt combinations and F10 belong to the menu bar, not to the view.
+    const bool menuKey = event->key() == Qt::Key_Alt || event->key() == Qt::Key_F10 ||
+                         (event->modifiers() & Qt::AltModifier);
+    if (menuKey) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     tevra::ViewKey key = tevra::ViewKey::Other;
     if (event->key() == Qt::Key_Up) key = tevra::ViewKey::Up;
     if (event->key() == Qt::Key_Down) key = tevra::ViewKey::Down;

@@ -303,6 +303,11 @@ class FrameTest : public QObject {
         std::fill(workspace.m_displayBits.begin(), workspace.m_displayBits.end(), 0x55);
         QTest::keyClick(frame.View(), Qt::Key_Tab);
         QVERIFY(workspace.m_displayBits == rebuilt);
+        // Menu keys go to the menu bar and leave the picture alone.
+        std::fill(workspace.m_displayBits.begin(), workspace.m_displayBits.end(), 0x55);
+        QTest::keyClick(frame.View(), Qt::Key_F10);
+        QTest::keyClick(frame.View(), Qt::Key_V, Qt::AltModifier);
+        QVERIFY(workspace.m_displayBits[0] == 0x55);
     }
 
     void colourCheckFollowsTheSwitch() {
