@@ -159,9 +159,12 @@ bool DlgOption::ExchangeInt(bool save, int id, int& value) {
 
 bool DlgOption::ExchangeReal(bool save, int id, double& value) {
     if (!save) {
-        Edit(id)->setText(QString::fromStdString(tevra::ui::FormatReal(value)));
+        m_shownReals[id] = QString::fromStdString(tevra::ui::FormatReal(value));
+        Edit(id)->setText(m_shownReals[id]);
         return true;
     }
+    // A real shown with 15 digits and left as it was keeps all of its digits.
+    if (m_shownReals.count(id) && Edit(id)->text() == m_shownReals[id]) return true;
     const auto parsed = tevra::ui::ParseReal(Edit(id)->text().toStdString());
     if (!parsed) {
         Fail(id, kParseReal);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <map>
 
 #include "workspace/window_layer.h"
@@ -56,5 +57,6 @@ class DlgOption : public QDialog {
 
     tevra::WindowLayer& m_messages;
     std::map<int, QLineEdit*> m_edits;
+    std::map<int, QString> m_shownReals;  // the text each real edit was given
     bool m_initialised = false;
 };

@@ -217,8 +217,9 @@ class SettingsTest : public QObject {
         answers.Run([&] { frame.Action(tevra::ui::ID_SETTINGS)->trigger(); });
         QCOMPARE(albedo, QStringLiteral("0.1"));
         QCOMPARE(normal, QStringLiteral("0.333333333333333"));
-        // OK without changes keeps the value it showed, which is the shown 15 digits.
+        // OK without changes keeps the values exactly, also beyond the 15 digits shown.
         QCOMPARE(frame.Workspace().m_albedoMeanWeight, 0.1);
+        QCOMPARE(frame.Workspace().m_normalMeanWeight, 1.0 / 3.0);
     }
 };
 
