@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 mapfile -t files < <(ls "$work"/scene/walk.*.uchar.img.tev "$work"/scene/walk.*.light.tev)
 "$tevra" --screenshots "$work/shots" "${files[@]}" >/dev/null
 missing=0
-for name in start file-menu view-menu compute-report compute-albedo iterate-albedo render \
+for name in start file-menu view-menu compute-report compute-albedo iterate-report iterate-albedo render \
     settings settings-not-integer settings-negative about open-dialog; do
     if ! ls "$work"/shots/*-"$name".png >/dev/null 2>&1; then
         echo "no picture of $name"
