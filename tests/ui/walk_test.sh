@@ -13,7 +13,7 @@ mapfile -t files < <(ls "$work"/scene/walk.*.uchar.img.tev "$work"/scene/walk.*.
 "$tevra" --screenshots "$work/shots" "${files[@]}" >/dev/null
 missing=0
 for name in start file-menu view-menu compute-report compute-albedo iterate-report iterate-albedo render \
-    settings settings-not-integer settings-negative about open-dialog; do
+    settings settings-not-integer settings-negative about open-dialog save-dialog; do
     if ! ls "$work"/shots/*-"$name".png >/dev/null 2>&1; then
         echo "no picture of $name"
         missing=1
