@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/accuracy_report.h"
 #include "cli/export_step.h"
 #include "workspace/settings.h"
 
@@ -24,6 +25,7 @@ struct BatchOptions {
     int threadCount = 0;        // 0: one per processor
     bool quiet = false;         // only errors are printed
     bool showProgress = false;  // draw the refinement bar on err
+    AccuracyOptions accuracy;   // evaluation against known normals, when asked
     ExportChoice exportChoice;  // --export: files for 3D tools after the Save series
 };
 
