@@ -67,9 +67,9 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
                        "画像 1 枚に 1 つの光源方向ファイル（x y z の 3 つの数）を画像の順に");
     lightsOption->excludes(lpOption)->excludes(filesOption);
     lpOption->excludes(filesOption);
-    app.add_option(
-        "--intensities", intensities,
-        "光源の強さのテキストファイル: 画像 1 枚に 1 つの正の数。光源ベクトルの長さに掛けます");
+    app.add_option("--intensities", intensities,
+                   "光源の強さのテキストファイル: 1 行に 1 "
+                   "つの正の数を画像の順に。光源ベクトルの長さに掛けます");
     app.add_flag(
         "--flip-y", flipY,
         "光源方向の y の符号を反転します（y が上向きのデータセット用。Tevra は y が下向き）");

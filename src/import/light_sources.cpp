@@ -147,12 +147,17 @@ std::vector<double> ReadIntensities(const std::string& path) {
     std::vector<double> values;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (IsSkipped(lines[i])) continue;
-        for (const std::string& word : SplitWords(lines[i])) {
-            double value = 0.0;
-            if (!ParseNumber(word, value) || value <= 0.0)
-                throw ImportError(Where(path, i + 1) + "の「" + word + "」は正の数ではありません");
-            values.push_back(value);
-        }
+        const std::vector<std::string> words = SplitWords(lines[i]);
+        // Red, green and blue intensities (as some data sets give) cannot go into one light
+        // vector: the images' channels would have to be divided by them first.
+        if (words.size() != 1)
+            throw ImportError(Where(path, i + 1) +
+                              "に数が 1 つではありません（光源の強さは画像 1 枚に 1 つの数です。"
+                              "色ごとの強さは、先に画像の各色をその値で割ってください）");
+        double value = 0.0;
+        if (!ParseNumber(words[0], value) || value <= 0.0)
+            throw ImportError(Where(path, i + 1) + "の「" + words[0] + "」は正の数ではありません");
+        values.push_back(value);
     }
     return values;
 }

@@ -28,8 +28,9 @@ std::vector<LpEntry> ReadLpFile(const std::string& path);
 // program's own light files). Throws FileError, or ImportError with fewer than three numbers.
 Vec3 ReadSingleLightFile(const std::string& path);
 
-// Reads one positive number per image (blanks or line ends between). Throws FileError, or
-// ImportError for text that is not a positive finite number.
+// Reads one positive number per image, one a line (empty lines and lines starting with # are
+// skipped). Throws FileError, or ImportError naming the line for text that is not one positive
+// finite number (per-channel intensities are refused with an explanation).
 std::vector<double> ReadIntensities(const std::string& path);
 
 // How the given directions become the program's light vectors.

@@ -82,10 +82,10 @@ TEST(SingleLightFile, ReadsOneLineOrTheProgramsThreeLines) {
 
 TEST(Intensities, ArePositiveNumbers) {
     TempDir dir;
-    EXPECT_EQ(ReadIntensities(dir.Write("i.txt", "1\n0.5 2\n# note\n3\n")),
+    EXPECT_EQ(ReadIntensities(dir.Write("i.txt", "1\r\n0.5\n\n# note\n2e0\n3")),
               (std::vector<double>{1.0, 0.5, 2.0, 3.0}));
-    EXPECT_THROW(ReadIntensities(dir.Write("j.txt", "1\n0\n")), ImportError);
-    EXPECT_THROW(ReadIntensities(dir.Write("k.txt", "1\ninf\n")), ImportError);
+    for (const char* text : {"1\n0\n", "1\ninf\n", "1\n-2\n", "1\nabc\n", "1\n0.9 1.0 1.1\n"})
+        EXPECT_THROW(ReadIntensities(dir.Write("j.txt", text)), ImportError) << text;
 }
 
 TEST(FoldLights, NormalisesFlipsAndScalesInThatOrder) {
