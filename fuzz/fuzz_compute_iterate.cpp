@@ -2,7 +2,10 @@
 // huge and tiny vectors among them) and random settings. Every run must end in a result or one
 // of the program's messages; results are finite and in range, the same for any thread count and
 // for a second run, and every picture built from them can be shown.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -21,6 +24,8 @@ struct Setup {
     int albedoMedianWeight = 1, normalMedianWeight = 1, iterations = 3;
     double albedoMeanWeight = 1.0, normalMeanWeight = 1.0;
     bool compute = true;
+    // Without Compute: start maps of the kind Compute leaves (unit normals, albedo 0 or 1..255).
+    std::vector<Vec3> startNormal, startAlbedo;
 };
 
 double Component(ByteReader& in) {
@@ -62,7 +67,7 @@ Setup ReadSetup(ByteReader& in) {
     s.width = 1 + in.Pick(5);
     s.height = 1 + in.Pick(4);
     s.pairs = in.Pick(12) % 11;  // 0 to 10; Open accepts sets with fewer than 3 complete pairs
-    s.compute = in.Pick(8) != 0;
+    s.compute = in.Pick(3) != 0;
     s.iterations = in.Pick(6);
     s.albedoMedianWeight = MedianWeight(in);
     s.normalMedianWeight = MedianWeight(in);
@@ -76,6 +81,21 @@ Setup ReadSetup(ByteReader& in) {
         if (style == 1) b = static_cast<std::uint8_t>((b % 3) * 127);
         if (style == 2) b = 200;
         s.pixels.push_back(b);
+    }
+    if (!s.compute) {
+        for (int p = 0; p < s.width * s.height; ++p) {
+            Vec3 n{{(in.Byte() - 128) / 64.0, (in.Byte() - 128) / 64.0, (in.Byte() - 128) / 64.0}};
+            const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            if (length > 1e-3) {
+                for (double& c : n.v) c /= length;
+            } else {
+                n = Vec3{{0.0, 0.0, 1.0}};
+            }
+            s.startNormal.push_back(n);
+            Vec3 a;
+            for (double& c : a.v) c = in.Pick(4) == 0 ? 0.0 : 1.0 + in.Pick(255);
+            s.startAlbedo.push_back(a);
+        }
     }
     return s;
 }
@@ -112,10 +132,18 @@ void CheckNormals(const std::vector<Vec3>& normals, const char* what) {
 
 void CheckAlbedo(const std::vector<Vec3>& albedo, bool zeroAllowed, const char* what) {
     for (const Vec3& a : albedo)
-        for (double v : a.v) Require((v >= 1.0 && v <= 255.0) || (zeroAllowed && v == 0.0), what);
+        for (double v : a.v) {
+            const bool good = (v >= 1.0 && v <= 255.0) || (zeroAllowed && v == 0.0);
+            if (!good) std::fprintf(stderr, "albedo value %.17g\n", v);
+            Require(good, what);
+        }
 }
 
 Run RunOnce(const Setup& s, int threads, bool twice) {
+    if (std::getenv("TEVRA_FUZZ_VERBOSE"))
+        std::fprintf(stderr, "%dx%d pairs %d compute %d iterations %d weights %d %g %d %g\n",
+                     s.width, s.height, s.pairs, s.compute, s.iterations, s.albedoMedianWeight,
+                     s.albedoMeanWeight, s.normalMedianWeight, s.normalMeanWeight);
     SilentWindow window;
     CTevraView view(window, s.width, s.height);
     Require(view.IsUsable(), "a small workspace can be built");
@@ -138,7 +166,14 @@ Run RunOnce(const Setup& s, int threads, bool twice) {
     view.m_albedoMeanWeight = s.albedoMeanWeight;
     view.m_normalMeanWeight = s.normalMeanWeight;
 
-    if (s.compute) view.OnCompute();
+    if (s.compute) {
+        view.OnCompute();
+    } else {
+        std::copy(s.startNormal.begin(), s.startNormal.end(), view.m_normal.Data());
+        std::copy(s.startAlbedo.begin(), s.startAlbedo.end(), view.m_albedo.Data());
+        view.m_modeReady[static_cast<std::size_t>(view.MODE_ALBEDO)] = 1;
+        view.m_modeReady[static_cast<std::size_t>(view.MODE_NORMAL)] = 1;
+    }
     const std::size_t afterCompute = window.messages.size();
     const bool computed = afterCompute == 1 && window.kinds[0] == MessageKind::Report;
     if (computed) {
@@ -172,7 +207,7 @@ Run RunOnce(const Setup& s, int threads, bool twice) {
         run.errors.push_back(window.messages[i]);
     }
     const bool iterated = window.messages.size() > afterCompute &&
-                          window.kinds.back() == MessageKind::Report && computed;
+                          window.kinds.back() == MessageKind::Report && (computed || !s.compute);
     if (iterated) {
         CheckNormals(Copy(view.m_normalNew), "Iterate gives unit normals");
         CheckAlbedo(Copy(view.m_albedoNew), s.iterations == 0, "Iterate gives albedo in 1..255");
