@@ -69,6 +69,8 @@ void Round(CTevraView& view, SavingWindow& window, std::mt19937& random,
     window.openAnswers.push_back(files.Selection());
     view.OnFileOpen();
     view.m_iterations = 1 + static_cast<int>(random() % 30);
+    // Few threads: on pictures this small more would only wait for each other.
+    view.m_threadCount = 1 + static_cast<int>(random() % 3);
     view.OnCompute();
     view.OnComputeIterate();
     for (int mode = 0; mode <= 9; ++mode) view.ShowMode(mode);
