@@ -15,6 +15,14 @@
 #include "support/recording_window.h"
 #include "workspace/tevra_view.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TEVRA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TEVRA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace tevra {
 namespace {
 
@@ -96,6 +104,11 @@ class IterateMemoryTest : public ::testing::TestWithParam<MemoryCase> {};
 
 TEST_P(IterateMemoryTest, GivesTheMemoryMessageAndChangesNothingOrTheSameResult) {
     const MemoryCase& memory = GetParam();
+#ifdef TEVRA_ADDRESS_SANITIZER
+    // The sanitizer's own bookkeeping needs fresh address space and dies without it, so an
+    // address-space limit tests the sanitizer instead of Iterate; the plain build runs this.
+    GTEST_SKIP() << "an address-space limit stops AddressSanitizer itself";
+#endif
     const auto outcome = testing::RunInChild(
         [&](std::string& report) {
             testing::RecordingWindow window;
