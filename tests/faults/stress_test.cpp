@@ -13,6 +13,12 @@
 #include "support/temp_dir.h"
 #include "workspace/tevra_view.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kAllowedGrowthKb = 3072;
+#else
+constexpr long kAllowedGrowthKb = 1024;
+#endif
+
 // A small quarantine, so that AddressSanitizer's delayed reuse of freed blocks does not look
 // like growth; leak checking stays on.
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=0"; }
@@ -114,9 +120,10 @@ TEST(StressTest, RepeatedCommandsDoNotGrowMemory) {
     const Memory after = ReadMemory();
     std::cout << "rounds " << rounds + 20 << ", resident " << warm.rss << " kB after warm-up, "
               << after.rss << " kB after; peak " << after.peak << " kB" << std::endl;
-    // A leak of one 24 × 18 map a round would add 150 × 10 kB; the allocator of the sanitizer
-    // build creeps by a few kB a round.
-    EXPECT_LT(after.rss - warm.rss, 2048)
+    // A leak of one 24 × 18 map a round would add 150 × 10 kB. Under AddressSanitizer its record
+    // of allocation stacks grows by some kB a round of its own; its leak check covers real leaks
+    // there.
+    EXPECT_LT(after.rss - warm.rss, kAllowedGrowthKb)
         << "resident memory grew by " << after.rss - warm.rss << " kB over " << rounds << " rounds";
 }
 
