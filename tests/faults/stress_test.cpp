@@ -83,8 +83,17 @@ void Round(CTevraView& view, SavingWindow& window, std::mt19937& random,
     view.OnViewColor();
     view.OnKeyDown(ViewKey::Down);
     view.OnSaveResults();
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    for (const auto& m : window.messages)
+        if (m.kind == MessageKind::Error) ADD_FAILURE() << "a command failed: " << m.text;
+    std::size_t fileCount = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::filesystem::remove(entry.path());
+        ++fileCount;
+    }
+    // The scene's own files, and one file for every dialog of the series.
+    const std::size_t sceneFiles = 2 * static_cast<std::size_t>(options.lightCount) + 2;
+    if (fileCount != sceneFiles + window.saveRequests.size() || window.saveRequests.size() < 18)
+        ADD_FAILURE() << fileCount << " files for " << window.saveRequests.size() << " dialogs";
     window.messages.clear();
     window.saveRequests.clear();
     window.openRequests.clear();
