@@ -174,6 +174,16 @@ const Extreme kExtremes[] = {
      [](CTevraView& v) {
          v.m_albedoMeanWeight = v.m_normalMeanWeight = std::numeric_limits<double>::infinity();
      }},
+    {"MostIterationsWithMeanWeightsOfAHundredMillion",
+     [](CTevraView& v) {
+         v.m_iterations = INT_MAX;
+         v.m_albedoMeanWeight = v.m_normalMeanWeight = 1e8;
+     }},
+    {"MostIterationsWithMedianWeightsOfAThousand",
+     [](CTevraView& v) {
+         v.m_iterations = INT_MAX;
+         v.m_albedoMedianWeight = v.m_normalMedianWeight = 1000;
+     }},
     {"AllWeightsZero",
      [](CTevraView& v) {
          v.m_albedoMedianWeight = v.m_normalMedianWeight = 0;
