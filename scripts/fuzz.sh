@@ -18,6 +18,7 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
+bash "$root/scripts/deps.sh"
 dir="$root/build-fuzz"
 cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DTEVRA_FUZZ=ON -DTEVRA_BUILD_GUI=OFF -DTEVRA_BUILD_TESTS=OFF -DTEVRA_BUILD_BENCH=OFF >/dev/null
