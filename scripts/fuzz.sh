@@ -50,7 +50,9 @@ for target in "${targets[@]}"; do
         echo "fuzz_$target found a fault (log: $log, input in $artifacts):" >&2
         grep -E 'ERROR|property failed|SUMMARY' "$log" | head -n 5 >&2 || true
     fi
-    grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb|^Done' "$log" | tr '\n' ' '
+    # One process prints its final figures; with --jobs the last progress line has them.
+    grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb|^Done' "$log" | tr '\n' ' ' ||
+        grep -E '^#[0-9]+:' "$log" | tail -n 1
     echo
 done
 exit "$status"
