@@ -39,7 +39,8 @@ for target in "${targets[@]}"; do
     for extra in "$root/fuzz/corpus/$target" "$root/fuzz/seeds/$target"; do
         [ -d "$extra" ] && inputs+=("$extra")
     done
-    options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
+    options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=512
+        -print_final_stats=1
         -artifact_prefix="$artifacts/")
     [ -f "$root/fuzz/dict/$target.dict" ] && options+=(-dict="$root/fuzz/dict/$target.dict")
     [ "$jobs" -gt 1 ] && options+=(-fork="$jobs")
