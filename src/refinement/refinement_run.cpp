@@ -47,9 +47,9 @@ std::uint64_t CandidateTableLimit() {
 }
 
 struct RefinementRun::Chunk {
-    double* albedoSample;
-    double* normalSample[3];
-    bool lonePixel;
+    double* albedoSample = nullptr;
+    double* normalSample[3] = {};
+    bool lonePixel = false;
 };
 
 RefinementRun::RefinementRun(CTevraView& view, CandidateStore store, int threads)
@@ -95,6 +95,14 @@ RefinementRun::RefinementRun(CTevraView& view, CandidateStore store, int threads
         m_normalWork = Obtain<Vec3>(pixels, m_scratchBytes);
         m_terms = Obtain<double>(SizeProduct(pixels, 4), m_scratchBytes);
         m_samples = Obtain<double>(SizeProduct(ChunkStride(), m_threads), m_scratchBytes);
+        // Obtained once, so that no iteration allocates.
+        m_chunks.resize(static_cast<std::size_t>(m_threads));
+        for (int i = 0; i < m_threads; ++i) {
+            double* base = m_samples.get() + ChunkStride() * i;
+            m_chunks[i].albedoSample = base;
+            for (int q = 0; q < 3; ++q)
+                m_chunks[i].normalSample[q] = base + m_albedoSampleLength + q * m_normalSampleLength;
+        }
     } catch (const std::bad_alloc&) {
         m_status = Status::NoMemory;
         return;
@@ -292,15 +300,8 @@ void RefinementRun::RefineColumn(int x, Chunk& chunk) {
 
 IterationChanges RefinementRun::Step() {
     const int chunks = m_threads;
-    const std::int64_t perChunk = ChunkStride();
-    std::vector<Chunk> chunk(static_cast<std::size_t>(chunks));
-    for (int i = 0; i < chunks; ++i) {
-        double* base = m_samples.get() + perChunk * i;
-        chunk[i].albedoSample = base;
-        for (int q = 0; q < 3; ++q)
-            chunk[i].normalSample[q] = base + m_albedoSampleLength + q * m_normalSampleLength;
-        chunk[i].lonePixel = false;
-    }
+    std::vector<Chunk>& chunk = m_chunks;
+    for (Chunk& c : chunk) c.lonePixel = false;
     // Each thread takes the next free column until none is left, so that threads slowed by
     // costly objects or by other programs do not hold up the rest. Which thread refines a
     // column does not change its result.

@@ -85,6 +85,7 @@ class RefinementRun {
     std::unique_ptr<Vec3[]> m_normalWork;  // [x][y]
     std::unique_ptr<double[]> m_terms;     // [x][y][4]: three albedo terms, the normal term
     std::unique_ptr<double[]> m_samples;   // per chunk: albedo sample, three normal samples
+    std::vector<Chunk> m_chunks;           // each thread's views into m_samples
     std::int64_t m_albedoSampleLength = 0;
     std::int64_t m_normalSampleLength = 0;
     std::uint64_t m_scratchBytes = 0;
