@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <cstdlib>
 #include <new>
 
 #include "ui/about_dlg.h"
@@ -262,8 +263,10 @@ void CMainFrame::OnAppAbout() {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (m_busy) {
-        event->ignore();
-        return;
+        // Closing during a long run (Iterate draws its progress and lets such requests through)
+        // ends the program at once: nothing is kept between runs, and every file is written
+        // whole or not at all, so nothing is lost.
+        std::_Exit(0);
     }
     QMainWindow::closeEvent(event);
 }
