@@ -125,6 +125,16 @@ Vec3 ReadLightValues(const std::string& path) {
     return light;
 }
 
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t size) {
+    InputFile file(path);
+    std::vector<std::uint8_t> bytes(size);
+    const std::size_t got = file.Read(bytes.data(), size);
+    if (got < size)
+        throw FileError(path, "ファイルが短すぎます（" + GroupThousands(size) + " バイトが必要ですが、" +
+                                  GroupThousands(got) + " バイトしかありません）");
+    return bytes;
+}
+
 void CTevraView::ReadImageFile(const std::string& path, int slot) {
     WaitCursor wait(m_window);
     ReadImageInto(path, m_width, m_height, m_images[static_cast<std::size_t>(slot)]);

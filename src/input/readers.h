@@ -1,7 +1,9 @@
 // Readers of the two input formats: raw 8-bit RGB images and three-line light files.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "workspace/pixel_map.h"
 
@@ -18,6 +20,10 @@ void ReadImageInto(const std::string& path, int width, int height, PixelMap8& im
 // not a number gives 0. NaN and infinity are kept as read. Throws FileError when the file cannot
 // be opened or is not a regular file.
 Vec3 ReadLightValues(const std::string& path);
+
+// Reads exactly size bytes from the start of a regular file (bytes beyond are not read). Throws
+// FileError like ReadImageInto when the file cannot be read or is shorter.
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t size);
 
 // The C library's atof on one line of text, in the "C" locale.
 double ParseLightNumber(const std::string& line);

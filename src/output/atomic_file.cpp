@@ -1,0 +1,153 @@
+#include "output/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <random>
+
+#include "workspace/file_error.h"
+
+namespace tevra {
+
+namespace {
+
+constexpr const char* kCannotOpen = "開けません";
+constexpr const char* kCannotCreate = "作成できません";
+constexpr const char* kCannotWrite = "書き込めません";
+constexpr const char* kCannotReplace = "置き換えられません";
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// A random suffix for a temporary name; a clash only costs another try.
+std::string RandomSuffix() {
+    static thread_local std::mt19937_64 generator{std::random_device{}()};
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix(8, 'a');
+    for (char& c : suffix) c = kLetters[generator() % (sizeof kLetters - 1)];
+    return suffix;
+}
+
+// Best effort: makes a finished rename survive a crash.
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_path(path), m_target(path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) Fail(kCannotOpen, EISDIR);
+        if (!S_ISREG(info.st_mode)) {
+            m_direct = true;
+            OpenDirect();
+            return;
+        }
+        // Replace the file a link points to, not the link.
+        struct stat linkInfo {};
+        if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
+            if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+                m_target = resolved;
+                std::free(resolved);
+            }
+        }
+        OpenTemporary(FolderOf(m_target), true, info.st_mode & 0777, info.st_uid, info.st_gid);
+        return;
+    }
+    if (errno != ENOENT) Fail(kCannotOpen, errno);
+    OpenTemporary(FolderOf(m_target), false, 0, 0, 0);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (m_fd >= 0) ::close(m_fd);
+    if (!m_committed && !m_temporary.empty()) ::unlink(m_temporary.c_str());
+}
+
+void AtomicFileWriter::OpenDirect() {
+    // Not blocking on open, so that a pipe without a reader fails instead of hanging; writes
+    // then block as usual.
+    m_fd = ::open(m_path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0) Fail(kCannotOpen, errno);
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    if (flags >= 0) ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+void AtomicFileWriter::OpenTemporary(const std::string& folder, bool keepMode, mode_t mode,
+                                     uid_t owner, gid_t group) {
+    const std::string prefix = (folder == "/" ? std::string("/") : folder + "/") + ".tevra-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = prefix + RandomSuffix() + ".tmp";
+        // 0666 less the umask, as for any new file.
+        m_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd >= 0) {
+            m_temporary = std::move(name);
+            break;
+        }
+        if (errno != EEXIST) Fail(kCannotCreate, errno);
+    }
+    if (m_fd < 0) Fail(kCannotCreate, EEXIST);
+    if (keepMode) {
+        // The owner can only be kept where the user may give files away; otherwise the new
+        // file is the user's own.
+        struct stat created {};
+        if (::fstat(m_fd, &created) == 0 && (created.st_uid != owner || created.st_gid != group)) {
+            [[maybe_unused]] const int ignored = ::fchown(m_fd, owner, group);
+        }
+        ::fchmod(m_fd, mode);
+    }
+}
+
+void AtomicFileWriter::Write(const void* data, std::size_t size) {
+    if (m_fd < 0 || m_committed) Fail(kCannotWrite, EBADF);
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const std::size_t chunk = size < static_cast<std::size_t>(SSIZE_MAX) ? size : SSIZE_MAX;
+        const ssize_t written = ::write(m_fd, bytes, chunk);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            Fail(kCannotWrite, errno);
+        }
+        if (written == 0) Fail(kCannotWrite, EIO);
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+void AtomicFileWriter::Commit() {
+    if (m_fd < 0 || m_committed) Fail(kCannotWrite, EBADF);
+    // Devices and pipes may not support syncing; their written data is what counts.
+    if (::fsync(m_fd) != 0 && !(m_direct && (errno == EINVAL || errno == EROFS)))
+        Fail(kCannotWrite, errno);
+    const int fd = m_fd;
+    m_fd = -1;  // released by close whatever it returns
+    if (::close(fd) != 0 && errno != EINTR) Fail(kCannotWrite, errno);
+    if (!m_direct) {
+        if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) Fail(kCannotReplace, errno);
+        SyncFolder(FolderOf(m_target));
+    }
+    m_committed = true;
+}
+
+void AtomicFileWriter::Fail(const char* what, int errorNumber) {
+    throw FileError(m_path, std::string(what) + "（" + SystemErrorText(errorNumber) + "）");
+}
+
+void WriteWholeFile(const std::string& path, const void* data, std::size_t size) {
+    AtomicFileWriter writer(path);
+    writer.Write(data, size);
+    writer.Commit();
+}
+
+}  // namespace tevra

@@ -1,0 +1,51 @@
+// Writing a file so that a failure never leaves a partial file under the user's name.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+namespace tevra {
+
+// One file being written. A regular file, or a name that does not exist yet, is written to a
+// temporary file in the same folder, which replaces the target (through a symbolic link, the
+// file it points to) only in Commit, after everything was written and synced; a replaced file
+// keeps its permission bits, a new one gets 0666 less the umask. A target that exists and is
+// not a regular file (a device, a pipe) is written directly. Every failure throws FileError
+// naming the path and the cause; a writer destroyed before Commit removes its temporary file,
+// so the earlier content of the target stays intact.
+class AtomicFileWriter {
+  public:
+    // Opens the temporary file, or the device. Throws FileError.
+    explicit AtomicFileWriter(const std::string& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Writes all size bytes. Throws FileError (a full disc, a file size limit, an I/O error).
+    void Write(const void* data, std::size_t size);
+    // Syncs and closes the file and puts it in place of the target. Throws FileError.
+    void Commit();
+
+    // Whether the target is written directly (it is not a regular file).
+    bool WritesDirectly() const { return m_direct; }
+
+  private:
+    void OpenDirect();
+    void OpenTemporary(const std::string& folder, bool keepMode, mode_t mode, uid_t owner,
+                       gid_t group);
+    [[noreturn]] void Fail(const char* what, int errorNumber);
+
+    std::string m_path;       // the name the user gave, used in every message
+    std::string m_target;     // the file that is replaced (the path with links resolved)
+    std::string m_temporary;  // empty when writing directly
+    int m_fd = -1;
+    bool m_direct = false;
+    bool m_committed = false;
+};
+
+// Writes size bytes as the whole new content of path through an AtomicFileWriter.
+void WriteWholeFile(const std::string& path, const void* data, std::size_t size);
+
+}  // namespace tevra
