@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 
-#include "surface/file_bytes.h"
+#include "output/atomic_file.h"
 #include "surface/surface_error.h"
 
 namespace tevra::surface {
@@ -86,7 +86,7 @@ void WritePlyMesh(const std::string& path, const Mesh& mesh) {
         out.Byte(3);
         for (std::int32_t index : triangle) out.Int(index);
     }
-    WriteFileBytes(path, out.Bytes());
+    WriteWholeFile(path, out.Bytes().data(), out.Bytes().size());
 }
 
 }  // namespace tevra::surface

@@ -29,8 +29,8 @@ struct Mesh {
 Mesh BuildMesh(const HeightMap& heights, const std::vector<Vec3>& albedo, double pixelScale);
 
 // The mesh as a binary little-endian PLY file: vertex x, y, z as float and red, green, blue as
-// uchar; faces as a uchar count and int indices. Throws FileError when the file cannot be
-// written whole.
+// uchar; faces as a uchar count and int indices. The file is replaced only when written whole;
+// throws FileError otherwise.
 void WritePlyMesh(const std::string& path, const Mesh& mesh);
 
 }  // namespace tevra::surface

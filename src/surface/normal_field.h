@@ -28,13 +28,13 @@ std::vector<std::uint8_t> DomainFromAlbedo(const std::vector<Vec3>& albedo);
 // A field from the workspace's [x][y] maps (column-major), with the domain from the albedo.
 NormalField FieldFromMaps(const Vec3Map& normals, const Vec3Map& albedo);
 
-// Reads a mask file of width × height bytes, rows from the top; any non-zero byte is inside.
-// Throws FileError when the file cannot be read or has another size.
+// Reads a mask file of width × height bytes, rows from the top, as 0 and 1; any non-zero byte
+// is inside. Throws FileError when the file cannot be read or is too short.
 std::vector<std::uint8_t> ReadMaskFile(const std::string& path, int width, int height);
 
 // Reads a headerless normal file (little-endian doubles x, y, z per pixel, rows from the top)
-// of width × height pixels, row-major. Throws FileError when it cannot be read or has another
-// size.
+// of width × height pixels, row-major. Throws FileError when it cannot be read or is too
+// short.
 std::vector<Vec3> ReadNormalFile(const std::string& path, int width, int height);
 
 }  // namespace tevra::surface
