@@ -35,8 +35,9 @@ void Multiply(const RowMatrix& a, const Eigen::VectorXd& x, Eigen::VectorXd& y) 
 
 struct Level {
     RowMatrix a;
-    Eigen::VectorXd diagonal;
-    std::vector<int> aggregate;  // coarse unknown of each unknown of this level
+    RowMatrix offDiagonal;  // a without its diagonal, so the sweeps need no test per entry
+    Eigen::VectorXd inverseDiagonal;  // a product is quicker than a division in the sweeps
+    std::vector<int> aggregate;       // coarse unknown of each unknown of this level
     int coarseCount = 0;
     mutable Eigen::VectorXd x, r, coarseR, coarseX;
 };
@@ -49,7 +50,7 @@ class Multigrid {
         while (true) {
             const int n = static_cast<int>(current.rows());
             auto level = std::make_unique<Level>();
-            level->diagonal = current.diagonal();
+            level->inverseDiagonal = current.diagonal().cwiseInverse();
             if (n <= kCoarsestSize || !Coarsen(*level, cellX, cellY)) {
                 m_coarsest.compute(ColMatrix(current));
                 if (m_coarsest.info() != Eigen::Success) return false;
@@ -66,6 +67,8 @@ class Multigrid {
                                           it.value());
             RowMatrix coarse(level->coarseCount, level->coarseCount);
             coarse.setFromTriplets(triplets.begin(), triplets.end());
+            level->offDiagonal = current;
+            level->offDiagonal.prune([](int row, int col, double) { return row != col; });
             level->a = std::move(current);
             current = std::move(coarse);
             m_levels.push_back(std::move(level));
@@ -113,17 +116,16 @@ class Multigrid {
     // One Gauss–Seidel sweep on x for A x = r, forward or backward.
     static void Sweep(const Level& level, const Eigen::VectorXd& r, Eigen::VectorXd& x,
                       bool forward) {
-        const RowMatrix& a = level.a;
-        const int n = static_cast<int>(a.rows());
-        const int* outer = a.outerIndexPtr();
-        const int* inner = a.innerIndexPtr();
-        const double* value = a.valuePtr();
+        const RowMatrix& o = level.offDiagonal;
+        const int n = static_cast<int>(o.rows());
+        const int* outer = o.outerIndexPtr();
+        const int* inner = o.innerIndexPtr();
+        const double* value = o.valuePtr();
         for (int step = 0; step < n; ++step) {
             const int i = forward ? step : n - 1 - step;
             double sum = r[i];
-            for (int k = outer[i]; k < outer[i + 1]; ++k)
-                if (inner[k] != i) sum -= value[k] * x[inner[k]];
-            x[i] = sum / level.diagonal[i];
+            for (int k = outer[i]; k < outer[i + 1]; ++k) sum -= value[k] * x[inner[k]];
+            x[i] = sum * level.inverseDiagonal[i];
         }
     }
 

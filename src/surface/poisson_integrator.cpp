@@ -71,37 +71,56 @@ std::vector<double> IntegratePoisson(const GradientField& g, GridSolveReport* re
 
     std::vector<double> heights(pixels, 0.0);
     if (count > 0) {
-        std::vector<Eigen::Triplet<double, int>> triplets;
-        triplets.reserve(static_cast<std::size_t>(count) * 5);
+        // The normal equations of the terms (h_b − h_a − s)², one row per unknown, written
+        // straight into the compressed rows: columns up, left, self, right, down are in
+        // increasing order because unknowns are numbered row-major.
+        RowMatrix system(count, count);
+        system.resizeNonZeros(count * 5);
+        int* outer = system.outerIndexPtr();
+        int* inner = system.innerIndexPtr();
+        double* value = system.valuePtr();
         Eigen::VectorXd rhs = Eigen::VectorXd::Zero(count);
-        // One least-squares term (h_b − h_a − s)² for the neighbour pair a, b.
-        const auto addPair = [&](std::size_t a, std::size_t b, double s) {
-            const std::int64_t ia = unknown[a], ib = unknown[b];
-            if (ia >= 0) {
-                triplets.emplace_back(static_cast<int>(ia), static_cast<int>(ia), 1.0);
-                rhs[ia] -= s;
-            }
-            if (ib >= 0) {
-                triplets.emplace_back(static_cast<int>(ib), static_cast<int>(ib), 1.0);
-                rhs[ib] += s;
-            }
-            if (ia >= 0 && ib >= 0) {
-                triplets.emplace_back(static_cast<int>(ia), static_cast<int>(ib), -1.0);
-                triplets.emplace_back(static_cast<int>(ib), static_cast<int>(ia), -1.0);
-            }
-        };
+        int entries = 0;
+        const std::size_t stride = static_cast<std::size_t>(w);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const std::size_t a = static_cast<std::size_t>(y) * w + x;
-                if (label[a] < 0) continue;
-                if (x + 1 < w && label[a + 1] >= 0) addPair(a, a + 1, 0.5 * (g.p[a] + g.p[a + 1]));
-                const std::size_t below = a + static_cast<std::size_t>(w);
-                if (y + 1 < h && label[below] >= 0) addPair(a, below, 0.5 * (g.q[a] + g.q[below]));
+                const std::size_t a = static_cast<std::size_t>(y) * stride + x;
+                const std::int64_t row = unknown[a];
+                if (row < 0) continue;
+                outer[row] = entries;
+                const bool up = y > 0 && label[a - stride] >= 0;
+                const bool left = x > 0 && label[a - 1] >= 0;
+                const bool right = x + 1 < w && label[a + 1] >= 0;
+                const bool down = y + 1 < h && label[a + stride] >= 0;
+                const auto neighbour = [&](std::size_t b) {
+                    if (unknown[b] < 0) return;
+                    inner[entries] = static_cast<int>(unknown[b]);
+                    value[entries++] = -1.0;
+                };
+                double b = 0.0;
+                if (up) {
+                    neighbour(a - stride);
+                    b += 0.5 * (g.q[a - stride] + g.q[a]);
+                }
+                if (left) {
+                    neighbour(a - 1);
+                    b += 0.5 * (g.p[a - 1] + g.p[a]);
+                }
+                inner[entries] = static_cast<int>(row);
+                value[entries++] =
+                    static_cast<double>(int{up} + int{left} + int{right} + int{down});
+                if (right) {
+                    neighbour(a + 1);
+                    b -= 0.5 * (g.p[a] + g.p[a + 1]);
+                }
+                if (down) {
+                    neighbour(a + stride);
+                    b -= 0.5 * (g.q[a] + g.q[a + stride]);
+                }
+                rhs[row] = b;
             }
-        RowMatrix system(count, count);
-        system.setFromTriplets(triplets.begin(), triplets.end());
-        triplets.clear();
-        triplets.shrink_to_fit();
+        outer[count] = entries;
+        system.resizeNonZeros(entries);
         std::vector<int> cellX(static_cast<std::size_t>(count)), cellY(cellX.size());
         for (std::size_t i = 0; i < pixels; ++i)
             if (unknown[i] >= 0) {

@@ -19,6 +19,7 @@ inline constexpr const char* kMessageNoFacingNormal =
 inline constexpr const char* kMessageSizeMismatch = "法線とマスクの大きさが合いません";
 inline constexpr const char* kMessageBadPixelScale =
     "画素の大きさは 0 より大きく 10 億以下の値にしてください";
+inline constexpr const char* kMessageNoNormals = "法線がまだありません（先に計算してください）";
 inline constexpr const char* kMessageSolverFailed = "高さの連立方程式を解けませんでした";
 
 }  // namespace tevra::surface
