@@ -1,0 +1,143 @@
+// Compute: the median-triple estimate of every pixel's normal and albedo.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <limits>
+#include <new>
+#include <vector>
+
+#include "estimation/median_triple.h"
+#include "workspace/parallel.h"
+#include "workspace/tevra_view.h"
+
+namespace tevra {
+
+namespace {
+
+constexpr std::int64_t kNoFailure = std::numeric_limits<std::int64_t>::max();
+
+// The first pixel of one column that failed, as its row-major visiting index.
+struct ColumnFailure {
+    std::int64_t index = kNoFailure;
+    PixelOutcome outcome = PixelOutcome::Done;
+};
+
+// Puts (0, 0, 1) and 0 on every pixel whose row-major visiting index (y · width + x) is at
+// least `from`: what a pixel holds when the command never reached it.
+void ResetFrom(Vec3Map& normal, Vec3Map& albedo, int width, int height, std::int64_t from) {
+    for (int x = 0; x < width; ++x) {
+        // Row of the first pixel of this column that is at or after `from`.
+        const std::int64_t rowsBefore = from / width;
+        const std::int64_t firstRow = rowsBefore + (x < from % width ? 1 : 0);
+        for (std::int64_t y = firstRow; y < height; ++y) {
+            normal[x][y] = Vec3{{0.0, 0.0, 1.0}};
+            albedo[x][y] = Vec3{};
+        }
+    }
+}
+
+}  // namespace
+
+void CTevraView::OnCompute() {
+    if (!m_usable) return;
+    WaitCursor wait(m_window);
+    if (!m_modeReady[static_cast<std::size_t>(MODE_SHADING)]) return;
+
+    const std::int64_t startTime = static_cast<std::int64_t>(std::time(nullptr));
+    const auto startTick = std::chrono::steady_clock::now();
+
+    const int n = m_pairCount;
+    const int width = m_width;
+    const int height = m_height;
+
+    // Scratch storage of the run: the light inverses and the first failure of each column. Columns
+    // are the unit of work because the maps are stored column by column; each column only writes
+    // its own pixels, so any thread count gives the same maps.
+    const bool countFits = n >= 0 && n <= m_maxPairs && n <= kMaxMeasurements;
+    TripleInverseTable inverses;
+    std::vector<ColumnFailure> failures;
+    try {
+        inverses.Build(m_lights.data(), countFits ? n : 0, m_epsilon);
+        failures.assign(static_cast<std::size_t>(width), ColumnFailure{});
+    } catch (const std::bad_alloc&) {
+        ResetFrom(m_normal, m_albedo, width, height, 0);
+        m_window.ShowMessage(kMessageNoMemory, MessageKind::Error);
+        return;
+    }
+
+    std::int64_t firstFailure = kNoFailure;
+    PixelOutcome failure = PixelOutcome::Done;
+    if (!countFits) {
+        // More pairs than slots cannot come from Open; the sort guard stops at the first pixel.
+        firstFailure = 0;
+        failure = PixelOutcome::SortFault;
+    } else {
+        MedianTripleSetup setup;
+        setup.n = n;
+        setup.first = MedianTripleFirst(n);
+        setup.epsilon = m_epsilon;
+        setup.lights = m_lights.data();
+        setup.inverses = &inverses;
+
+        const auto estimateColumn = [&](int x) {
+            const auto column = static_cast<std::size_t>(x);
+            const PixelTriple* images[kMaxMeasurements];
+            for (int i = 0; i < n; ++i) images[i] = m_images[static_cast<std::size_t>(i)][x];
+            Vec3* normal = m_normal[x];
+            Vec3* albedo = m_albedo[x];
+            for (int y = 0; y < height; y += kMedianTripleBatch) {
+                const int count = std::min(kMedianTripleBatch, height - y);
+                PixelOutcome outcome = PixelOutcome::Done;
+                const int done =
+                    EstimateMedianTriples(images, count, setup, normal + y, albedo + y, outcome);
+                for (int i = 0; i < n; ++i) images[i] += count;
+                if (done < count) {
+                    // Later pixels of this column come after it in visiting order as well.
+                    failures[column] = {static_cast<std::int64_t>(y + done) * width + x, outcome};
+                    break;
+                }
+            }
+        };
+        // Columns are handed out one at a time: black columns cost next to nothing, and a
+        // thread that the system holds back must not hold up a fixed share of the picture.
+        std::atomic<int> nextColumn{0};
+        const int threads = ResolveThreadCount(m_threadCount);
+        ParallelFor(0, threads, threads, [&](int) {
+            for (int x; (x = nextColumn.fetch_add(1, std::memory_order_relaxed)) < width;)
+                estimateColumn(x);
+        });
+        for (const ColumnFailure& f : failures)
+            if (f.index < firstFailure) {
+                firstFailure = f.index;
+                failure = f.outcome;
+            }
+    }
+
+    if (firstFailure != kNoFailure) {
+        // Leave the maps as a serial run stopping at that pixel would: the pixels visited
+        // before it keep their new values, it and all later ones the start values.
+        ResetFrom(m_normal, m_albedo, width, height, firstFailure);
+        m_window.ShowMessage(
+            failure == PixelOutcome::DegenerateLights ? kMessageBadLights : kMessageBug,
+            MessageKind::Error);
+        return;
+    }
+
+    for (const int id : {MODE_ALBEDO, MODE_ZENITH, MODE_AZIMUTH, MODE_NEEDLE, MODE_NORMAL})
+        m_modeReady[static_cast<std::size_t>(id)] = 1;
+    m_displayMode = MODE_ALBEDO;
+    CheckModeRadio(MODE_ALBEDO);
+    UpdateDisplayBits();
+    m_window.InvalidateView(true);
+
+    const std::int64_t endTime = static_cast<std::int64_t>(std::time(nullptr));
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - startTick);
+    m_window.ShowMessage(
+        FormatCompletionReport(startTime, endTime, static_cast<std::uint32_t>(elapsed.count())),
+        MessageKind::Report);
+}
+
+}  // namespace tevra

@@ -1,0 +1,170 @@
+// How close Compute comes to known normals: generated noise-free scenes, where 8-bit rounding
+// is the only error, and the real photograph sets when they are available.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+#include "estimation/median_triple.h"
+#include "estimation_fixture.h"
+#include "support/recording_window.h"
+
+namespace tevra {
+namespace {
+
+using testing::AngleDegrees;
+using testing::RecordingWindow;
+
+// Frobenius norm of the inverse of the matrix with rows a, b, c (an upper bound of its
+// 2-norm), from the cofactors.
+double InverseNorm(const Vec3& a, const Vec3& b, const Vec3& c) {
+    const double det = a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                       a[2] * (b[0] * c[1] - b[1] * c[0]);
+    const Vec3* rows[3] = {&a, &b, &c};
+    double sum = 0.0;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const Vec3& r1 = *rows[(i + 1) % 3];
+            const Vec3& r2 = *rows[(i + 2) % 3];
+            const double cofactor =
+                r1[(j + 1) % 3] * r2[(j + 2) % 3] - r1[(j + 2) % 3] * r2[(j + 1) % 3];
+            sum += cofactor * cofactor;
+        }
+    return std::sqrt(sum) / std::fabs(det);
+}
+
+// Rounding to 8 bits moves each intensity by at most 1/2, so the intensity vector I of a
+// channel with albedo ρ by |e| ≤ √3 / 2, and its solve s = M⁻¹ I = ρ n + M⁻¹ e by at most
+// ‖M⁻¹‖ √3 / 2. Its direction is then within asin(‖M⁻¹‖ √3 / (2 ρ)) of n. The merged normal
+// is a positive blend of the channel directions, so it stays inside the widest of these cones,
+// the one of the smallest albedo. M is the pixel's chosen triple; the bound holds wherever all
+// lights shine on the surface (elsewhere a shadowed image breaks the linear model).
+TEST(AccuracyTest, NoiseFreeSceneIsWithinTheQuantisationBound) {
+    for (const int n : {3, 4, 10}) {
+        SCOPED_TRACE(n);
+        scene::SceneOptions options;
+        options.width = 160;
+        options.height = 120;
+        options.lightCount = n;
+        const scene::Scene s = scene::GenerateScene(options);
+        RecordingWindow window;
+        CTevraView view(window, s.width, s.height);
+        testing::LoadScene(view, s);
+        view.OnCompute();
+        ASSERT_EQ(window.messages.size(), 1u);
+
+        TripleInverseTable table;
+        table.Build(s.lights.data(), n, 1e-15);
+        const MedianTripleSetup setup{n, MedianTripleFirst(n), 1e-15, s.lights.data(), &table};
+        double worstInverse = 0.0;
+        double errorSum = 0.0, boundSum = 0.0, allSum = 0.0, worst = 0.0;
+        int lit = 0, object = 0;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * s.width + x;
+                if (!s.mask[i]) continue;
+                const Vec3& truth = s.normals[i];
+                const double error = AngleDegrees(view.m_normal[x][y], truth);
+                allSum += error;
+                ++object;
+                bool allLit = true;
+                for (const Vec3& l : s.lights)
+                    allLit = allLit && l[0] * truth[0] + l[1] * truth[1] + l[2] * truth[2] > 0.0;
+                if (!allLit) continue;
+                const double rho =
+                    std::fmin(s.albedo[i][0], std::fmin(s.albedo[i][1], s.albedo[i][2]));
+                std::vector<PixelTriple> px;
+                for (int k = 0; k < n; ++k) px.push_back(view.m_images[k][x][y]);
+                int j[3];
+                ASSERT_EQ(SelectMedianTriple(px.data(), setup, j), PixelOutcome::Done);
+                const double inverse = InverseNorm(s.lights[j[0]], s.lights[j[1]], s.lights[j[2]]);
+                worstInverse = std::fmax(worstInverse, inverse);
+                const double sine = inverse * std::sqrt(3.0) / 2.0 / rho;
+                ASSERT_LT(sine, 1.0);
+                const double bound = std::asin(sine) * 180.0 / 3.141592653589793;
+                ASSERT_LE(error, bound + 1e-9) << x << "," << y;
+                errorSum += error;
+                boundSum += bound;
+                worst = std::fmax(worst, error);
+                ++lit;
+            }
+        ASSERT_GT(lit, object / 2);
+        std::printf(
+            "n=%d: lit pixels %d of %d, mean error %.4f deg (max %.4f), mean bound %.4f "
+            "deg (largest ||M^-1||_F %.3f); all object pixels %.4f deg\n",
+            n, lit, object, errorSum / lit, worst, boundSum / lit, worstInverse, allSum / object);
+        EXPECT_LE(errorSum / lit, boundSum / lit);
+    }
+}
+
+std::vector<char> ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Mean angular error in degrees inside the mask of a real set, or a negative value when the
+// set has no ground truth.
+double MeanErrorOfRealSet(const std::filesystem::path& folder, int& pairs) {
+    const std::string prefix = folder.filename().string();
+    std::vector<std::string> selection;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".640.480.uchar.img.tev") || name.ends_with(".light.tev"))
+            selection.push_back(entry.path().string());
+    }
+    RecordingWindow window;
+    CTevraView view(window);
+    view.OpenSelection(selection);
+    pairs = view.m_pairCount;
+    view.OnCompute();
+    EXPECT_EQ(window.messages.size(), 1u);
+    if (!window.messages.empty()) {
+        EXPECT_EQ(window.messages[0].kind, MessageKind::Report);
+    }
+
+    const auto normals = ReadAll(folder / (prefix + ".640.480.gtnormal.tev"));
+    const auto mask = ReadAll(folder / (prefix + ".mask.640.480.uchar"));
+    if (normals.size() != 640u * 480u * 24u || mask.size() != 640u * 480u) return -1.0;
+    double sum = 0.0;
+    int count = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * 640 + x;
+            if (!mask[i]) continue;
+            Vec3 truth;
+            std::memcpy(truth.v, normals.data() + i * 24, 24);  // little-endian, as this machine
+            sum += AngleDegrees(view.m_normal[x][y], truth);
+            ++count;
+        }
+    return count > 0 ? sum / count : -1.0;
+}
+
+TEST(AccuracyTest, RealSets) {
+    const char* root = std::getenv("TEVRA_REALDATA");
+    if (root == nullptr || !std::filesystem::is_directory(root))
+        GTEST_SKIP() << "TEVRA_REALDATA is not set";
+    struct Set {
+        const char* name;
+        double limit;  // mean angular error in degrees that a regression would exceed
+    };
+    for (const Set& set :
+         {Set{"diligent_ball", 12.0}, Set{"synthetic_bunny", 3.5}, Set{"psm_owl", 0}}) {
+        const std::filesystem::path folder = std::filesystem::path(root) / set.name;
+        if (!std::filesystem::is_directory(folder)) continue;
+        int pairs = 0;
+        const double error = MeanErrorOfRealSet(folder, pairs);
+        std::printf("%s: %d pairs, mean angular error in the mask %.3f deg\n", set.name, pairs,
+                    error);
+        if (set.limit > 0) {
+            EXPECT_LT(error, set.limit) << set.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tevra
