@@ -1,0 +1,177 @@
+// Iterate: time per iteration by light count and threads for each candidate storage (one family
+// each, so that scripts/bench.sh tells their peak memory apart), and a whole default run on a
+// generated scene.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "baseline/literal_iterate.h"
+#include "refinement/refinement_run.h"
+#include "scene/scene_generator.h"
+#include "support/bench_scene.h"
+#include "support/bench_window.h"
+#include "workspace/parallel.h"
+#include "workspace/tevra_view.h"
+
+namespace {
+
+using namespace tevra;
+
+// Keeps the completion report, which ends with the iteration count.
+class ReportWindow : public bench::BenchWindow {
+  public:
+    std::string report;
+    void ShowMessage(const std::string& text, MessageKind kind) override {
+        if (kind == MessageKind::Report) report = text;
+        BenchWindow::ShowMessage(text, kind);
+    }
+};
+
+// A workspace holding a generated scene (mild noise and highlights) and Compute's results.
+struct Workspace {
+    ReportWindow window;
+    std::unique_ptr<CTevraView> view;
+    Workspace(int width, int height, int lights) {
+        scene::SceneOptions options;
+        options.width = width;
+        options.height = height;
+        options.lightCount = lights;
+        options.noiseSigma = 2.0;
+        options.highlights = true;
+        const scene::Scene s = scene::GenerateScene(options);
+        view = std::make_unique<CTevraView>(window, width, height);
+        CTevraView& v = *view;
+        bench::LoadScene(v, s);
+        v.OnCompute();
+    }
+};
+
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Arguments: width, height, lights, threads (0: all).
+void IterateStep(benchmark::State& state, CandidateStore store) {
+    const int lights = static_cast<int>(state.range(2));
+    const int threads = ResolveThreadCount(static_cast<int>(state.range(3)));
+    Workspace w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), lights);
+    CTevraView& v = *w.view;
+    RefinementRun run(v, store, threads);
+    if (run.GetStatus() != RefinementRun::Status::Ready) {
+        state.SkipWithError("refinement refused");
+        return;
+    }
+    v.m_normalNew = v.m_normal;
+    v.m_albedoNew = v.m_albedo;
+    for (auto _ : state) benchmark::DoNotOptimize(run.Step());
+    state.counters["table"] = run.UsesTable();
+    state.counters["scratch_MB"] = static_cast<double>(run.ScratchBytes()) / (1 << 20);
+    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+    state.counters["threads"] = threads;
+}
+
+void BM_IterateStepTable(benchmark::State& state) { IterateStep(state, CandidateStore::Table); }
+void BM_IterateStepRecompute(benchmark::State& state) {
+    IterateStep(state, CandidateStore::Recompute);
+}
+BENCHMARK(BM_IterateStepTable)
+    ->ArgNames({"", "", "n", "threads"})
+    ->ArgsProduct({{640}, {480}, {3, 4, 10}, {1, 4, 8, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_IterateStepRecompute)
+    ->ArgNames({"", "", "n", "threads"})
+    ->ArgsProduct({{640}, {480}, {3, 4, 10}, {1, 4, 8, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The rules written out plainly on one thread, the yardstick for BM_IterateStepTable at threads:1.
+void BM_IterateStepLiteral(benchmark::State& state) {
+    Workspace w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                static_cast<int>(state.range(2)));
+    CTevraView& v = *w.view;
+    bench::LiteralIterate literal(v);
+    v.m_normalNew = v.m_normal;
+    v.m_albedoNew = v.m_albedo;
+    double albedo = 0, normal = 0;
+    for (auto _ : state) {
+        literal.Step(albedo, normal);
+        benchmark::DoNotOptimize(albedo + normal);
+    }
+}
+BENCHMARK(BM_IterateStepLiteral)
+    ->ArgNames({"", "", "n"})
+    ->ArgsProduct({{640}, {480}, {3, 4, 10}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A whole default run (500 iterations at most) through the command, with the storage that the
+// command chooses; reports its iteration count.
+void BM_IterateRun(benchmark::State& state) {
+    const int lights = static_cast<int>(state.range(2));
+    Workspace w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), lights);
+    CTevraView& v = *w.view;
+    v.m_threadCount = static_cast<int>(state.range(3));
+    for (auto _ : state) v.OnComputeIterate();
+    const std::string& report = w.window.report;
+    const std::size_t at = report.rfind(": ");
+    state.counters["iterations"] = at == std::string::npos ? -1 : std::stod(report.substr(at + 2));
+    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+}
+BENCHMARK(BM_IterateRun)
+    ->ArgNames({"", "", "n", "threads"})
+    ->Args({640, 480, 3, 0})
+    ->Args({640, 480, 4, 0})
+    ->Args({640, 480, 4, 1})
+    ->Args({640, 480, 10, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A tiny case that the CI smoke run executes.
+void BM_SmokeIterate(benchmark::State& state) {
+    Workspace w(16, 12, 4);
+    w.view->m_iterations = 3;
+    for (auto _ : state) w.view->OnComputeIterate();
+}
+BENCHMARK(BM_SmokeIterate);
+
+// In the smoke run: RefinementRun on several threads gives the plain rules' maps and changes bit
+// for bit, or the program stops.
+void BM_SmokeIterateMatchesLiteral(benchmark::State& state) {
+    for (auto _ : state) {
+        Workspace fast(37, 23, 5), plain(37, 23, 5);
+        for (CTevraView* v : {fast.view.get(), plain.view.get()}) {
+            v->m_albedoMedianWeight = 2;
+            v->m_normalMeanWeight = 0.5;
+            v->m_normalNew = v->m_normal;
+            v->m_albedoNew = v->m_albedo;
+        }
+        RefinementRun run(*fast.view, CandidateStore::Automatic, 3);
+        bench::LiteralIterate literal(*plain.view);
+        for (int i = 0; i < 6; ++i) {
+            const IterationChanges changes = run.Step();
+            double albedo = 0, normal = 0;
+            literal.Step(albedo, normal);
+            const auto same = [](const Vec3Map& a, const Vec3Map& b) {
+                return std::memcmp(a.Data(), b.Data(), a.Size() * sizeof(Vec3)) == 0;
+            };
+            if (changes.albedo != albedo || changes.normal != normal ||
+                !same(fast.view->m_albedoNew, plain.view->m_albedoNew) ||
+                !same(fast.view->m_normalNew, plain.view->m_normalNew)) {
+                std::fprintf(stderr, "Iterate differs from the plain rules in iteration %d\n", i);
+                std::abort();
+            }
+        }
+    }
+}
+BENCHMARK(BM_SmokeIterateMatchesLiteral)->Iterations(1);
+
+}  // namespace

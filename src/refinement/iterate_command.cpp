@@ -1,0 +1,113 @@
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "refinement/refinement_run.h"
+#include "workspace/parallel.h"
+#include "workspace/tevra_view.h"
+
+namespace tevra {
+
+namespace {
+
+// The millisecond tick count, wrapping like a 32-bit tick counter.
+std::uint32_t TickCount() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+std::string Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    return text;
+}
+
+}  // namespace
+
+std::string FormatProgressLine(int iterations, double albedoChange, double normalChange) {
+    return Format("ループ%d アルベドの更新%f 法線の更新%f", iterations, albedoChange, normalChange);
+}
+
+bool ShouldStop(const IterationChanges& now, const IterationChanges& previous, double epsilon) {
+    return now.albedo < epsilon || previous.albedo < epsilon ||
+           (now.albedo / previous.albedo > 0.99 && now.normal / previous.normal > 0.99);
+}
+
+void CTevraView::OnComputeIterate() { ComputeIterate(*this, CandidateStore::Automatic); }
+
+void ComputeIterate(CTevraView& view, CandidateStore store) {
+    WaitCursor wait(view.Window());
+    if (!view.m_modeReady[view.MODE_SHADING] || !view.m_modeReady[view.MODE_ALBEDO] ||
+        !view.m_modeReady[view.MODE_NORMAL])
+        return;
+    const std::int64_t startTime = static_cast<std::int64_t>(std::time(nullptr));
+    const std::uint32_t startTick = TickCount();
+
+    int iterations = 0;
+    {
+        RefinementRun run(view, store, ResolveThreadCount(view.m_threadCount));
+        if (run.GetStatus() == RefinementRun::Status::NoMemory) {
+            view.Window().ShowMessage(kMessageNoMemory, MessageKind::Error);
+            return;
+        }
+        if (run.GetStatus() == RefinementRun::Status::BadLights) {
+            view.Window().ShowMessage(kMessageBadLights, MessageKind::Error);
+            return;
+        }
+
+        // Every run starts again from the results of Compute.
+        view.m_normalNew = view.m_normal;
+        view.m_albedoNew = view.m_albedo;
+        view.m_modeReady[view.MODE_ALBEDO_NEW] = 1;
+        view.m_displayMode = view.MODE_ALBEDO_NEW;
+
+        IterationChanges previous{view.m_huge, view.m_huge};
+        while (iterations < view.m_iterations) {
+            view.UpdateDisplayBits();
+            ProgressFrame frame;
+            frame.displayBits = view.m_displayBits.data();
+            frame.width = view.m_width;
+            frame.height = view.m_height;
+            frame.line = FormatProgressLine(iterations, previous.albedo, previous.normal);
+            frame.iteration = iterations;
+            frame.albedoChange = previous.albedo;
+            frame.normalChange = previous.normal;
+            view.Window().DrawProgress(frame);
+
+            const IterationChanges changes = run.Step();
+            ++iterations;
+            if (ShouldStop(changes, previous, view.m_epsilon)) break;
+            previous = changes;
+        }
+        if (run.HadLonePixel()) view.Window().ShowMessage(kMessageBug, MessageKind::Error);
+    }
+
+    view.m_modeReady[view.MODE_ALBEDO_NEW] = 1;
+    view.m_modeReady[view.MODE_ZENITH_NEW] = 1;
+    view.m_modeReady[view.MODE_AZIMUTH_NEW] = 1;
+    view.m_modeReady[view.MODE_NEEDLE_NEW] = 1;
+    view.m_modeReady[view.MODE_NORMAL_NEW] = 1;
+    view.m_modeReady[view.MODE_RENDER] = 1;
+    view.m_displayMode = view.MODE_ALBEDO_NEW;
+    view.CheckModeRadio(view.MODE_ALBEDO_NEW);
+    view.UpdateDisplayBits();
+    view.Window().InvalidateView(true);
+
+    const std::int64_t endTime = static_cast<std::int64_t>(std::time(nullptr));
+    const std::uint32_t endTick = TickCount();
+    const std::string report = FormatCompletionReport(startTime, endTime, endTick - startTick) +
+                               Format("反復回数: %d \n", iterations);
+    view.Window().ShowMessage(report, MessageKind::Report);
+}
+
+}  // namespace tevra

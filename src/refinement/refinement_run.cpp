@@ -1,0 +1,337 @@
+#include "refinement/refinement_run.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "refinement/estimate_median.h"
+#include "refinement/normal_rule.h"
+#include "refinement/triple_list.h"
+#include "workspace/parallel.h"
+
+namespace tevra {
+
+namespace {
+
+// Marks a candidate that was not formed, a neighbour outside the picture or a ratio that is not
+// valid; only values below the validity limit enter a sample.
+constexpr double kNoValue = 10000.0;
+constexpr double kValidLimit = 1000.0;
+
+// a × b for non-negative sizes, or -1 when the product leaves the range that fits in memory.
+std::int64_t SizeProduct(std::int64_t a, std::int64_t b) {
+    if (a < 0 || b < 0) return -1;
+    if (a != 0 && b > (std::int64_t{1} << 56) / a) return -1;
+    return a * b;
+}
+
+template <class T>
+std::unique_ptr<T[]> Obtain(std::int64_t elements, std::uint64_t& bytes) {
+    if (elements < 0) throw std::bad_alloc();
+    std::unique_ptr<T[]> block(new T[static_cast<std::size_t>(elements)]);
+    bytes += static_cast<std::uint64_t>(elements) * sizeof(T);
+    return block;
+}
+
+}  // namespace
+
+std::uint64_t CandidateTableLimit() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return 256ull << 20;
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) / 8;
+}
+
+struct RefinementRun::Chunk {
+    double* albedoSample;
+    double* normalSample[3];
+    bool lonePixel;
+};
+
+RefinementRun::RefinementRun(CTevraView& view, CandidateStore store, int threads)
+    : m_view(view),
+      m_threads(threads > 0 ? threads : 1),
+      m_pairs(view.m_pairCount),
+      m_width(view.m_width),
+      m_height(view.m_height) {
+    const std::int64_t pixels = SizeProduct(m_width, m_height);
+    if (m_pairs < 0 || m_pairs > kMaxLights || m_pairs > static_cast<int>(view.m_lights.size()))
+        return;  // never with a set that Open loaded
+    for (int s = 0; s < m_pairs; ++s) {
+        m_lights[s] = view.m_lights[s];
+        m_images[s] = view.m_images[s].Data();
+    }
+    try {
+        m_triples = BuildTripleList(m_pairs);
+        const std::int64_t t = static_cast<std::int64_t>(m_triples.size());
+        // Sample lengths in 64 bits: four neighbours, each written weight times.
+        const std::int64_t albedoNeighbours = SizeProduct(4, view.m_albedoMedianWeight);
+        const std::int64_t normalNeighbours = SizeProduct(4, view.m_normalMedianWeight);
+        if (albedoNeighbours < 0 || normalNeighbours < 0) throw std::bad_alloc();
+        m_albedoSampleLength = m_pairs + albedoNeighbours;
+        m_normalSampleLength = t + normalNeighbours;
+        const std::int64_t perChunk = m_albedoSampleLength + 3 * m_normalSampleLength;
+        if (perChunk > kSampleScratchLimit / static_cast<std::int64_t>(sizeof(double)))
+            throw std::bad_alloc();
+
+        m_inverses.resize(m_triples.size());
+        const std::int64_t tableElements = SizeProduct(SizeProduct(pixels, t), 3);
+        if (tableElements < 0) throw std::bad_alloc();
+        const std::uint64_t tableBytes = static_cast<std::uint64_t>(tableElements) * sizeof(double);
+        if (t > 0 && store == CandidateStore::Table)
+            m_table = Obtain<double>(tableElements, m_scratchBytes);
+        if (t > 0 && store == CandidateStore::Automatic && tableBytes <= CandidateTableLimit()) {
+            // Without the table the same candidates are recomputed: slower, but no refusal.
+            try {
+                m_table = Obtain<double>(tableElements, m_scratchBytes);
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        m_albedoWork = Obtain<Vec3>(pixels, m_scratchBytes);
+        m_normalWork = Obtain<Vec3>(pixels, m_scratchBytes);
+        m_terms = Obtain<double>(SizeProduct(pixels, 4), m_scratchBytes);
+        m_samples = Obtain<double>(SizeProduct(ChunkStride(), m_threads), m_scratchBytes);
+    } catch (const std::bad_alloc&) {
+        m_status = Status::NoMemory;
+        return;
+    }
+
+    // The lights do not depend on the pixel: every triple is tested once, before any pixel.
+    for (std::size_t k = 0; k < m_triples.size(); ++k) {
+        const auto& [i, j, l] = m_triples[k];
+        if (!InvertLightTriple(view.m_lights[i], view.m_lights[j], view.m_lights[l], view.m_epsilon,
+                               m_inverses[k])) {
+            m_status = Status::BadLights;
+            return;
+        }
+    }
+    if (m_table) SolveCandidateTable();
+    m_status = Status::Ready;
+}
+
+RefinementRun::~RefinementRun() = default;
+
+// Doubles between the sample buffers of two threads: whole cache lines apart, so that no two
+// threads ever write into the same line.
+std::int64_t RefinementRun::ChunkStride() const {
+    constexpr std::int64_t kLine = 16;  // two 64-byte lines of doubles
+    const std::int64_t used = m_albedoSampleLength + 3 * m_normalSampleLength;
+    return (used + kLine - 1) / kLine * kLine + kLine;
+}
+
+// The candidate normals of pixel (x, y) in triple order, component by component: the q
+// components below the validity limit go to out[q], count[q] of them.
+void RefinementRun::ComputeCandidates(int x, int y, double* out[3], int count[3]) const {
+    const std::size_t pixel = static_cast<std::size_t>(x) * m_height + y;
+    const double epsilon = m_view.m_epsilon;
+    for (std::size_t k = 0; k < m_triples.size(); ++k) {
+        double intensity[3][3];
+        for (int j = 0; j < 3; ++j) {
+            const PixelTriple& p = m_images[m_triples[k][j]][pixel];
+            for (int c = 0; c < 3; ++c) intensity[c][j] = p[c];
+        }
+        Vec3 normal;
+        if (!VoteNormal(m_inverses[k], intensity, epsilon, normal)) continue;
+        for (int q = 0; q < 3; ++q)
+            if (normal[q] < kValidLimit) out[q][count[q]++] = normal[q];
+    }
+}
+
+void RefinementRun::SolveCandidateTable() {
+    const std::size_t t = m_triples.size();
+    const double epsilon = m_view.m_epsilon;
+    ParallelFor(0, m_width, m_threads, [&](int x) {
+        for (int y = 0; y < m_height; ++y) {
+            const std::size_t pixel = static_cast<std::size_t>(x) * m_height + y;
+            double* entry = m_table.get() + pixel * 3 * t;
+            for (std::size_t k = 0; k < t; ++k) {
+                double intensity[3][3];
+                for (int j = 0; j < 3; ++j) {
+                    const PixelTriple& p = m_images[m_triples[k][j]][pixel];
+                    for (int c = 0; c < 3; ++c) intensity[c][j] = p[c];
+                }
+                Vec3 normal{{kNoValue, kNoValue, kNoValue}};
+                VoteNormal(m_inverses[k], intensity, epsilon, normal);
+                for (int q = 0; q < 3; ++q) entry[q * t + k] = normal[q];
+            }
+        }
+    });
+}
+
+void RefinementRun::RefineColumn(int x, Chunk& chunk) {
+    const CTevraView& v = m_view;
+    const int width = m_width;
+    const int height = m_height;
+    const int n = m_pairs;
+    const double epsilon = v.m_epsilon;
+    const int albedoWeight = v.m_albedoMedianWeight;
+    const int normalWeight = v.m_normalMedianWeight;
+    const double albedoMeanWeight = v.m_albedoMeanWeight;
+    const double normalMeanWeight = v.m_normalMeanWeight;
+    const Vec3* albedoNew = v.m_albedoNew.Data();
+    const Vec3* normalNew = v.m_normalNew.Data();
+    const std::size_t t = m_triples.size();
+
+    for (int y = 0; y < height; ++y) {
+        const std::size_t pixel = static_cast<std::size_t>(x) * height + y;
+        // Neighbours in the order left, right, up, down.
+        const bool inside[4] = {x > 0, x + 1 < width, y > 0, y + 1 < height};
+        const std::size_t neighbour[4] = {pixel - height, pixel + height, pixel - 1, pixel + 1};
+        const int insideCount = inside[0] + inside[1] + inside[2] + inside[3];
+        if (insideCount == 0) chunk.lonePixel = true;
+        // Neighbour means as NeighbourMean forms them; dividing by 2 or 4 is exactly multiplying
+        // by 0.5 or 0.25.
+        const double meanScale = insideCount == 4 ? 0.25 : insideCount == 2 ? 0.5 : 0.0;
+        auto mean = [&](double sum) {
+            if (meanScale != 0.0) return sum * meanScale;
+            return insideCount > 0 ? sum / insideCount : 0.0;
+        };
+
+        // (A) albedo. The per-light ratios of all three channels first, so that the divisions
+        // do not wait on each other; a ratio that is not valid is written and not counted.
+        const Vec3& current = normalNew[pixel];
+        double ratio[3][kMaxLights];
+        bool valid[3][kMaxLights];
+        for (int s = 0; s < n; ++s) {
+            const Vec3& l = m_lights[s];
+            const double cosine = l[0] * current[0] + l[1] * current[1] + l[2] * current[2];
+            const bool lit = cosine > epsilon;
+            const double divisor = lit ? cosine : 1.0;
+            const PixelTriple& p = m_images[s][pixel];
+            for (int c = 0; c < 3; ++c) {
+                const double r = p[c] / divisor;
+                ratio[c][s] = r;
+                valid[c][s] = lit & (r > 1.0) & (r < 255.0);
+            }
+        }
+        Vec3& albedoOut = m_albedoWork[pixel];
+        for (int c = 0; c < 3; ++c) {
+            double* sample = chunk.albedoSample;
+            std::int64_t count = 0;
+            for (int s = 0; s < n; ++s) {
+                sample[count] = ratio[c][s];
+                count += valid[c][s];
+            }
+            double sum = 0.0;
+            for (int i = 0; i < 4; ++i) {
+                if (!inside[i]) continue;
+                const double value = albedoNew[neighbour[i]][c];
+                sum += value;
+                if (albedoWeight == 1) {
+                    sample[count] = value;
+                    count += value < kValidLimit;
+                } else if (value < kValidLimit) {
+                    for (int r = 0; r < albedoWeight; ++r) sample[count++] = value;
+                }
+            }
+            double g = mean(sum);
+            if (g < 1.0)
+                g = 1.0;
+            else if (g > 255.0)
+                g = 255.0;
+            double median = EstimateMedian(sample, static_cast<int>(count), 0.0, 256.0);
+            if (median < 1.0 || median > 255.0) median = g;
+            albedoOut[c] = (median + albedoMeanWeight * g) / (albedoMeanWeight + 1.0);
+        }
+
+        // (N) normal: the three component samples, candidates first, then the neighbours.
+        int count[3] = {0, 0, 0};
+        if (m_table) {
+            const double* entry = m_table.get() + pixel * 3 * t;
+            for (int q = 0; q < 3; ++q) {
+                double* sample = chunk.normalSample[q];
+                int length = 0;
+                for (std::size_t k = 0; k < t; ++k) {
+                    const double value = entry[q * t + k];
+                    sample[length] = value;
+                    length += value < kValidLimit;
+                }
+                count[q] = length;
+            }
+        } else {
+            ComputeCandidates(x, y, chunk.normalSample, count);
+        }
+        double blend[3];
+        for (int q = 0; q < 3; ++q) {
+            double* sample = chunk.normalSample[q];
+            std::int64_t length = count[q];
+            double sum = 0.0;
+            for (int i = 0; i < 4; ++i) {
+                if (!inside[i]) continue;
+                const double value = normalNew[neighbour[i]][q];
+                sum += value;
+                if (normalWeight == 1) {
+                    sample[length] = value;
+                    length += value < kValidLimit;
+                } else if (value < kValidLimit) {
+                    for (int r = 0; r < normalWeight; ++r) sample[length++] = value;
+                }
+            }
+            const double median = EstimateMedian(sample, static_cast<int>(length), -1.0, 1.0);
+            blend[q] = median + normalMeanWeight * mean(sum);
+        }
+        const Vec3 normalOut = FinishNormal(blend, current, epsilon);
+        m_normalWork[pixel] = normalOut;
+
+        // The change terms of this pixel, before anything is committed.
+        double* terms = m_terms.get() + pixel * 4;
+        const Vec3& albedoBefore = albedoNew[pixel];
+        for (int c = 0; c < 3; ++c) terms[c] = std::fabs(albedoBefore[c] - albedoOut[c]);
+        terms[3] = 1.0 - (current[0] * normalOut[0] + current[1] * normalOut[1] +
+                          current[2] * normalOut[2]);
+    }
+}
+
+IterationChanges RefinementRun::Step() {
+    const int chunks = m_threads;
+    const std::int64_t perChunk = ChunkStride();
+    std::vector<Chunk> chunk(static_cast<std::size_t>(chunks));
+    for (int i = 0; i < chunks; ++i) {
+        double* base = m_samples.get() + perChunk * i;
+        chunk[i].albedoSample = base;
+        for (int q = 0; q < 3; ++q)
+            chunk[i].normalSample[q] = base + m_albedoSampleLength + q * m_normalSampleLength;
+        chunk[i].lonePixel = false;
+    }
+    // Each thread takes the next free column until none is left, so that threads slowed by
+    // costly objects or by other programs do not hold up the rest. Which thread refines a
+    // column does not change its result.
+    std::atomic<int> nextColumn{0};
+    ParallelFor(0, chunks, chunks, [&](int i) {
+        for (int x = nextColumn.fetch_add(1, std::memory_order_relaxed); x < m_width;
+             x = nextColumn.fetch_add(1, std::memory_order_relaxed))
+            RefineColumn(x, chunk[i]);
+    });
+    for (const Chunk& c : chunk) m_lonePixel = m_lonePixel || c.lonePixel;
+
+    // One thread forms the sums in the one serial order, whatever the number of threads, while
+    // the others commit the work maps (the terms were taken before anything was committed).
+    IterationChanges changes;
+    const std::size_t pixels = static_cast<std::size_t>(m_width) * m_height;
+    const int copiers = chunks > 1 ? chunks - 1 : 1;
+    ParallelFor(0, chunks > 1 ? chunks : 2, chunks, [&](int i) {
+        if (i == 0) {
+            const double* terms = m_terms.get();
+            for (std::size_t p = 0; p < pixels; ++p, terms += 4) {
+                changes.albedo += terms[0];
+                changes.albedo += terms[1];
+                changes.albedo += terms[2];
+                changes.normal += terms[3];
+            }
+            return;
+        }
+        const std::size_t first = pixels * (i - 1) / copiers;
+        const std::size_t last = pixels * i / copiers;
+        std::memcpy(m_view.m_albedoNew.Data() + first, m_albedoWork.get() + first,
+                    sizeof(Vec3) * (last - first));
+        std::memcpy(m_view.m_normalNew.Data() + first, m_normalWork.get() + first,
+                    sizeof(Vec3) * (last - first));
+    });
+    return changes;
+}
+
+}  // namespace tevra

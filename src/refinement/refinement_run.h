@@ -1,0 +1,106 @@
+// One run of the iterative refinement, apart from the command around it: the scratch storage,
+// the candidate normals and the iteration step.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "estimation/triple_solve.h"
+#include "workspace/tevra_view.h"
+
+namespace tevra {
+
+// Where the candidate normals of every pixel and triple come from in each iteration.
+enum class CandidateStore {
+    Automatic,  // the table when it takes at most an eighth of the memory, else recomputing
+    Table,      // solved once per run into width × height × t × 3 doubles
+    Recompute,  // solved again in every iteration from the per-triple inverses; no table
+};
+
+// Largest candidate table that Automatic keeps, in bytes: an eighth of the physical memory.
+std::uint64_t CandidateTableLimit();
+
+// Most sample scratch one thread may hold, in bytes. It bounds the median weights at about
+// 500,000: the median of millions of values per pixel would take hours per iteration, so larger
+// weights are refused as scratch that cannot be obtained.
+inline constexpr std::int64_t kSampleScratchLimit = std::int64_t{64} << 20;
+
+// The albedo change and the normal change of one iteration, summed columns ascending and rows
+// ascending.
+struct IterationChanges {
+    double albedo = 0.0;
+    double normal = 0.0;
+};
+
+class RefinementRun {
+  public:
+    enum class Status { Ready, NoMemory, BadLights };
+
+    // Builds the triple list of the loaded lights, obtains the scratch storage and solves every
+    // triple's inverse, then (with a table) the candidate normals of every pixel, on `threads`
+    // threads. Writes nothing of the workspace. Status NoMemory when the scratch cannot be
+    // obtained, BadLights when some triple has |det| < m_epsilon.
+    RefinementRun(CTevraView& view, CandidateStore store, int threads);
+    ~RefinementRun();
+    RefinementRun(const RefinementRun&) = delete;
+    RefinementRun& operator=(const RefinementRun&) = delete;
+
+    Status GetStatus() const { return m_status; }
+    bool UsesTable() const { return m_table != nullptr; }
+    const std::vector<std::array<int, 3>>& Triples() const { return m_triples; }
+    // Bytes of scratch storage this run holds.
+    std::uint64_t ScratchBytes() const { return m_scratchBytes; }
+
+    // One iteration: every pixel's albedo and normal from the current m_albedoNew and
+    // m_normalNew into the work maps, the changes, then the commit into the updated maps.
+    // Needs Status Ready.
+    IterationChanges Step();
+
+    // True when some pixel had no neighbour inside the picture (a 1 × 1 workspace).
+    bool HadLonePixel() const { return m_lonePixel; }
+
+  private:
+    struct Chunk;
+    std::int64_t ChunkStride() const;
+    void SolveCandidateTable();
+    void RefineColumn(int x, Chunk& chunk);
+    void ComputeCandidates(int x, int y, double* out[3], int count[3]) const;
+
+    CTevraView& m_view;
+    Status m_status = Status::NoMemory;
+    int m_threads = 1;
+    int m_pairs = 0;
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<std::array<int, 3>> m_triples;
+    std::vector<LightInverse> m_inverses;
+    static constexpr int kMaxLights = 16;
+    Vec3 m_lights[kMaxLights];
+    const PixelTriple* m_images[kMaxLights] = {};
+    std::unique_ptr<double[]> m_table;     // [x][y][component][triple]
+    std::unique_ptr<Vec3[]> m_albedoWork;  // [x][y]
+    std::unique_ptr<Vec3[]> m_normalWork;  // [x][y]
+    std::unique_ptr<double[]> m_terms;     // [x][y][4]: three albedo terms, the normal term
+    std::unique_ptr<double[]> m_samples;   // per chunk: albedo sample, three normal samples
+    std::int64_t m_albedoSampleLength = 0;
+    std::int64_t m_normalSampleLength = 0;
+    std::uint64_t m_scratchBytes = 0;
+    bool m_lonePixel = false;
+};
+
+// The stop test after an iteration: the albedo change, or the one before it, below epsilon, or
+// both changes more than 0.99 of the ones before (IEEE division: a zero previous change gives an
+// infinite ratio, or no number when the change is zero too).
+bool ShouldStop(const IterationChanges& now, const IterationChanges& previous, double epsilon);
+
+// The whole Iterate command with the given candidate storage; OnComputeIterate uses Automatic.
+void ComputeIterate(CTevraView& view, CandidateStore store);
+
+// The progress line drawn over the picture at the start of an iteration: the loop number and
+// the changes of the iteration before, printf's "%f" for both.
+std::string FormatProgressLine(int iterations, double albedoChange, double normalChange);
+
+}  // namespace tevra

@@ -1,0 +1,85 @@
+// Iterate on generated scenes with known normals, started from Compute.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "evaluation/angular_error.h"
+#include "scene/scene_generator.h"
+#include "support/recording_window.h"
+#include "workspace/tevra_view.h"
+
+namespace tevra {
+namespace {
+
+struct Errors {
+    AngularErrorStats compute, iterate;
+    int iterations = -1;
+};
+
+// Mean angular errors (degrees, over the objects) of Compute and of a default Iterate.
+Errors RefineScene(double noise, int lights, bool* skipped) {
+    scene::SceneOptions options;
+    options.width = 96;
+    options.height = 72;
+    options.lightCount = lights;
+    options.noiseSigma = noise;
+    options.seed = 11;
+    const scene::Scene s = scene::GenerateScene(options);
+    testing::RecordingWindow window;
+    CTevraView view(window, s.width, s.height);
+    view.m_pairCount = lights;
+    for (int i = 0; i < lights; ++i) {
+        view.m_lights[i] = s.lights[i];
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    view.m_images[i][x][y][c] = s.images[i][(y * s.width + x) * 3 + c];
+    }
+    view.m_modeReady[view.MODE_SHADING] = 1;
+    Vec3Map truth;
+    truth.Allocate(s.width, s.height);
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) truth[x][y] = s.normals[y * s.width + x];
+
+    Errors errors;
+    view.OnCompute();
+    *skipped = !view.m_modeReady[view.MODE_NORMAL];
+    if (*skipped) return errors;
+    errors.compute = SummariseErrors(AngularErrors(view.m_normal, truth, s.mask));
+    view.OnComputeIterate();
+    errors.iterate = SummariseErrors(AngularErrors(view.m_normalNew, truth, s.mask));
+    const std::string& report = window.messages.back().text;
+    errors.iterations = std::stoi(report.substr(report.rfind(": ") + 2));
+    std::printf(
+        "noise %.1f, %d lights: mean (median) error %.3f° (%.3f°) after Compute, "
+        "%.3f° (%.3f°) after %d iterations\n",
+        noise, lights, errors.compute.mean, errors.compute.median, errors.iterate.mean,
+        errors.iterate.median, errors.iterations);
+    return errors;
+}
+
+TEST(IterateAccuracyTest, NoiseFreeNormalsStayCloseToTheTruth) {
+    for (int lights : {4, 6}) {
+        bool skipped = false;
+        const Errors e = RefineScene(0.0, lights, &skipped);
+        if (skipped) GTEST_SKIP() << "Compute has not landed";
+        // The neighbour means round off the rims of the objects, which moves the mean more than
+        // the median.
+        EXPECT_LT(e.iterate.median, 1.0) << lights;
+        EXPECT_LT(e.iterate.mean, 5.0) << lights;
+        EXPECT_GT(e.iterations, 0);
+    }
+}
+
+TEST(IterateAccuracyTest, RefinementLowersTheErrorOfNoisyScenes) {
+    for (int lights : {4, 6}) {
+        bool skipped = false;
+        const Errors e = RefineScene(6.0, lights, &skipped);
+        if (skipped) GTEST_SKIP() << "Compute has not landed";
+        EXPECT_LT(e.iterate.mean, e.compute.mean) << lights;
+        EXPECT_LT(e.iterate.median, e.compute.median) << lights;
+    }
+}
+
+}  // namespace
+}  // namespace tevra
