@@ -1,0 +1,32 @@
+// The whole pipeline of the batch tool: load, Compute, Iterate, then the Save series into a
+// folder, driven through the same commands as the desktop program.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "workspace/settings.h"
+
+namespace tevra::batch {
+
+// Exit statuses of the tool.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;  // a command failed: lights, memory, a file
+inline constexpr int kExitUsage = 2;    // bad options, a rejected selection, a negative setting
+
+struct BatchOptions {
+    std::vector<std::string> files;  // the paths one would select in the open dialog
+    std::string outputFolder = ".";  // created when missing
+    RefinementSettings settings;
+    bool iterate = true;
+    int threadCount = 0;        // 0: one per processor
+    bool quiet = false;         // only errors are printed
+    bool showProgress = false;  // draw the refinement bar on err
+};
+
+// Runs the pipeline; reports and the list of written files go to out, messages of failures and
+// the progress bar to err. Returns the exit status.
+int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace tevra::batch

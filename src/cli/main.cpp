@@ -1,0 +1,57 @@
+// tevra-batch: runs load, Compute, Iterate and Save on one input set from the command line.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "cli/batch_pipeline.h"
+
+int main(int argc, char** argv) {
+    using tevra::batch::BatchOptions;
+    BatchOptions options;
+    bool noIterate = false;
+
+    CLI::App app{
+        "1 組の画像ファイルと光源ファイルから法線とアルベドを計算し、反復計算で更新して、"
+        "保存コマンドと同じ名前で全ての結果を書き出します。",
+        "tevra-batch"};
+    app.set_help_flag("-h,--help", "この説明を表示して終わります");
+    app.set_version_flag("--version", std::string("tevra-batch ") + TEVRA_VERSION,
+                         "版を表示して終わります");
+    app.footer(
+        "終了ステータス: 0 成功、1 処理の失敗（光源方向、メモリ、ファイル）、"
+        "2 使い方の誤り、受け付けられない入力ファイル、負の設定値");
+    app.add_option("FILE", options.files, "画像ファイルと光源ファイル（開くダイアログで選ぶもの）")
+        ->required();
+    app.add_option("-o,--out", options.outputFolder, "書き出すフォルダー（無ければ作ります）")
+        ->capture_default_str();
+    app.add_option("--iterations", options.settings.iterations, "反復回数")->capture_default_str();
+    app.add_option("--albedo-median-weight", options.settings.albedoMedianWeight,
+                   "アルベドのメディアンの重み（整数）")
+        ->capture_default_str();
+    app.add_option("--albedo-mean-weight", options.settings.albedoMeanWeight,
+                   "アルベドの平均の重み（実数）")
+        ->capture_default_str();
+    app.add_option("--normal-median-weight", options.settings.normalMedianWeight,
+                   "法線のメディアンの重み（整数）")
+        ->capture_default_str();
+    app.add_option("--normal-mean-weight", options.settings.normalMeanWeight,
+                   "法線の平均の重み（実数）")
+        ->capture_default_str();
+    app.add_flag("--no-iterate", noIterate, "反復計算をせず、推定の結果だけを書き出します");
+    app.add_option("-j,--threads", options.threadCount, "スレッド数（0 はプロセッサーの数）")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    app.add_flag("-q,--quiet", options.quiet, "エラーのほかは何も表示しません");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int status = app.exit(error);
+        // Help and version end well; every other parse error is a usage error.
+        return status == 0 ? 0 : tevra::batch::kExitUsage;
+    }
+    options.iterate = !noIterate;
+    options.showProgress = !options.quiet && isatty(STDERR_FILENO) == 1;
+    return tevra::batch::RunBatch(options, std::cout, std::cerr);
+}

@@ -1,0 +1,55 @@
+#include "cli/selection_report.h"
+
+#include "input/selection.h"
+
+namespace tevra::batch {
+
+namespace {
+
+std::string Join(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += "\n  " + name;
+    return text;
+}
+
+}  // namespace
+
+std::string ExplainRejectedSelection(const std::vector<std::string>& paths, int width, int height,
+                                     int minPairs, int maxPairs) {
+    const Selection selection = ClassifySelection(paths, width, height, minPairs, maxPairs);
+    if (selection.accepted && selection.pairCount >= minPairs) return {};
+
+    // Each path alone, under the same rules, tells what it was taken for.
+    int images = 0;
+    int lights = 0;
+    std::vector<std::string> ignored;
+    std::vector<std::string> invalid;
+    for (const std::string& path : paths) {
+        const Selection one = ClassifySelection({path}, width, height, minPairs, maxPairs);
+        if (one.imageCount > maxPairs || one.lightCount > maxPairs)
+            invalid.push_back(path);
+        else if (one.imageCount == 1)
+            ++images;
+        else if (one.lightCount == 1)
+            ++lights;
+        else
+            ignored.push_back(path);
+    }
+
+    const std::string range = std::to_string(minPairs) + "〜" + std::to_string(maxPairs);
+    std::string text = "入力ファイルの組になりません。画像ファイル " + std::to_string(images) +
+                       " 個、光源ファイル " + std::to_string(lights) + " 個を認識しました";
+    if (!selection.accepted)
+        text += "（どちらも " + range + " 個で、同じ数でなければなりません）。";
+    else
+        text += "が、番号のそろった画像と光源の組は " + std::to_string(selection.pairCount) +
+                " 組だけです（" + std::to_string(minPairs) + " 組以上必要です）。";
+    if (!invalid.empty())
+        text += "\n番号が 0〜" + std::to_string(maxPairs - 1) +
+                " の範囲になく、選択全体を無効にするファイル（縦のサイズが " +
+                std::to_string(height) + " でない画像もこれに当たります）:" + Join(invalid);
+    if (!ignored.empty()) text += "\n画像とも光源とも見なさなかったファイル:" + Join(ignored);
+    return text;
+}
+
+}  // namespace tevra::batch

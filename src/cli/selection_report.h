@@ -1,0 +1,16 @@
+// Why the batch tool will not load a list of input files, in words.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tevra::batch {
+
+// Applies the selection rules of Open to the paths. Returns an empty text when they make an
+// input set with at least minPairs complete pairs; otherwise the reason: how many images and
+// lights were recognised, which names were ignored and which carry an index or size that makes
+// the whole selection invalid.
+std::string ExplainRejectedSelection(const std::vector<std::string>& paths, int width, int height,
+                                     int minPairs, int maxPairs);
+
+}  // namespace tevra::batch

@@ -1,0 +1,165 @@
+#include "output/save_series.h"
+
+#include <cstdio>
+#include <new>
+
+#include "workspace/file_error.h"
+#include "workspace/tevra_view.h"
+
+namespace tevra {
+
+namespace {
+
+constexpr const char* kPictureFilter = "画像ファイル (*.bmp)|*.bmp|全てのファイル (*.*)|*.*||";
+constexpr const char* kNormalFilter = "透明Tevraファイル (*.tev)|*.tev|全てのファイル (*.*)|*.*||";
+
+struct PictureKind {
+    int CTevraView::*mode;
+    const char* namePart;
+    const char* title;
+};
+
+constexpr PictureKind kPictureKinds[] = {
+    {&CTevraView::MODE_ALBEDO, "-albedo-", "アルベド画像ファイルを保存します"},
+    {&CTevraView::MODE_ZENITH, "-zenith-", "天頂角θ画像ファイルを保存します"},
+    {&CTevraView::MODE_AZIMUTH, "-azimuth-", "方位角φ画像ファイルを保存します"},
+    {&CTevraView::MODE_NEEDLE, "-needle-", "ニードルマップ画像ファイルを保存します"},
+    {&CTevraView::MODE_ALBEDO_NEW, "-albedonew-", "更新されたアルベド画像ファイルを保存します"},
+    {&CTevraView::MODE_ZENITH_NEW, "-zenithnew-", "更新された天頂角θ画像ファイルを保存します"},
+    {&CTevraView::MODE_AZIMUTH_NEW, "-azimuthnew-", "更新された方位角φ画像ファイルを保存します"},
+    {&CTevraView::MODE_NEEDLE_NEW, "-needlenew-",
+     "更新されたニードルマップ画像ファイルを保存します"},
+};
+
+struct Pass {
+    bool color;
+    const char* word;
+};
+
+constexpr Pass kPasses[] = {{true, "color"}, {false, "gray"}};
+
+SaveStep PictureStep(std::string title, std::string name, int mode, bool color, int imageIndex) {
+    SaveStep step;
+    step.kind = SaveStep::Kind::Picture;
+    step.request = {std::move(title), kPictureFilter, "bmp", std::move(name)};
+    step.resultId = mode;
+    step.colorDisplay = color;
+    step.imageIndex = imageIndex;
+    return step;
+}
+
+SaveStep NormalStep(std::string title, std::string name, int resultId) {
+    SaveStep step;
+    step.kind = SaveStep::Kind::NormalFile;
+    step.request = {std::move(title), kNormalFilter, "tev", std::move(name)};
+    step.resultId = resultId;
+    return step;
+}
+
+std::string Format(const char* format, int a, int b = 0) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+// Puts the display state back as it was when the series began, on every way out.
+class DisplayStateKeeper {
+  public:
+    explicit DisplayStateKeeper(CTevraView& view)
+        : m_view(view),
+          m_colorDisplay(view.m_colorDisplay),
+          m_displayMode(view.m_displayMode),
+          m_imageIndex(view.m_imageIndex) {}
+    ~DisplayStateKeeper() { Restore(); }
+    DisplayStateKeeper(const DisplayStateKeeper&) = delete;
+    DisplayStateKeeper& operator=(const DisplayStateKeeper&) = delete;
+
+    void Restore() {
+        m_view.m_colorDisplay = m_colorDisplay;
+        m_view.m_displayMode = m_displayMode;
+        m_view.m_imageIndex = m_imageIndex;
+    }
+
+  private:
+    CTevraView& m_view;
+    bool m_colorDisplay;
+    int m_displayMode;
+    int m_imageIndex;
+};
+
+}  // namespace
+
+std::vector<SaveStep> SaveSeriesSteps(const CTevraView& view) {
+    std::vector<SaveStep> steps;
+    for (const Pass& pass : kPasses)
+        for (const PictureKind& kind : kPictureKinds)
+            steps.push_back(PictureStep(kind.title,
+                                        view.m_baseName + kind.namePart + pass.word + ".bmp",
+                                        view.*kind.mode, pass.color, -1));
+    const std::string size = Format(".%d.%d.normal.tev", view.m_width, view.m_height);
+    steps.push_back(
+        NormalStep("法線ファイルを保存します", view.m_baseName + size, view.MODE_NORMAL));
+    steps.push_back(NormalStep("更新された法線ファイルを保存します",
+                               view.m_baseName + "-new" + size, view.MODE_NORMAL_NEW));
+    for (int i = 0; i < view.m_pairCount; ++i)
+        steps.push_back(PictureStep("レンダリング画像ファイルを保存します",
+                                    view.m_baseName + Format("-render-%02d.bmp", i),
+                                    view.MODE_RENDER, true, i));
+    return steps;
+}
+
+bool SaveStepResultExists(const CTevraView& view, const SaveStep& step) {
+    return step.resultId >= 0 && step.resultId < view.m_modeReadyCount &&
+           view.m_modeReady[static_cast<std::size_t>(step.resultId)] != 0;
+}
+
+void WriteSaveStep(CTevraView& view, const SaveStep& step, const std::string& path) {
+    if (step.kind == SaveStep::Kind::NormalFile) {
+        view.WriteNormalFile(path, step.resultId);
+        return;
+    }
+    view.m_colorDisplay = step.colorDisplay;
+    view.m_displayMode = step.resultId;
+    if (step.imageIndex >= 0) view.m_imageIndex = step.imageIndex;
+    view.UpdateDisplayBits();
+    view.WriteDisplayBmp(path);
+}
+
+SaveSeriesOutcome RunSaveSeries(CTevraView& view, const SavePathChooser& choose,
+                                const SaveStepWriter& write) {
+    SaveSeriesOutcome outcome;
+    if (!view.IsUsable()) return outcome;
+    DisplayStateKeeper keeper(view);
+    bool pictureBuilt = false;
+    // Leaves the window showing the picture of the restored state, not the last one written.
+    auto restore = [&] {
+        keeper.Restore();
+        if (!pictureBuilt) return;
+        view.UpdateDisplayBits();
+        view.Window().InvalidateView(false);
+    };
+
+    for (const SaveStep& step : SaveSeriesSteps(view)) {
+        const std::optional<std::string> path = choose(step);
+        if (!path) continue;
+        std::string failure;
+        try {
+            pictureBuilt = pictureBuilt || step.kind == SaveStep::Kind::Picture;
+            write(view, step, *path);
+            outcome.writtenPaths.push_back(*path);
+            continue;
+        } catch (const FileError& error) {
+            failure = error.what();
+        } catch (const std::bad_alloc&) {
+            failure = FileError(*path, kMessageNoMemory).what();
+        }
+        restore();
+        outcome.failed = true;
+        view.Window().ShowMessage(failure, MessageKind::Error);
+        return outcome;
+    }
+    restore();
+    return outcome;
+}
+
+}  // namespace tevra

@@ -1,8 +1,0 @@
-// Placeholder until Save lands.
-#include "workspace/tevra_view.h"
-
-namespace tevra {
-
-void CTevraView::OnSaveResults() {}
-
-}  // namespace tevra
