@@ -9,13 +9,20 @@ sample="$root/sample"
 "$dir/tools/tevra-make-scene" --out "$sample" --prefix sample --lights 4 --seed 1 --quiet
 mapfile -t files < <(ls "$sample"/sample.*.uchar.img.tev "$sample"/sample.*.light.tev)
 echo "Sample scene: ${#files[@]} files in $sample"
-if [ -x "$dir/src/ui/tevra" ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x "$dir/src/ui/tevra" ]; then
+    echo "Starting tevra with the sample scene loaded."
     exec "$dir/src/ui/tevra" "${files[@]}"
 fi
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): the window cannot open."
+else
+    echo "The desktop program was not built (Qt 6 Widgets missing?)."
+fi
 if [ -x "$dir/src/cli/tevra-batch" ]; then
-    [ -x "$dir/src/ui/tevra" ] && echo "No display: running the batch tool instead of the window."
+    echo "Running the batch tool instead."
     "$dir/src/cli/tevra-batch" --out "$sample/results" "${files[@]}"
     echo "Results are in $sample/results"
 else
+    echo "Checking that the sample loads instead."
     "$dir/tools/tevra-load-check" "${files[@]}"
 fi

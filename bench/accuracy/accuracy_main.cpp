@@ -88,12 +88,14 @@ int main(int argc, char** argv) {
                             tevra::SummariseErrors(tevra::AngularErrors(lsNormals, truth, mask)),
                             lsTime});
             const double computeTime = time([&] { view.OnCompute(); });
-            rows.push_back({"Compute (median triple)",
-                            tevra::SummariseErrors(tevra::AngularErrors(view.m_normal, truth, mask)),
-                            computeTime});
+            rows.push_back(
+                {"Compute (median triple)",
+                 tevra::SummariseErrors(tevra::AngularErrors(view.m_normal, truth, mask)),
+                 computeTime});
             const double iterateTime = time([&] { view.OnComputeIterate(); });
             rows.push_back(
-                {"Iterate", tevra::SummariseErrors(tevra::AngularErrors(view.m_normalNew, truth, mask)),
+                {"Iterate",
+                 tevra::SummariseErrors(tevra::AngularErrors(view.m_normalNew, truth, mask)),
                  iterateTime});
             for (const std::string& error : window.errors)
                 std::fprintf(stderr, "%s, n = %d: %s\n", scenario.name, n, error.c_str());

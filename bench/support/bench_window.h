@@ -9,7 +9,7 @@
 namespace tevra::bench {
 
 class BenchWindow : public WindowLayer {
-public:
+  public:
     std::vector<std::string> errors;
 
     void ShowMessage(const std::string& text, MessageKind kind) override {

@@ -86,7 +86,20 @@ int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out) {
             if (!SaveStepResultExists(view, step)) return std::nullopt;
             return window.RunSaveDialog(step.request);
         });
-    if (!options.quiet) ListWritten(out, outcome.writtenPaths);
+    std::vector<std::string> written = outcome.writtenPaths;
+    if (!outcome.failed) {
+        AccuracyOptions accuracy = options.accuracy;
+        accuracy.outputFolder = options.outputFolder;
+        try {
+            const auto pictures = ReportAccuracy(view, accuracy, out);
+            written.insert(written.end(), pictures.begin(), pictures.end());
+        } catch (const FileError& error) {
+            window.PrintError(error.what());
+            if (!options.quiet) ListWritten(out, written);
+            return kExitFailure;
+        }
+    }
+    if (!options.quiet) ListWritten(out, written);
     return outcome.failed || window.HadError() ? kExitFailure : kExitSuccess;
 }
 

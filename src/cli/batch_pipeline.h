@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/accuracy_report.h"
 #include "workspace/settings.h"
 
 namespace tevra::batch {
@@ -23,6 +24,7 @@ struct BatchOptions {
     int threadCount = 0;        // 0: one per processor
     bool quiet = false;         // only errors are printed
     bool showProgress = false;  // draw the refinement bar on err
+    AccuracyOptions accuracy;   // evaluation against known normals, when asked
 };
 
 // Runs the pipeline; reports and the list of written files go to out, messages of failures and

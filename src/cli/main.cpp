@@ -1,4 +1,5 @@
 // tevra-batch: runs load, Compute, Iterate and Save on one input set from the command line.
+#include <signal.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -7,6 +8,8 @@
 #include "cli/batch_pipeline.h"
 
 int main(int argc, char** argv) {
+    // A closed output pipe must end a write with an error, not kill the tool.
+    signal(SIGPIPE, SIG_IGN);
     using tevra::batch::BatchOptions;
     BatchOptions options;
     bool noIterate = false;
@@ -42,7 +45,23 @@ int main(int argc, char** argv) {
     app.add_option("-j,--threads", options.threadCount, "スレッド数（0 はプロセッサーの数）")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
-    app.add_flag("-q,--quiet", options.quiet, "エラーのほかは何も表示しません");
+    app.add_option("--ground-truth", options.accuracy.groundTruth,
+                   "真の法線ファイル（保存される法線ファイルと同じ形式）: 角度誤差の平均、中央値、"
+                   "90%点を表示します")
+        ->check(CLI::ExistingFile);
+    app.add_option("--mask", options.accuracy.mask,
+                   "誤差を測る画素のマスク（1 画素 1 バイト、0 以外が内側）; 無ければ背景以外の画素")
+        ->check(CLI::ExistingFile)
+        ->needs("--ground-truth");
+    app.add_flag("--error-pictures", options.accuracy.errorPictures,
+                 "誤差の画像 BASE-error.bmp と BASE-errornew.bmp を書き出します（0° 黒から青、"
+                 "水色、緑、黄を経て --error-scale 以上は赤）")
+        ->needs("--ground-truth");
+    app.add_option("--error-scale", options.accuracy.errorScaleDegrees,
+                   "誤差の画像で赤になる角度（度）")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_flag("-q,--quiet", options.quiet, "エラーと角度誤差のほかは何も表示しません");
 
     try {
         app.parse(argc, argv);

@@ -399,3 +399,42 @@ TEST_F(BatchToolTest, DegenerateLightsFailWithStatusOne) {
 
 }  // namespace
 }  // namespace tevra
+
+namespace tevra {
+namespace {
+
+// The first figure after "平均 " on the line that starts with label.
+double ReportedMean(const std::string& out, const std::string& label) {
+    const std::size_t line = out.find(label + ": 平均 ");
+    if (line == std::string::npos) return NAN;
+    return std::stod(out.substr(line + label.size() + std::strlen(": 平均 ")));
+}
+
+TEST_F(BatchToolTest, GroundTruthFiguresAgreeWithAnIndependentMeasure) {
+    const ProcessResult first = Run({"--out", m_out.Path().string(), "--iterations", "5",
+                                     "--ground-truth", s_files->normals, "--mask", s_files->mask,
+                                     "--error-pictures"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    NormalErrors errors = AngularErrors((m_out.Path() / "scene.640.480.normal.tev").string(), *s_scene);
+    double sum = 0.0;
+    for (double e : errors.lit) sum += e;
+    for (double e : errors.shadowed) sum += e;
+    const double mean = sum / static_cast<double>(errors.lit.size() + errors.shadowed.size());
+    EXPECT_NEAR(ReportedMean(first.out, "推定された法線"), mean, 1e-3) << first.out;
+    EXPECT_TRUE(std::isfinite(ReportedMean(first.out, "更新された法線"))) << first.out;
+    EXPECT_TRUE(fs::exists(m_out.Path() / "scene-error.bmp"));
+    EXPECT_TRUE(fs::exists(m_out.Path() / "scene-errornew.bmp"));
+
+    // The run's own estimate as the truth: no error at all.
+    TempDir again;
+    const ProcessResult self =
+        Run({"--out", again.Path().string(), "--no-iterate", "--quiet", "--ground-truth",
+             (m_out.Path() / "scene.640.480.normal.tev").string()});
+    ASSERT_EQ(self.status, 0) << self.err;
+    EXPECT_NE(self.out.find("推定された法線: 平均 0.000  中央値 0.000  90%点 0.000"),
+              std::string::npos)
+        << self.out;
+}
+
+}  // namespace
+}  // namespace tevra

@@ -1,0 +1,269 @@
+#include "ui/main_frame.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <new>
+
+#include "ui/about_dlg.h"
+#include "ui/command_ids.h"
+#include "ui/dlg_option.h"
+#include "ui/tevra_view_widget.h"
+#include "ui/tool_icons.h"
+#include "workspace/settings.h"
+
+using namespace tevra::ui;
+
+CMainFrame* g_mainFrame = nullptr;
+
+namespace {
+
+// The show commands of the View popup, in the order of their radio positions (the mode ids).
+struct ShowCommand {
+    int id;
+    const char* text;
+};
+constexpr ShowCommand kShowCommands[] = {
+    {ID_VIEW_SHADING, "シェーディング画像(&1)"},
+    {ID_VIEW_ALBEDO, "推定されたアルベド(&2)"},
+    {ID_VIEW_ZENITH, "推定された天頂角θ(&3)"},
+    {ID_VIEW_AZIMUTH, "推定された方位角φ(&4)"},
+    {ID_VIEW_NEEDLE, "推定されたニードルマップ(&5)"},
+    {ID_VIEW_ALBEDO_NEW, "更新されたアルベド(&6)"},
+    {ID_VIEW_ZENITH_NEW, "更新された天頂角θ(&7)"},
+    {ID_VIEW_AZIMUTH_NEW, "更新された方位角φ(&8)"},
+    {ID_VIEW_NEEDLE_NEW, "更新されたニードルマップ(&9)"},
+    {ID_VIEW_RENDER, "レンダリング画像(&0)"},
+};
+
+}  // namespace
+
+CMainFrame::CMainFrame() : CMainFrame(640, 480) {}
+
+CMainFrame::CMainFrame(int width, int height) : m_windowLayer(*this) {
+    g_mainFrame = this;
+    setWindowTitle(QString::fromUtf8(kWindowTitle));
+    setWindowIcon(AppIcon());
+    OnCreate();
+
+    m_workspace = std::make_unique<tevra::CTevraView>(m_windowLayer, width, height);
+    m_view->SetWorkspace(m_workspace.get());
+    m_view->SetKeyHandler(
+        [this](tevra::ViewKey key) { RunCommand([this, key] { m_workspace->OnKeyDown(key); }); });
+    OnUpdateViewColor();
+
+    // Large enough for the whole picture next to the bars.
+    resize(sizeHint());
+    m_view->setFocus();
+    m_view->OnInitialUpdate();
+}
+
+CMainFrame::~CMainFrame() {
+    // The view paints from the workspace until it goes.
+    m_view->SetWorkspace(nullptr);
+    if (g_mainFrame == this) g_mainFrame = nullptr;
+}
+
+void CMainFrame::OnCreate() {
+    m_view = new CTevraViewWidget(this);
+    setCentralWidget(m_view);
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+}
+
+QAction* CMainFrame::AddCommand(QMenu* menu, int id, const char* text,
+                                std::function<void()> handler) {
+    auto* action = new QAction(QString::fromUtf8(text), this);
+    action->setData(id);
+    action->setStatusTip(CommandPrompt(id));
+    action->setToolTip(CommandTooltip(id));
+    if (handler) connect(action, &QAction::triggered, this, [handler] { handler(); });
+    menu->addAction(action);
+    m_actions[id] = action;
+    return action;
+}
+
+QAction* CMainFrame::Action(int id) const {
+    const auto found = m_actions.find(id);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+void CMainFrame::CreateMenus() {
+    QMenuBar* bar = menuBar();
+
+    QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    AddCommand(file, ID_FILE_OPEN, "開く...\tCtrl+O(&O)", [this] {
+        RunCommand([this] { m_workspace->OnFileOpen(); });
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddCommand(file, ID_FILE_SAVE_AS, "保存...\tCtrl+S(&S)", [this] {
+        RunCommand([this] { m_workspace->OnSaveResults(); });
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    file->addSeparator();
+    AddCommand(file, ID_APP_EXIT, "終了(&X)", [this] { close(); });
+
+    QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
+    m_modeGroup = new QActionGroup(this);
+    m_modeGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    int position = 0;
+    for (const ShowCommand& show : kShowCommands) {
+        QAction* action = AddCommand(view, show.id, show.text, [this, position] {
+            if (!RunCommand([this, position] { m_workspace->ShowMode(position); }))
+                CheckMenuRadio(0, m_modeGroup->actions().size() - 1, m_radioPosition);
+        });
+        action->setCheckable(true);
+        m_modeGroup->addAction(action);
+        ++position;
+    }
+    view->addSeparator();
+    QAction* color = AddCommand(view, ID_VIEW_COLOR, "カラー(&C)",
+                                [this] { RunCommand([this] { m_workspace->OnViewColor(); }); });
+    color->setCheckable(true);
+    color->setChecked(true);
+    view->addSeparator();
+    QAction* toolbar = AddCommand(view, ID_VIEW_TOOLBAR, "ツール バー(&T)", nullptr);
+    toolbar->setCheckable(true);
+    toolbar->setChecked(true);
+    connect(toolbar, &QAction::toggled, this, [this](bool on) { m_wndToolBar->setVisible(on); });
+    QAction* status = AddCommand(view, ID_VIEW_STATUS_BAR, "ステータス バー(&S)", nullptr);
+    status->setCheckable(true);
+    status->setChecked(true);
+    connect(status, &QAction::toggled, this, [this](bool on) { m_wndStatusBar->setVisible(on); });
+    // The checks follow the state each time the popup opens.
+    connect(view, &QMenu::aboutToShow, this, [this] {
+        OnUpdateViewColor();
+        Action(ID_VIEW_TOOLBAR)->setChecked(!m_wndToolBar->isHidden());
+        Action(ID_VIEW_STATUS_BAR)->setChecked(!m_wndStatusBar->isHidden());
+    });
+
+    QMenu* compute = bar->addMenu(QStringLiteral("計算(&C)"));
+    AddCommand(compute, ID_COMPUTE, "計算(&1)",
+               [this] { RunCommand([this] { m_workspace->OnCompute(); }); });
+    AddCommand(compute, ID_COMPUTE_ITERATE, "反復計算(&2)",
+               [this] { RunCommand([this] { m_workspace->OnComputeIterate(); }); });
+
+    QMenu* settings = bar->addMenu(QStringLiteral("設定(&O)"));
+    AddCommand(settings, ID_SETTINGS, "設定(&O)...",
+               [this] { RunCommand([this] { OnSettings(); }); });
+
+    QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
+    AddCommand(help, ID_APP_ABOUT, "バージョン情報(&A)...",
+               [this] { RunCommand([this] { OnAppAbout(); }); });
+}
+
+void CMainFrame::CreateToolBar() {
+    m_wndToolBar = new QToolBar(QStringLiteral("ツール バー"), this);
+    m_wndToolBar->setObjectName(QStringLiteral("toolbar"));
+    m_wndToolBar->setMovable(true);
+    m_wndToolBar->setFloatable(true);
+    m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    Action(ID_FILE_OPEN)->setIcon(ToolIcon(ToolImage::Open));
+    Action(ID_FILE_SAVE_AS)->setIcon(ToolIcon(ToolImage::Save));
+    Action(ID_APP_ABOUT)->setIcon(ToolIcon(ToolImage::About));
+    m_wndToolBar->addAction(Action(ID_FILE_OPEN));
+    m_wndToolBar->addAction(Action(ID_FILE_SAVE_AS));
+    m_wndToolBar->addSeparator();
+    m_wndToolBar->addAction(Action(ID_APP_ABOUT));
+    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+    // Hiding the toolbar through the frame's own context menu keeps the check true.
+    connect(m_wndToolBar, &QToolBar::visibilityChanged, this,
+            [this](bool) { Action(ID_VIEW_TOOLBAR)->setChecked(!m_wndToolBar->isHidden()); });
+}
+
+void CMainFrame::CreateStatusBar() {
+    m_wndStatusBar = statusBar();
+    // A normal widget: prompts cover it while shown, and it comes back when they clear.
+    m_messagePane = new QLabel(IdleMessage(), m_wndStatusBar);
+    m_messagePane->setObjectName(QStringLiteral("messagePane"));
+    m_wndStatusBar->addWidget(m_messagePane, 1);
+    m_imagePane = new QLabel(m_wndStatusBar);
+    m_imagePane->setObjectName(QStringLiteral("imagePane"));
+    const int margin = m_imagePane->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 2;
+    m_imagePane->setMinimumWidth(
+        m_imagePane->fontMetrics().horizontalAdvance(CommandString(ID_INDICATOR_IMAGE)) + margin);
+    m_imagePane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_wndStatusBar->addPermanentWidget(m_imagePane);
+}
+
+void CMainFrame::CheckMenuRadio(int first, int last, int position) {
+    QAction* popup = menuBar()->actions().value(kViewMenuPosition);
+    if (!popup || !popup->menu()) return;
+    const QList<QAction*> items = popup->menu()->actions();
+    if (position < first || position > last || position < 0 || position >= items.size()) return;
+    for (int i = std::max(first, 0); i <= last && i < items.size(); ++i)
+        items[i]->setChecked(i == position);
+    m_radioPosition = position;
+}
+
+void CMainFrame::SetPaneText(int pane, const QString& text) {
+    if (pane == 0) {
+        m_wndStatusBar->showMessage(text);
+    } else if (pane == 1) {
+        m_imagePane->setText(text);
+        m_imagePane->repaint();
+    }
+}
+
+void CMainFrame::OnUpdateViewColor() {
+    if (m_workspace) Action(ID_VIEW_COLOR)->setChecked(m_workspace->m_colorDisplay);
+}
+
+bool CMainFrame::RunCommand(const std::function<void()>& command) {
+    if (m_busy || !m_workspace) return false;
+    m_busy = true;
+    // Nothing may leave an event handler by an exception: a failure the core did not report
+    // itself is reported here, and the command ends.
+    try {
+        command();
+    } catch (const std::bad_alloc&) {
+        m_windowLayer.ShowMessage(tevra::kMessageNoMemory, tevra::MessageKind::Error);
+    } catch (const std::exception& error) {
+        m_windowLayer.ShowMessage(error.what(), tevra::MessageKind::Error);
+    }
+    m_busy = false;
+    m_view->EndProgress();
+    OnUpdateViewColor();
+    return true;
+}
+
+void CMainFrame::OpenFiles(const std::vector<std::string>& paths) {
+    if (!paths.empty())
+        m_windowLayer.SetDialogFolder(QFileInfo(FromLocalPath(paths.front())).absolutePath());
+    RunCommand([this, &paths] { m_workspace->OpenSelection(paths); });
+}
+
+void CMainFrame::OnSettings() {
+    tevra::CTevraView& workspace = *m_workspace;
+    DlgOption dialog(m_windowLayer, this);
+    const tevra::RefinementSettings current = tevra::CurrentSettings(workspace);
+    dialog.m_width = workspace.m_width;
+    dialog.m_height = workspace.m_height;
+    dialog.m_albedoMedianWeight = current.albedoMedianWeight;
+    dialog.m_albedoMeanWeight = current.albedoMeanWeight;
+    dialog.m_normalMedianWeight = current.normalMedianWeight;
+    dialog.m_normalMeanWeight = current.normalMeanWeight;
+    dialog.m_iterations = current.iterations;
+    if (dialog.exec() != QDialog::Accepted) return;
+    tevra::ApplySettings(
+        workspace, {dialog.m_albedoMedianWeight, dialog.m_albedoMeanWeight,
+                    dialog.m_normalMedianWeight, dialog.m_normalMeanWeight, dialog.m_iterations});
+}
+
+void CMainFrame::OnAppAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}

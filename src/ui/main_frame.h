@@ -1,0 +1,85 @@
+// The main frame: menu bar, toolbar, status bar and the view, and the routing of every command
+// to the workspace. Only one command runs at a time.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/qt_window_layer.h"
+#include "workspace/tevra_view.h"
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QToolBar;
+class CTevraViewWidget;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // The frame with a workspace for 640 × 480 pictures; tests pass smaller sizes.
+    CMainFrame();
+    CMainFrame(int width, int height);
+    ~CMainFrame() override;
+
+    tevra::CTevraView& Workspace() { return *m_workspace; }
+    CTevraViewWidget* View() { return m_view; }
+    tevra::ui::QtWindowLayer& WindowLayer() { return m_windowLayer; }
+    QToolBar* ToolBar() { return m_wndToolBar; }
+    QLabel* MessagePane() { return m_messagePane; }
+    QLabel* ImagePane() { return m_imagePane; }
+    // The action of a command id (tevra::ui::CommandId), or null.
+    QAction* Action(int id) const;
+
+    // Moves the radio mark of the View popup to position when it lies within first..last.
+    void CheckMenuRadio(int first, int last, int position);
+    // Pane 0 is the message pane, pane 1 the image counter; the text shows at once.
+    void SetPaneText(int pane, const QString& text);
+
+    // Runs one command on the workspace. While a command runs (Iterate draws its progress with
+    // paint events flowing) any other is refused: the result is then false.
+    bool RunCommand(const std::function<void()>& command);
+    bool IsBusy() const { return m_busy; }
+
+    // Loads files as if they had been chosen together in the open dialog.
+    void OpenFiles(const std::vector<std::string>& paths);
+
+    void OnSettings();
+    void OnAppAbout();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void OnCreate();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    QAction* AddCommand(QMenu* menu, int id, const char* text, std::function<void()> handler);
+    void OnUpdateViewColor();
+
+    // Declared before the workspace, which keeps a reference to it.
+    tevra::ui::QtWindowLayer m_windowLayer;
+    QStatusBar* m_wndStatusBar = nullptr;
+    QToolBar* m_wndToolBar = nullptr;
+    QLabel* m_messagePane = nullptr;
+    QLabel* m_imagePane = nullptr;
+    CTevraViewWidget* m_view = nullptr;
+    QActionGroup* m_modeGroup = nullptr;
+    std::map<int, QAction*> m_actions;
+    int m_radioPosition = 0;
+    bool m_busy = false;
+    std::unique_ptr<tevra::CTevraView> m_workspace;
+};
+
+// The one frame of the program, set by its constructor.
+extern CMainFrame* g_mainFrame;
+
+// The position of the View popup in the menu bar.
+inline constexpr int kViewMenuPosition = 1;

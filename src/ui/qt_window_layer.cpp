@@ -1,0 +1,106 @@
+#include "ui/qt_window_layer.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "ui/command_ids.h"
+#include "ui/dialog_filters.h"
+#include "ui/main_frame.h"
+#include "ui/tevra_view_widget.h"
+
+namespace tevra::ui {
+
+std::string ToLocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString FromLocalPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+QtWindowLayer::CursorPause::CursorPause(int depth) : m_depth(depth) {
+    for (int i = 0; i < m_depth; ++i) QApplication::restoreOverrideCursor();
+}
+
+QtWindowLayer::CursorPause::~CursorPause() {
+    for (int i = 0; i < m_depth; ++i) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void QtWindowLayer::ShowMessage(const std::string& text, MessageKind kind) {
+    CursorPause pause(m_waitDepth);
+    QMessageBox box(kind == MessageKind::Error ? QMessageBox::Warning : QMessageBox::Information,
+                    QString::fromUtf8(kAppTitle), QString::fromStdString(text), QMessageBox::Ok,
+                    &m_frame);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+std::optional<std::vector<std::string>> QtWindowLayer::RunOpenDialog(
+    const OpenDialogRequest& request) {
+    CursorPause pause(m_waitDepth);
+    QFileDialog dialog(&m_frame, QString::fromStdString(request.title), m_folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(ToQtNameFilters(request.filter));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    std::vector<std::string> paths;
+    for (const QString& path : dialog.selectedFiles()) paths.push_back(ToLocalPath(path));
+    if (!paths.empty()) m_folder = QFileInfo(dialog.selectedFiles().front()).absolutePath();
+    return paths;
+}
+
+std::optional<std::string> QtWindowLayer::RunSaveDialog(const SaveDialogRequest& request) {
+    CursorPause pause(m_waitDepth);
+    QFileDialog dialog(&m_frame, QString::fromStdString(request.title), m_folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(ToQtNameFilters(request.filter));
+    // Added when the typed name has no extension; the dialog asks before replacing a file.
+    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    dialog.selectFile(QString::fromStdString(request.proposedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString path = dialog.selectedFiles().front();
+    m_folder = QFileInfo(path).absolutePath();
+    return ToLocalPath(path);
+}
+
+void QtWindowLayer::BeginWaitCursor() {
+    ++m_waitDepth;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void QtWindowLayer::EndWaitCursor() {
+    if (m_waitDepth == 0) return;
+    --m_waitDepth;
+    QApplication::restoreOverrideCursor();
+}
+
+void QtWindowLayer::SetModeRadio(int first, int last, int position) {
+    m_frame.CheckMenuRadio(first, last, position);
+}
+
+void QtWindowLayer::SetStatusPaneText(int pane, const std::string& text) {
+    m_frame.SetPaneText(pane, QString::fromStdString(text));
+}
+
+void QtWindowLayer::InvalidateView(bool) {
+    // The view always paints its whole area, so erasing first changes nothing. The next paint
+    // shows the display picture again, also over a progress display.
+    CTevraViewWidget* view = m_frame.View();
+    if (!view) return;
+    view->EndProgress();
+    view->update();
+}
+
+void QtWindowLayer::DrawProgress(const ProgressFrame& frame) {
+    CTevraViewWidget* view = m_frame.View();
+    if (!view) return;
+    view->DrawProgress(frame);
+    // Paint and window-system events only: the window stays alive, no command can start.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace tevra::ui

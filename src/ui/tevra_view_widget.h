@@ -1,0 +1,51 @@
+// The view window: paints the display picture unscaled at the top-left corner, passes every key
+// to the workspace, and shows the refinement progress while Iterate runs.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "workspace/tevra_view.h"
+
+class CTevraViewWidget : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit CTevraViewWidget(QWidget* parent = nullptr);
+
+    // The workspace whose picture is painted; the frame sets it once it exists.
+    void SetWorkspace(tevra::CTevraView* workspace) { m_workspace = workspace; }
+    // Runs a key command; the frame refuses it while another command runs.
+    void SetKeyHandler(std::function<void(tevra::ViewKey)> handler) {
+        m_keyHandler = std::move(handler);
+    }
+
+    // Writes the image counter into the status pane once the frame is complete.
+    void OnInitialUpdate();
+    // Paints the refinement progress now: white background, the picture, the text line over it.
+    void DrawProgress(const tevra::ProgressFrame& frame);
+    // Back to painting the display picture; what is on the screen stays until the next paint.
+    void EndProgress() { m_progressActive = false; }
+
+    QSize sizeHint() const override;
+
+    // The 32-bit picture of width × height blue, green, red, 0 bytes, fully opaque.
+    static QImage ToImage(const std::uint8_t* bits, int width, int height);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab are keys of the view like any other, not focus moves.
+    bool focusNextPrevChild(bool) override { return false; }
+
+  private:
+    void OnDraw(QPainter& painter);
+
+    tevra::CTevraView* m_workspace = nullptr;
+    std::function<void(tevra::ViewKey)> m_keyHandler;
+    bool m_progressActive = false;
+    QImage m_progressImage;
+    QString m_progressLine;
+};
