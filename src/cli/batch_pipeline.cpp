@@ -62,6 +62,7 @@ int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out) {
     }
     // Before the long commands, so that a bad folder costs no computing.
     if (!PrepareOutputFolder(window, options.outputFolder)) return kExitFailure;
+    if (!PrepareExportFolder(window, options.exportChoice)) return kExitFailure;
 
     view.OpenSelection(options.files);
     if (window.HadError()) return kExitFailure;
@@ -100,7 +101,9 @@ int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out) {
         }
     }
     if (!options.quiet) ListWritten(out, written);
-    return outcome.failed || window.HadError() ? kExitFailure : kExitSuccess;
+    if (outcome.failed || window.HadError()) return kExitFailure;
+    return RunExport(view, options.exportChoice, window, out, options.quiet) ? kExitSuccess
+                                                                             : kExitFailure;
 }
 
 }  // namespace

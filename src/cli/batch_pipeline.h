@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/accuracy_report.h"
+#include "cli/export_step.h"
 #include "workspace/settings.h"
 
 namespace tevra::batch {
@@ -25,6 +26,7 @@ struct BatchOptions {
     bool quiet = false;         // only errors are printed
     bool showProgress = false;  // draw the refinement bar on err
     AccuracyOptions accuracy;   // evaluation against known normals, when asked
+    ExportChoice exportChoice;  // --export: files for 3D tools after the Save series
 };
 
 // Runs the pipeline; reports and the list of written files go to out, messages of failures and

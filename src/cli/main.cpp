@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "cli/batch_pipeline.h"
+#include "cli/export_step.h"
 
 int main(int argc, char** argv) {
     // A closed output pipe must end a write with an error, not kill the tool.
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
     app.add_flag("-q,--quiet", options.quiet, "エラーと角度誤差のほかは何も表示しません");
+    tevra::batch::AddExportOptions(app, options.exportChoice);
 
     try {
         app.parse(argc, argv);

@@ -1,0 +1,64 @@
+#include "cli/export_step.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <system_error>
+
+#include "cli/batch_window.h"
+#include "imageio/export.h"
+#include "workspace/file_error.h"
+
+namespace tevra::batch {
+
+void AddExportOptions(CLI::App& app, ExportChoice& choice) {
+    app.add_option(
+        "--export", choice.folder,
+        "3D ツール用にも書き出すフォルダー: 法線マップ（16 ビット PNG と 32 ビット浮動小数点 "
+        "TIFF）、アルベド（16 ビット PNG と TIFF）、画像とレンダリング（PNG）");
+    app.add_option("--normal-y", choice.normalY,
+                   "書き出す法線の y の向き: down（既定。Tevra と DirectX 系のツール）または up"
+                   "（OpenGL 系: Blender、Unity など）")
+        ->check(CLI::IsMember({"down", "up"}))
+        ->capture_default_str();
+}
+
+bool PrepareExportFolder(BatchWindow& window, const ExportChoice& choice) {
+    if (choice.folder.empty()) return true;
+    std::error_code error;
+    std::filesystem::create_directories(choice.folder, error);
+    if (error || !std::filesystem::is_directory(choice.folder, error)) {
+        window.PrintError(
+            "書き出しフォルダー「" + choice.folder + "」を用意できません: " +
+            SystemErrorText(error ? error.value() : static_cast<int>(std::errc::not_a_directory)));
+        return false;
+    }
+    return true;
+}
+
+bool RunExport(CTevraView& view, const ExportChoice& choice, BatchWindow& window, std::ostream& out,
+               bool quiet) {
+    if (choice.folder.empty()) return true;
+    if (!PrepareExportFolder(window, choice)) return false;
+    imageio::ExportOptions options;
+    options.normalY =
+        choice.normalY == "up" ? imageio::NormalYAxis::Up : imageio::NormalYAxis::Down;
+    std::vector<std::string> written;
+    try {
+        written = imageio::ExportResults(view, choice.folder, options);
+    } catch (const FileError& failure) {
+        window.PrintError(failure.what());
+        return false;
+    }
+    if (!quiet) {
+        out << "3D ツール用に書き出したファイル: " << written.size() << " 個\n";
+        for (const std::string& path : written) {
+            std::error_code error;
+            const auto size = std::filesystem::file_size(path, error);
+            out << path << '\t' << (error ? 0 : size) << '\n';
+        }
+        out.flush();
+    }
+    return true;
+}
+
+}  // namespace tevra::batch

@@ -1,0 +1,35 @@
+// The --export option of the batch tool: after the Save series, the results as files that 3D
+// tools read (normal maps, albedo, pictures; see imageio/export.h).
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "workspace/tevra_view.h"
+
+namespace CLI {
+class App;
+}
+
+namespace tevra::batch {
+
+class BatchWindow;
+
+struct ExportChoice {
+    std::string folder;            // empty: no export
+    std::string normalY = "down";  // "down" (the program's own y) or "up"
+};
+
+// Adds --export DIR and --normal-y up|down to the tool's options.
+void AddExportOptions(CLI::App& app, ExportChoice& choice);
+
+// Creates the export folder, when one was given and is missing, before the long commands run.
+// False, with the message printed, when it cannot be made or is not a folder.
+bool PrepareExportFolder(BatchWindow& window, const ExportChoice& choice);
+
+// Writes the exports into choice.folder (created when missing) when one was given, and lists
+// them on out unless quiet. Returns false, with the message printed, when a file fails.
+bool RunExport(CTevraView& view, const ExportChoice& choice, BatchWindow& window, std::ostream& out,
+               bool quiet);
+
+}  // namespace tevra::batch

@@ -1,0 +1,41 @@
+// Results for other tools: normal maps, albedo and pictures as lossless PNG and float TIFF files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "workspace/tevra_view.h"
+
+namespace tevra::imageio {
+
+// The y direction of exported normals. The program's own normals have y pointing down the
+// picture (as DirectX-style tools expect); OpenGL-style tools (Blender, Unity) want y up.
+enum class NormalYAxis { Down, Up };
+
+struct ExportOptions {
+    NormalYAxis normalY = NormalYAxis::Down;
+    bool pictures = true;  // also the display pictures and renderings as 8-bit PNG
+};
+
+// Writes into the existing folder, for the estimated results (when Compute has run) and the
+// refined results (when Iterate has run), BASE = m_baseName, refined files with "-new":
+//   BASE[-new]-normal.png   16-bit RGB, (n + 1) / 2 × 65535 per component, convention in text
+//   BASE[-new]-normal.tif   32-bit float RGB, the normal's components as floats
+//   BASE[-new]-albedo.png   16-bit RGB, albedo / 255 × 65535 (limited to 0..65535)
+//   BASE[-new]-albedo.tif   32-bit float RGB, the albedo as floats (0..255 scale)
+// and with options.pictures the colour display pictures of every ready result (BASE-albedo-
+// color.png ... BASE-needlenew-color.png, named as Save names them) and one rendering per pair
+// (BASE-render-00.png ...), built by the display composition. The display state (mode, colour,
+// current pair) is restored afterwards. Returns the paths written, in order. Throws FileError.
+std::vector<std::string> ExportResults(CTevraView& view, const std::string& folder,
+                                       const ExportOptions& options);
+
+// The 16-bit code of a normal component: (n + 1) / 2 × 65535 rounded, limited to the range;
+// NaN gives the code of 0.
+std::uint16_t EncodeNormalComponent(double n);
+
+// The 16-bit code of an albedo value on the 0..255 scale: a / 255 × 65535 rounded, limited;
+// NaN gives 0.
+std::uint16_t EncodeAlbedo(double a);
+
+}  // namespace tevra::imageio

@@ -1,0 +1,46 @@
+#include "imageio/image_read.h"
+
+#include "imageio/jpeg_codec.h"
+#include "imageio/png_codec.h"
+#include "imageio/tiff_codec.h"
+#include "imageio/whole_file.h"
+#include "workspace/file_error.h"
+
+namespace tevra::imageio {
+
+namespace {
+
+Image Decode(const std::string& path, bool headerOnly) {
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+    if (IsPng(bytes)) return DecodePng(path, bytes, headerOnly, nullptr);
+    if (IsJpeg(bytes)) return DecodeJpeg(path, bytes, headerOnly);
+    if (IsTiff(bytes)) return DecodeTiff(path, bytes, headerOnly);
+    if (bytes.empty()) throw FileError(path, "空のファイルです");
+    throw FileError(path, "対応していない画像形式です（PNG、JPEG、TIFF が読めます）");
+}
+
+}  // namespace
+
+Image ReadImage(const std::string& path) { return Decode(path, false); }
+
+void ReadImageSize(const std::string& path, int& width, int& height) {
+    const Image header = Decode(path, true);
+    width = header.width;
+    height = header.height;
+}
+
+std::vector<TextEntry> ReadPngText(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+    if (!IsPng(bytes)) throw FileError(path, "PNG ではありません");
+    std::vector<TextEntry> text;
+    DecodePng(path, bytes, false, &text);
+    return text;
+}
+
+FloatImage ReadFloatTiff(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+    if (!IsTiff(bytes)) throw FileError(path, "TIFF ではありません");
+    return DecodeFloatTiff(path, bytes);
+}
+
+}  // namespace tevra::imageio

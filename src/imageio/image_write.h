@@ -1,0 +1,33 @@
+// Lossless picture writers. Each one encodes the whole file in memory and replaces the target
+// only when it is complete, so a failed write never leaves a half-written picture behind.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "imageio/image.h"
+
+namespace tevra::imageio {
+
+// Writes width × height pixels of `channels` (1 grey, 2 grey + alpha, 3 RGB, 4 RGBA) 16-bit
+// samples, rows from the top, channels interleaved, as a PNG file with the given text entries
+// (tEXt; iTXt when a text is not plain ASCII). samples must hold width × height × channels
+// values. Throws FileError when the file cannot be written, std::invalid_argument for a bad size.
+void WritePng16(const std::string& path, int width, int height, int channels,
+                const std::vector<std::uint16_t>& samples, const std::vector<TextEntry>& text = {});
+
+// The same with 8-bit samples.
+void WritePng8(const std::string& path, int width, int height, int channels,
+               const std::vector<std::uint8_t>& samples, const std::vector<TextEntry>& text = {});
+
+// Writes an Image (8 or 16 bits) as PNG, as the two writers above.
+void WritePng(const std::string& path, const Image& image, const std::vector<TextEntry>& text = {});
+
+// Writes width × height pixels of 1 or 3 32-bit float samples (rows from the top, interleaved)
+// as an uncompressed TIFF (sample format IEEE float, grey or RGB), with an optional image
+// description. Throws FileError or std::invalid_argument as above.
+void WriteFloatTiff(const std::string& path, int width, int height, int channels,
+                    const std::vector<float>& samples, const std::string& description = "");
+
+}  // namespace tevra::imageio

@@ -1,0 +1,23 @@
+// PNG encoding and decoding in memory (libpng), used by the readers and writers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "imageio/image.h"
+
+namespace tevra::imageio {
+
+// True when the bytes start with the PNG signature.
+bool IsPng(const std::vector<std::uint8_t>& bytes);
+
+// Decodes a PNG; with headerOnly only width and height are filled (no samples). Text entries
+// are appended to text when it is not null. Throws FileError naming path when it is damaged.
+Image DecodePng(const std::string& path, const std::vector<std::uint8_t>& bytes, bool headerOnly,
+                std::vector<TextEntry>* text);
+
+// Encodes 8- or 16-bit samples (image.bitDepth) with the text entries.
+std::vector<std::uint8_t> EncodePng(const Image& image, const std::vector<TextEntry>& text);
+
+}  // namespace tevra::imageio

@@ -1,0 +1,46 @@
+#include "imageio/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "workspace/file_error.h"
+
+namespace tevra::imageio {
+
+namespace {
+
+std::string OpenFailure(int error) { return "開けません（" + SystemErrorText(error) + "）"; }
+
+}  // namespace
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+    // Non-blocking, so that opening a FIFO does not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw FileError(path, OpenFailure(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) throw FileError(path, OpenFailure(errno));
+    if (S_ISDIR(info.st_mode)) throw FileError(path, "フォルダーです");
+    if (!S_ISREG(info.st_mode)) throw FileError(path, "通常のファイルではありません");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw FileError(path, "読み込めません（" + SystemErrorText(errno) + "）");
+        }
+        if (got == 0) break;  // the file shrank while it was read
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+}  // namespace tevra::imageio

@@ -1,0 +1,63 @@
+// Importing a set of photographs with their light directions as an input set of the program.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "import/fit.h"
+#include "import/light_sources.h"
+#include "import/radiometry.h"
+
+namespace tevra::import {
+
+inline constexpr int kFrameWidth = 640;
+inline constexpr int kFrameHeight = 480;
+inline constexpr int kMinImages = 3;
+inline constexpr int kMaxImages = 10;
+// The share of the set's brightest values that the default scale puts at 255 (and above).
+inline constexpr double kDefaultBrightShare = 0.001;
+
+struct ImportRequest {
+    std::vector<std::string> images;  // in light order
+    std::vector<Vec3> lights;         // as given, one per image
+    LightFolding folding;
+    Radiometry radiometry;
+    std::optional<Region> crop;
+    // The sample value, in the images' own units (0..255 or 0..65535), that becomes 255. When
+    // unset: full white for 8-bit sets, and for sets with 16-bit images the value that puts the
+    // brightest 0.1 % of the fitted values at 255.
+    std::optional<double> white;
+    std::string folder = ".";
+    std::string prefix = "scene";
+    int threads = 0;  // 0: one per processor
+};
+
+struct ImportResult {
+    std::vector<std::string> imageFiles;  // PREFIX.INDEX.640.480.uchar.img.tev
+    std::vector<std::string> lightFiles;  // PREFIX.INDEX.light.tev
+    std::vector<Vec3> lights;             // as written
+    int sourceWidth = 0;
+    int sourceHeight = 0;
+    Placement placement;
+    double factor = 0.0;        // 8-bit value = linear value (0..1 of full white) × factor
+    double clippedShare = 0.0;  // share of the fitted values that reached 255
+    std::vector<std::string>
+        removedFiles;  // files of indices beyond this set, left by an earlier import
+};
+
+// Checks the set (count 3 to 10, one light per image, one size), reads every image, fits it,
+// scales the whole set with one factor and writes the image and light files (each replaced
+// whole). Image and light files of the same prefix with indices beyond the set (left by an
+// earlier, larger import) are removed, so that the folder holds one set per prefix. Throws
+// ImportError for a set that does not fit together, FileError for a file that cannot be read or
+// written; nothing is written when any image fails to read.
+ImportResult ImportSet(const ImportRequest& request);
+
+// The 8-bit level of a linear value under the set's factor: rounded, limited to 0..255.
+std::uint8_t Quantise(double linear, double factor);
+
+// The factor that puts the brightest `share` of values at 255 (255 for an all-black set).
+double BrightShareFactor(std::vector<double> values, double share);
+
+}  // namespace tevra::import

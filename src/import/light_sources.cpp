@@ -1,0 +1,190 @@
+#include "import/light_sources.h"
+
+#include <locale.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "imageio/whole_file.h"
+#include "import/import_error.h"
+
+namespace tevra::import {
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = imageio::ReadWholeFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+struct Word {
+    std::size_t start;
+    std::size_t end;
+};
+
+// Positions of the words of a line, separated by blanks, tabs or commas.
+std::vector<Word> FindWords(const std::string& line) {
+    std::vector<Word> words;
+    const auto separator = [](char c) {
+        return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n';
+    };
+    for (std::size_t i = 0; i < line.size();) {
+        if (separator(line[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && !separator(line[i])) ++i;
+        words.push_back({start, i});
+    }
+    return words;
+}
+
+std::vector<std::string> SplitWords(const std::string& line) {
+    std::vector<std::string> words;
+    for (const Word& w : FindWords(line)) words.push_back(line.substr(w.start, w.end - w.start));
+    return words;
+}
+
+locale_t CLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+// A whole word as a finite decimal number, read the same in every locale.
+bool ParseNumber(const std::string& word, double& value) {
+    char* end = nullptr;
+    value = strtod_l(word.c_str(), &end, CLocale());
+    return end != word.c_str() && *end == '\0' && std::isfinite(value);
+}
+
+bool IsSkipped(const std::string& line) {
+    const std::vector<std::string> words = SplitWords(line);
+    return words.empty() || words[0][0] == '#';
+}
+
+std::string Where(const std::string& path, std::size_t line) {
+    return "「" + path + "」の " + std::to_string(line) + " 行目";
+}
+
+}  // namespace
+
+std::vector<Vec3> ReadLightList(const std::string& path) {
+    const std::vector<std::string> lines = SplitLines(ReadText(path));
+    std::vector<Vec3> lights;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (IsSkipped(lines[i])) continue;
+        const std::vector<std::string> words = SplitWords(lines[i]);
+        Vec3 light;
+        bool ok = words.size() == 3;
+        for (int k = 0; ok && k < 3; ++k) ok = ParseNumber(words[k], light[k]);
+        if (!ok) throw ImportError(Where(path, i + 1) + "に「x y z」の 3 つの数がありません");
+        lights.push_back(light);
+    }
+    return lights;
+}
+
+std::vector<LpEntry> ReadLpFile(const std::string& path) {
+    const std::vector<std::string> lines = SplitLines(ReadText(path));
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::size_t i = 0;
+    while (i < lines.size() && SplitWords(lines[i]).empty()) ++i;
+    double count = 0.0;
+    const std::vector<std::string> head =
+        i < lines.size() ? SplitWords(lines[i]) : std::vector<std::string>{};
+    if (head.size() != 1 || !ParseNumber(head[0], count) || count < 0 || count != std::floor(count))
+        throw ImportError("「" + path + "」の 1 行目は画像の数でなければなりません");
+    std::vector<LpEntry> entries;
+    for (++i; i < lines.size(); ++i) {
+        const std::vector<std::string> words = SplitWords(lines[i]);
+        if (words.empty()) continue;
+        // The last three words are the direction; a file name may hold blanks.
+        LpEntry entry;
+        bool ok = words.size() >= 4;
+        for (int k = 0; ok && k < 3; ++k)
+            ok = ParseNumber(words[words.size() - 3 + k], entry.light[k]);
+        if (!ok) throw ImportError(Where(path, i + 1) + "に「ファイル名 x y z」がありません");
+        // The name as written, blanks inside it included.
+        const std::vector<Word> at = FindWords(lines[i]);
+        const std::string name =
+            lines[i].substr(at.front().start, at[at.size() - 4].end - at.front().start);
+        const std::filesystem::path image(name);
+        entry.imagePath = image.is_absolute() ? image.string() : (folder / image).string();
+        entries.push_back(entry);
+    }
+    if (entries.size() != static_cast<std::size_t>(count))
+        throw ImportError("「" + path + "」の 1 行目は " + head[0] + " 枚ですが、画像の行は " +
+                          std::to_string(entries.size()) + " 行です");
+    return entries;
+}
+
+Vec3 ReadSingleLightFile(const std::string& path) {
+    const std::vector<std::string> words = SplitWords(ReadText(path));
+    Vec3 light;
+    bool ok = words.size() >= 3;
+    for (int k = 0; ok && k < 3; ++k) ok = ParseNumber(words[k], light[k]);
+    if (!ok) throw ImportError("「" + path + "」の初めに光源方向 x y z の 3 つの数がありません");
+    return light;
+}
+
+std::vector<double> ReadIntensities(const std::string& path) {
+    const std::vector<std::string> lines = SplitLines(ReadText(path));
+    std::vector<double> values;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (IsSkipped(lines[i])) continue;
+        const std::vector<std::string> words = SplitWords(lines[i]);
+        // Red, green and blue intensities (as some data sets give) cannot go into one light
+        // vector: the images' channels would have to be divided by them first.
+        if (words.size() != 1)
+            throw ImportError(Where(path, i + 1) +
+                              "に数が 1 つではありません（光源の強さは画像 1 枚に 1 つの数です。"
+                              "色ごとの強さは、先に画像の各色をその値で割ってください）");
+        double value = 0.0;
+        if (!ParseNumber(words[0], value) || value <= 0.0)
+            throw ImportError(Where(path, i + 1) + "の「" + words[0] + "」は正の数ではありません");
+        values.push_back(value);
+    }
+    return values;
+}
+
+std::vector<Vec3> FoldLights(std::vector<Vec3> lights, const LightFolding& folding) {
+    if (!folding.intensities.empty() && folding.intensities.size() != lights.size())
+        throw ImportError("光源の強さが " + std::to_string(folding.intensities.size()) +
+                          " 個ありますが、光源は " + std::to_string(lights.size()) + " 個です");
+    for (std::size_t i = 0; i < lights.size(); ++i) {
+        Vec3& l = lights[i];
+        if (folding.normalize) {
+            const double length = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+            if (!(length > 0.0))
+                throw ImportError(std::to_string(i + 1) + " 番目の光源方向が 0 ベクトルです");
+            for (int k = 0; k < 3; ++k) l[k] /= length;
+        }
+        if (folding.flipY) l[1] = -l[1];
+        if (!folding.intensities.empty())
+            for (int k = 0; k < 3; ++k) l[k] *= folding.intensities[i];
+    }
+    return lights;
+}
+
+std::string FormatLightFile(const Vec3& light) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%.17g\n%.17g\n%.17g\n", light[0], light[1], light[2]);
+    return text;
+}
+
+}  // namespace tevra::import

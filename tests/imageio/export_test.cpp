@@ -1,0 +1,206 @@
+// Exports decoded by independent readers: stb_image for PNG, libtiff itself for TIFF.
+#include "imageio/export.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <tiffio.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "imageio/image_read.h"
+#include "support/recording_window.h"
+#include "support/temp_dir.h"
+
+namespace tevra::imageio {
+namespace {
+
+using testing::TempDir;
+
+constexpr int kW = 8;
+constexpr int kH = 6;
+
+std::vector<float> ReadTiffFloats(const std::string& path) {
+    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    EXPECT_NE(tif, nullptr);
+    if (tif == nullptr) return {};
+    std::uint32_t w = 0, h = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    std::vector<float> values(static_cast<std::size_t>(w) * h * 3);
+    for (std::uint32_t y = 0; y < h; ++y)
+        TIFFReadScanline(tif, values.data() + static_cast<std::size_t>(y) * w * 3, y, 0);
+    TIFFClose(tif);
+    return values;
+}
+
+std::vector<std::uint16_t> ReadStb16(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    stbi_us* data = stbi_load_16(path.c_str(), &w, &h, &n, 0);
+    EXPECT_NE(data, nullptr) << stbi_failure_reason();
+    if (data == nullptr) return {};
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    EXPECT_EQ(n, 3);
+    std::vector<std::uint16_t> out(data, data + static_cast<std::size_t>(w) * h * n);
+    stbi_image_free(data);
+    return out;
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+class ExportTest : public ::testing::Test {
+  protected:
+    ExportTest() : view(window, kW, kH) {
+        std::mt19937 rng(5);
+        std::normal_distribution<double> gauss;
+        for (int x = 0; x < kW; ++x)
+            for (int y = 0; y < kH; ++y) {
+                Vec3 n{{gauss(rng), gauss(rng), std::abs(gauss(rng))}};
+                const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+                for (int k = 0; k < 3; ++k) n[k] /= length;
+                view.m_normal[x][y] = n;
+                view.m_normalNew[x][y] = Vec3{{-n[0], n[1], n[2]}};
+                view.m_albedo[x][y] = Vec3{{x * 30.7, y * 41.3, 255.0 * n[2]}};
+                view.m_albedoNew[x][y] = Vec3{{300.0, -4.0, 127.5}};
+            }
+        // Edge values: the poles of the code range.
+        view.m_normal[0][0] = Vec3{{1.0, -1.0, 0.0}};
+        view.m_normal[1][0] = Vec3{{0.0, 0.0, 1.0}};
+        view.m_baseName = "obj";
+        view.m_pairCount = 2;
+    }
+    void MarkReady(std::initializer_list<int> ids) {
+        for (int id : ids) view.m_modeReady[static_cast<std::size_t>(id)] = 1;
+    }
+
+    testing::RecordingWindow window;
+    CTevraView view;
+    TempDir dir;
+};
+
+TEST_F(ExportTest, NormalPngDecodesToTheNormalsWithinQuantisationInBothConventions) {
+    MarkReady({view.MODE_NORMAL});
+    for (NormalYAxis axis : {NormalYAxis::Down, NormalYAxis::Up}) {
+        ExportOptions options;
+        options.normalY = axis;
+        ExportResults(view, dir.Path().string(), options);
+        const std::vector<std::uint16_t> codes = ReadStb16(dir.File("obj-normal.png"));
+        ASSERT_EQ(codes.size(), static_cast<std::size_t>(kW * kH * 3));
+        double worst = 0.0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    double n = view.m_normal[x][y][k];
+                    if (k == 1 && axis == NormalYAxis::Up) n = -n;
+                    const double decoded = codes[(y * kW + x) * 3 + k] / 65535.0 * 2.0 - 1.0;
+                    worst = std::max(worst, std::abs(decoded - n));
+                }
+        // Half a code step is 1/65535 in normal units.
+        EXPECT_LE(worst, 1.0 / 65535.0 + 1e-12);
+        EXPECT_EQ(codes[0], 65535);  // x = 1
+        EXPECT_EQ(codes[1], axis == NormalYAxis::Up ? 65535 : 0);
+        EXPECT_EQ(codes[2], 32768);  // 0 is (65535 / 2 rounded up)
+
+        const std::string word = axis == NormalYAxis::Up ? "up" : "down";
+        const std::string png = FileBytes(dir.File("obj-normal.png"));
+        EXPECT_NE(png.find(std::string("tEXtTevra.NormalYAxis") + '\0' + word), std::string::npos);
+        bool described = false;
+        for (const TextEntry& e : ReadPngText(dir.File("obj-normal.png")))
+            described |=
+                e.key == "Description" && e.value.find("green = y (" + word) != std::string::npos;
+        EXPECT_TRUE(described);
+    }
+}
+
+TEST_F(ExportTest, FloatTiffHoldsTheDoublesAsFloats) {
+    MarkReady({view.MODE_NORMAL, view.MODE_NORMAL_NEW});
+    for (NormalYAxis axis : {NormalYAxis::Down, NormalYAxis::Up}) {
+        ExportOptions options;
+        options.normalY = axis;
+        ExportResults(view, dir.Path().string(), options);
+        const std::vector<float> normals = ReadTiffFloats(dir.File("obj-new-normal.tif"));
+        const std::vector<float> albedo = ReadTiffFloats(dir.File("obj-albedo.tif"));
+        ASSERT_EQ(normals.size(), static_cast<std::size_t>(kW * kH * 3));
+        ASSERT_EQ(albedo.size(), normals.size());
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    const std::size_t i = (y * kW + x) * 3 + k;
+                    double n = view.m_normalNew[x][y][k];
+                    if (k == 1 && axis == NormalYAxis::Up) n = -n;
+                    EXPECT_EQ(normals[i], static_cast<float>(n));
+                    EXPECT_EQ(albedo[i], static_cast<float>(view.m_albedo[x][y][k]));
+                }
+    }
+}
+
+TEST_F(ExportTest, AlbedoPngIsScaledFrom255AndLimited) {
+    MarkReady({view.MODE_NORMAL_NEW});
+    ExportResults(view, dir.Path().string(), {});
+    const std::vector<std::uint16_t> codes = ReadStb16(dir.File("obj-new-albedo.png"));
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes[0], 65535);  // 300 is limited
+    EXPECT_EQ(codes[1], 0);      // -4 is limited
+    EXPECT_EQ(codes[2], 32768);  // 127.5 / 255 × 65535 = 32767.5 rounds up
+    EXPECT_FALSE(std::filesystem::exists(dir.File("obj-albedo.png")));  // estimate not ready
+}
+
+TEST_F(ExportTest, WritesWhatIsReadyInOrderAndRestoresTheDisplayState) {
+    view.m_displayMode = view.MODE_ZENITH;
+    view.m_colorDisplay = false;
+    view.m_imageIndex = 1;
+    EXPECT_TRUE(ExportResults(view, dir.Path().string(), {}).empty());
+
+    MarkReady({view.MODE_ALBEDO, view.MODE_ZENITH, view.MODE_AZIMUTH, view.MODE_NEEDLE,
+               view.MODE_NORMAL, view.MODE_ALBEDO_NEW, view.MODE_ZENITH_NEW, view.MODE_AZIMUTH_NEW,
+               view.MODE_NEEDLE_NEW, view.MODE_NORMAL_NEW, view.MODE_RENDER});
+    const std::vector<std::string> written = ExportResults(view, dir.Path().string(), {});
+    std::vector<std::string> names;
+    for (const std::string& path : written) names.push_back(std::filesystem::path(path).filename());
+    const std::vector<std::string> expected = {
+        "obj-normal.png",          "obj-normal.tif",          "obj-albedo.png",
+        "obj-albedo.tif",          "obj-new-normal.png",      "obj-new-normal.tif",
+        "obj-new-albedo.png",      "obj-new-albedo.tif",      "obj-albedo-color.png",
+        "obj-zenith-color.png",    "obj-azimuth-color.png",   "obj-needle-color.png",
+        "obj-albedonew-color.png", "obj-zenithnew-color.png", "obj-azimuthnew-color.png",
+        "obj-needlenew-color.png", "obj-render-00.png",       "obj-render-01.png"};
+    EXPECT_EQ(names, expected);
+    for (const std::string& path : written) EXPECT_TRUE(std::filesystem::is_regular_file(path));
+    // A picture is the display picture as 8-bit RGB.
+    const Image picture = ReadImage(dir.File("obj-render-01.png"));
+    EXPECT_EQ(picture.bitDepth, 8);
+    EXPECT_EQ(picture.channels, 3);
+    EXPECT_EQ(picture.width, kW);
+    for (int p = 0; p < kW * kH; ++p)
+        for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(picture.samples[p * 3 + c], view.m_displayBits[p * 4 + 2 - c]);
+
+    EXPECT_EQ(view.m_displayMode, view.MODE_ZENITH);
+    EXPECT_FALSE(view.m_colorDisplay);
+    EXPECT_EQ(view.m_imageIndex, 1);
+
+    ExportOptions mapsOnly;
+    mapsOnly.pictures = false;
+    EXPECT_EQ(ExportResults(view, dir.Path().string(), mapsOnly).size(), 8u);
+}
+
+TEST(EncodeNormalComponent, CodesTheRangeAndItsEdges) {
+    EXPECT_EQ(EncodeNormalComponent(-1.0), 0);
+    EXPECT_EQ(EncodeNormalComponent(1.0), 65535);
+    EXPECT_EQ(EncodeNormalComponent(0.0), 32768);
+    EXPECT_EQ(EncodeNormalComponent(-2.0), 0);
+    EXPECT_EQ(EncodeNormalComponent(1e300), 65535);
+    EXPECT_EQ(EncodeNormalComponent(std::nan("")), 32768);
+    EXPECT_EQ(EncodeAlbedo(255.0), 65535);
+    EXPECT_EQ(EncodeAlbedo(std::nan("")), 0);
+}
+
+}  // namespace
+}  // namespace tevra::imageio

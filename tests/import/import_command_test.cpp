@@ -1,0 +1,390 @@
+// tevra-import end to end: generated scenes written as photographs, imported back.
+#include "import/import_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "imageio/image_write.h"
+#include "import/import_set.h"
+#include "input/readers.h"
+#include "scene/scene_generator.h"
+#include "support/recording_window.h"
+#include "support/temp_dir.h"
+#include "workspace/tevra_view.h"
+
+namespace tevra::import {
+namespace {
+
+using testing::TempDir;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+double SrgbEncode(double linear) {
+    return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
+}
+
+// One generated 640 × 480 scene, shared by the tests, with its own input files as reference.
+class ImportCommandTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        reference = new TempDir;
+        scene::SceneOptions options;
+        options.lightCount = 4;
+        options.noiseSigma = 1.5;
+        options.highlights = true;
+        scene = new scene::Scene(scene::GenerateScene(options));
+        files = new scene::SceneFiles(scene::WriteScene(*scene, reference->Path().string(), "ref"));
+    }
+    static void TearDownTestSuite() {
+        delete files;
+        delete scene;
+        delete reference;
+    }
+
+    // Writes the scene's images as 16-bit PNGs (value × 257) and returns their paths.
+    std::vector<std::string> WriteWide(const std::string& folder) const {
+        std::vector<std::string> paths;
+        for (std::size_t i = 0; i < scene->images.size(); ++i) {
+            const auto& bytes = scene->images[i];
+            std::vector<std::uint16_t> samples(bytes.begin(), bytes.end());
+            for (auto& s : samples) s = static_cast<std::uint16_t>(s * 257);
+            paths.push_back(folder + "/photo_" + std::to_string(i) + ".png");
+            imageio::WritePng16(paths.back(), scene->width, scene->height, 3, samples);
+        }
+        return paths;
+    }
+
+    // Writes the scene's images as sRGB-encoded 8-bit PNGs.
+    std::vector<std::string> WriteSrgb(const std::string& folder) const {
+        std::vector<std::string> paths;
+        for (std::size_t i = 0; i < scene->images.size(); ++i) {
+            std::vector<std::uint8_t> encoded(scene->images[i].size());
+            for (std::size_t k = 0; k < encoded.size(); ++k)
+                encoded[k] = static_cast<std::uint8_t>(
+                    std::lround(255.0 * SrgbEncode(scene->images[i][k] / 255.0)));
+            paths.push_back(folder + "/srgb_" + std::to_string(i) + ".png");
+            imageio::WritePng8(paths.back(), scene->width, scene->height, 3, encoded);
+        }
+        return paths;
+    }
+
+    std::string WriteLightList(const TempDir& dir, const std::vector<Vec3>& lights) const {
+        std::ostringstream text;
+        text.precision(17);
+        text << "# x y z per image\n";
+        for (const Vec3& l : lights) text << l[0] << " " << l[1] << " " << l[2] << "\r\n";
+        return dir.Write("lights.txt", text.str());
+    }
+
+    struct Run {
+        int status;
+        std::string out;
+        std::string err;
+    };
+    static Run Import(std::vector<std::string> arguments) {
+        std::ostringstream out, err;
+        const int status = RunImportCommand(arguments, out, err);
+        return {status, out.str(), err.str()};
+    }
+
+    // Largest difference in grey levels between the imported images and the scene's own files.
+    int WorstLevel(const std::string& folder, const std::string& prefix) const {
+        int worst = 0;
+        for (std::size_t i = 0; i < files->images.size(); ++i) {
+            const std::string mine = ReadFile(folder + "/" + prefix + "." + std::to_string(i) +
+                                              ".640.480.uchar.img.tev");
+            const std::string theirs = ReadFile(files->images[i]);
+            EXPECT_EQ(mine.size(), theirs.size());
+            for (std::size_t k = 0; k < std::min(mine.size(), theirs.size()); ++k)
+                worst = std::max(worst, std::abs(static_cast<unsigned char>(mine[k]) -
+                                                 static_cast<unsigned char>(theirs[k])));
+        }
+        return worst;
+    }
+
+    static TempDir* reference;
+    static scene::Scene* scene;
+    static scene::SceneFiles* files;
+};
+
+TempDir* ImportCommandTest::reference = nullptr;
+scene::Scene* ImportCommandTest::scene = nullptr;
+scene::SceneFiles* ImportCommandTest::files = nullptr;
+
+TEST_F(ImportCommandTest, WidePngsWithFullScaleWhiteGiveTheSceneBack) {
+    TempDir dir;
+    std::vector<std::string> args = WriteWide(dir.Path().string());
+    args.insert(args.end(), {"--lights", WriteLightList(dir, scene->lights), "--white", "65535",
+                             "-o", dir.File("out"), "-p", "imp", "-q"});
+    const Run run = Import(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(WorstLevel(dir.File("out"), "imp"), 0);
+    // The program's Open accepts the written set and reads the scene's directions exactly.
+    std::vector<std::string> selection;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("out")))
+        selection.push_back(entry.path().string());
+    ::tevra::testing::RecordingWindow window;
+    CTevraView view(window);
+    view.OpenSelection(selection);
+    ASSERT_EQ(view.m_pairCount, 4);
+    EXPECT_EQ(view.m_baseName, "imp");
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(view.m_lights[i][k], scene->lights[i][k]);
+}
+
+TEST_F(ImportCommandTest, SrgbPngsLinearisedAreWithinOneLevel) {
+    TempDir dir;
+    std::vector<std::string> args = WriteSrgb(dir.Path().string());
+    args.insert(args.end(), {"--lights", WriteLightList(dir, scene->lights), "--linearize", "srgb",
+                             "-o", dir.File("out"), "-q"});
+    const Run run = Import(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_LE(WorstLevel(dir.File("out"), "scene"), 1);
+
+    // Without linearising the same files are far off: the option matters.
+    args.back() = "-q";
+    args[args.size() - 4] = "none";
+    ASSERT_EQ(Import(args).status, 0);
+    EXPECT_GT(WorstLevel(dir.File("out"), "scene"), 20);
+}
+
+TEST_F(ImportCommandTest, DefaultScalePutsTheBrightestShareAt255) {
+    TempDir dir;
+    std::vector<std::string> args = WriteWide(dir.Path().string());
+    args.insert(args.end(),
+                {"--lights", WriteLightList(dir, scene->lights), "-o", dir.File("out")});
+    const Run run = Import(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Count the imported values at 255 over the whole set: about 0.1 %, at least that share.
+    std::size_t at255 = 0, total = 0;
+    for (std::size_t i = 0; i < scene->images.size(); ++i)
+        for (unsigned char c :
+             ReadFile(dir.File("out/scene." + std::to_string(i) + ".640.480.uchar.img.tev"))) {
+            at255 += c == 255;
+            ++total;
+        }
+    // Values tied with the one at the boundary reach 255 too, so the share is a little larger.
+    EXPECT_GE(static_cast<double>(at255) / total, 0.001);
+    EXPECT_LT(static_cast<double>(at255) / total, 0.01);
+    EXPECT_NE(run.out.find("255 に達した値"), std::string::npos);
+}
+
+TEST_F(ImportCommandTest, ASmallerSetReplacesALargerOneUnderTheSamePrefix) {
+    TempDir dir;
+    const std::vector<std::string> images = WriteWide(dir.Path().string());
+    const std::string lights = WriteLightList(dir, scene->lights);
+    std::vector<std::string> all = images;
+    all.insert(all.end(), {"--lights", lights, "-o", dir.File("out"), "-q"});
+    ASSERT_EQ(Import(all).status, 0);
+    const std::string other = dir.Write("other.0.light.tev", "0\n0\n1\n");
+    std::filesystem::rename(other, dir.File("out/other.3.light.tev"));  // another prefix stays
+
+    const Run run =
+        Import({images[0], images[1], images[2], "--lights",
+                dir.Write("three.txt", "0 0 1\n0 0.5 1\n0.5 0 1\n"), "-o", dir.File("out")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("scene.3.light.tev"), std::string::npos) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out/scene.3.640.480.uchar.img.tev")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out/scene.3.light.tev")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("out/scene.2.light.tev")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("out/other.3.light.tev")));
+}
+
+TEST_F(ImportCommandTest, ThreadCountDoesNotChangeTheFiles) {
+    TempDir dir;
+    std::vector<std::string> args = WriteWide(dir.Path().string());
+    args.insert(args.end(), {"--lights", WriteLightList(dir, scene->lights), "--linearize", "2.2",
+                             "--crop", "13,7,611,401", "-q", "-o"});
+    for (const char* threads : {"1", "3"}) {
+        std::vector<std::string> run = args;
+        run.insert(run.end(), {dir.File(std::string("t") + threads), "--threads", threads});
+        ASSERT_EQ(Import(run).status, 0);
+    }
+    for (std::size_t i = 0; i < scene->images.size(); ++i) {
+        const std::string name = "/scene." + std::to_string(i) + ".640.480.uchar.img.tev";
+        EXPECT_EQ(ReadFile(dir.File("t1") + name), ReadFile(dir.File("t3") + name));
+    }
+}
+
+TEST_F(ImportCommandTest, LpFileGivesTheSameSetAsThePlainList) {
+    TempDir dir;
+    const std::vector<std::string> images = WriteWide(dir.Path().string());
+    std::vector<std::string> args = images;
+    args.insert(args.end(),
+                {"--lights", WriteLightList(dir, scene->lights), "-o", dir.File("a"), "-q"});
+    ASSERT_EQ(Import(args).status, 0);
+
+    // A name with a blank in it, and a .lp in the photographs' folder naming them relatively.
+    std::filesystem::rename(images[1], dir.File("photo one.png"));
+    std::ostringstream lp;
+    lp.precision(17);
+    lp << scene->lights.size() << "\n";
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const std::string name =
+            i == 1 ? "photo one.png" : std::filesystem::path(images[i]).filename().string();
+        lp << name << " " << scene->lights[i][0] << " " << scene->lights[i][1] << " "
+           << scene->lights[i][2] << "\n";
+    }
+    const Run run = Import({"--lp", dir.Write("set.lp", lp.str()), "-o", dir.File("b"), "-q"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const std::string index = std::to_string(i);
+        EXPECT_EQ(ReadFile(dir.File("a/scene." + index + ".640.480.uchar.img.tev")),
+                  ReadFile(dir.File("b/scene." + index + ".640.480.uchar.img.tev")));
+        EXPECT_EQ(ReadFile(dir.File("a/scene." + index + ".light.tev")),
+                  ReadFile(dir.File("b/scene." + index + ".light.tev")));
+    }
+}
+
+TEST_F(ImportCommandTest, FlipAndIntensitiesChangeExactlyTheLightFiles) {
+    TempDir dir;
+    const std::vector<std::string> images = WriteWide(dir.Path().string());
+    const std::string lights = WriteLightList(dir, scene->lights);
+    std::vector<std::string> plain = images;
+    plain.insert(plain.end(), {"--lights", lights, "-o", dir.File("a"), "-q"});
+    ASSERT_EQ(Import(plain).status, 0);
+    const std::vector<double> intensities = {1.0, 0.5, 2.0, 1.25};
+    std::vector<std::string> folded = images;
+    folded.insert(folded.end(),
+                  {"--lights", lights, "--flip-y", "--intensities",
+                   dir.Write("i.txt", "1\n0.5\n2\n1.25\n"), "-o", dir.File("b"), "-q"});
+    const Run run = Import(folded);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const std::string index = std::to_string(i);
+        EXPECT_EQ(ReadFile(dir.File("a/scene." + index + ".640.480.uchar.img.tev")),
+                  ReadFile(dir.File("b/scene." + index + ".640.480.uchar.img.tev")));
+        const Vec3 l = ReadLightValues(dir.File("b/scene." + index + ".light.tev"));
+        const Vec3& g = scene->lights[i];
+        EXPECT_EQ(l[0], g[0] * intensities[i]);
+        EXPECT_EQ(l[1], -g[1] * intensities[i]);
+        EXPECT_EQ(l[2], g[2] * intensities[i]);
+    }
+}
+
+TEST_F(ImportCommandTest, SetsThatDoNotFitTogetherAreRefusedAndWriteNothing) {
+    TempDir dir;
+    const std::vector<std::string> images = WriteWide(dir.Path().string());
+    const std::string lights = WriteLightList(dir, scene->lights);
+    imageio::WritePng16(dir.File("small.png"), 320, 240, 3,
+                        std::vector<std::uint16_t>(320 * 240 * 3));
+    const std::string notImage = dir.Write("broken.png", "not a picture");
+    std::ostringstream lp;
+    lp << "4\n";
+    for (int i = 0; i < 4; ++i)
+        lp << (i == 2 ? "gone.png" : std::filesystem::path(images[i]).filename().string())
+           << " 0 0 1\n";
+    const std::string lpPath = dir.Write("set.lp", lp.str());
+    const std::string three = dir.Write("three.txt", "0 0 1\n0 1 1\n1 0 1\n");
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"different size",
+         {images[0], images[1], dir.File("small.png"), images[3], "--lights", lights},
+         "大きさがそろっていません"},
+        {"fewer lights",
+         {images[0], images[1], images[2], images[3], "--lights", three},
+         "光源方向が 3 個ありますが、画像は 4 枚です"},
+        {"unreadable image",
+         {images[0], images[1], notImage, images[3], "--lights", lights},
+         "対応していない画像形式"},
+        {"missing image",
+         {images[0], images[1], dir.File("nothere.png"), images[3], "--lights", lights},
+         "見つかりません"},
+        {"missing in lp", {"--lp", lpPath}, "gone.png"},
+        {"too few images", {images[0], images[1], "--light-files", three, three}, "3 枚から 10 枚"},
+        {"bad intensities",
+         {images[0], images[1], images[2], images[3], "--lights", lights, "--intensities",
+          dir.Write("i.txt", "1\n2\n-3\n4\n")},
+         "正の数ではありません"},
+        {"intensity count",
+         {images[0], images[1], images[2], images[3], "--lights", lights, "--intensities",
+          dir.Write("j.txt", "1\n2\n3\n")},
+         "光源の強さが 3 個"},
+        {"no lights", {images[0], images[1], images[2]}, "--lights、--lp、--light-files"},
+        {"bad crop",
+         {images[0], images[1], images[2], images[3], "--lights", lights, "--crop",
+          "600,0,100,100"},
+         "はみ出しています"},
+        {"bad linearize",
+         {images[0], images[1], images[2], "--lights", lights, "--linearize", "log"},
+         "--linearize"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", dir.File("out")});
+        const Run run = Import(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("out")));
+    }
+}
+
+TEST_F(ImportCommandTest, GreyWideImagesAreReplicatedAndPerImageLightFilesWork) {
+    TempDir dir;
+    std::vector<std::string> args;
+    std::vector<std::string> lightFiles;
+    for (std::size_t i = 0; i < 3; ++i) {
+        // Green channel only, as a grey picture.
+        std::vector<std::uint16_t> grey(static_cast<std::size_t>(scene->width) * scene->height);
+        for (std::size_t p = 0; p < grey.size(); ++p)
+            grey[p] = static_cast<std::uint16_t>(scene->images[i][p * 3 + 1] * 257);
+        args.push_back(dir.File("g" + std::to_string(i) + ".png"));
+        imageio::WritePng16(args.back(), scene->width, scene->height, 1, grey);
+        lightFiles.push_back(files->lights[i]);
+    }
+    args.push_back("--light-files");
+    args.insert(args.end(), lightFiles.begin(), lightFiles.end());
+    args.insert(args.end(), {"--white", "65535", "-o", dir.File("out"), "-q"});
+    const Run run = Import(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string bytes =
+            ReadFile(dir.File("out/scene." + std::to_string(i) + ".640.480.uchar.img.tev"));
+        ASSERT_EQ(bytes.size(), scene->images[i].size());
+        for (std::size_t p = 0; p < bytes.size(); ++p)
+            ASSERT_EQ(static_cast<unsigned char>(bytes[p]), scene->images[i][p / 3 * 3 + 1]) << p;
+        EXPECT_EQ(ReadFile(dir.File("out/scene." + std::to_string(i) + ".light.tev")),
+                  ReadFile(files->lights[i]));
+    }
+}
+
+TEST(ImportHelp, ExplainsWhenToLinearise) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunImportCommand({"--help"}, out, err), 0);
+    EXPECT_NE(out.str().find("--linearize srgb"), std::string::npos);
+    EXPECT_NE(out.str().find("0.1 %"), std::string::npos);
+}
+
+TEST(Quantise, RoundsAndLimits) {
+    EXPECT_EQ(Quantise(0.5 / 255.0, 255.0), 1);
+    EXPECT_EQ(Quantise(0.49 / 255.0, 255.0), 0);
+    EXPECT_EQ(Quantise(2.0, 255.0), 255);
+    EXPECT_EQ(Quantise(-1.0, 255.0), 0);
+    EXPECT_EQ(Quantise(std::nan(""), 255.0), 0);
+    EXPECT_EQ(Quantise(1e300, 1e300), 255);
+}
+
+TEST(BrightShareFactor, PutsTheGivenShareAtTheTop) {
+    std::vector<double> values;
+    for (int i = 0; i < 1000; ++i) values.push_back(i / 1000.0);
+    // All but the brightest 0.1 %: rank 998 of 0..999.
+    EXPECT_DOUBLE_EQ(BrightShareFactor(values, 0.001), 255.0 / 0.998);
+    EXPECT_EQ(BrightShareFactor(std::vector<double>(10, 0.0), 0.001), 255.0);
+    EXPECT_EQ(BrightShareFactor({}, 0.001), 255.0);
+}
+
+}  // namespace
+}  // namespace tevra::import

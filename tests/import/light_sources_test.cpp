@@ -1,0 +1,118 @@
+#include "import/light_sources.h"
+
+#include <gtest/gtest.h>
+
+#include "import/import_error.h"
+#include "input/readers.h"
+#include "support/temp_dir.h"
+#include "workspace/file_error.h"
+
+namespace tevra::import {
+namespace {
+
+using testing::TempDir;
+
+void ExpectLight(const Vec3& l, double x, double y, double z) {
+    EXPECT_EQ(l[0], x);
+    EXPECT_EQ(l[1], y);
+    EXPECT_EQ(l[2], z);
+}
+
+TEST(LightList, ReadsLinesWithCommentsCommasAndCrLf) {
+    TempDir dir;
+    const auto lights =
+        ReadLightList(dir.Write("l.txt", "# measured\n0.5 -0.25 1\r\n\n  1e-1,0,0.75\r\n-0 2 3"));
+    ASSERT_EQ(lights.size(), 3u);
+    ExpectLight(lights[0], 0.5, -0.25, 1.0);
+    ExpectLight(lights[1], 0.1, 0.0, 0.75);
+    ExpectLight(lights[2], -0.0, 2.0, 3.0);
+}
+
+TEST(LightList, NamesTheLineThatIsNotThreeNumbers) {
+    TempDir dir;
+    for (const char* text :
+         {"0 0 1\n0 1\n", "0 0 1\n0 1 x\n", "0 0 1\n0 1 2 3\n", "0 0 1\n0 nan 1\n"}) {
+        try {
+            ReadLightList(dir.Write("l.txt", text));
+            ADD_FAILURE() << text;
+        } catch (const ImportError& e) {
+            EXPECT_NE(std::string(e.what()).find("2 行目"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(ReadLightList(dir.File("none.txt")), FileError);
+}
+
+TEST(LpFile, ResolvesNamesBesideItAndKeepsBlanksInNames) {
+    TempDir dir;
+    const auto entries = ReadLpFile(dir.Write(
+        "set.lp",
+        "3\r\nimg_0.png 0.1 0.2 0.9\r\nmy photo 1.tif\t-0.5 0 0.8\r\n/abs/x.jpg 0 0 1\r\n"));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].imagePath, dir.File("img_0.png"));
+    EXPECT_EQ(entries[1].imagePath, dir.File("my photo 1.tif"));
+    EXPECT_EQ(entries[2].imagePath, "/abs/x.jpg");
+    ExpectLight(entries[1].light, -0.5, 0.0, 0.8);
+}
+
+TEST(LpFile, CountAndLinesMustAgree) {
+    TempDir dir;
+    const std::pair<const char*, const char*> cases[] = {
+        {"3\na.png 0 0 1\nb.png 0 0 1\n", "画像の行は 2 行"},
+        {"two\na.png 0 0 1\n", "1 行目は画像の数"},
+        {"1\na.png 0 0\n", "2 行目"},
+        {"", "1 行目は画像の数"},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            ReadLpFile(dir.Write("set.lp", text));
+            ADD_FAILURE() << text;
+        } catch (const ImportError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(SingleLightFile, ReadsOneLineOrTheProgramsThreeLines) {
+    TempDir dir;
+    ExpectLight(ReadSingleLightFile(dir.Write("a.txt", "0.1 0.2 0.3\n")), 0.1, 0.2, 0.3);
+    ExpectLight(ReadSingleLightFile(dir.Write("b.light.tev", "0.5\r\n-0.2\r\n1\r\n")), 0.5, -0.2,
+                1.0);
+    EXPECT_THROW(ReadSingleLightFile(dir.Write("c.txt", "0.1 0.2")), ImportError);
+}
+
+TEST(Intensities, ArePositiveNumbers) {
+    TempDir dir;
+    EXPECT_EQ(ReadIntensities(dir.Write("i.txt", "1\r\n0.5\n\n# note\n2e0\n3")),
+              (std::vector<double>{1.0, 0.5, 2.0, 3.0}));
+    for (const char* text : {"1\n0\n", "1\ninf\n", "1\n-2\n", "1\nabc\n", "1\n0.9 1.0 1.1\n"})
+        EXPECT_THROW(ReadIntensities(dir.Write("j.txt", text)), ImportError) << text;
+}
+
+TEST(FoldLights, NormalisesFlipsAndScalesInThatOrder) {
+    const std::vector<Vec3> given = {Vec3{{0.0, 3.0, 4.0}}, Vec3{{1.0, -2.0, 2.0}}};
+    LightFolding folding;
+    const auto same = FoldLights(given, folding);
+    ExpectLight(same[1], 1.0, -2.0, 2.0);
+    folding.flipY = true;
+    folding.intensities = {2.0, 0.5};
+    const auto flipped = FoldLights(given, folding);
+    ExpectLight(flipped[0], 0.0, -6.0, 8.0);
+    ExpectLight(flipped[1], 0.5, 1.0, 1.0);
+    folding.normalize = true;
+    const auto unit = FoldLights(given, folding);
+    ExpectLight(unit[0], 0.0, -1.2, 1.6);
+    folding.intensities = {1.0};
+    EXPECT_THROW(FoldLights(given, folding), ImportError);
+    folding.intensities.clear();
+    EXPECT_THROW(FoldLights({Vec3{}}, folding), ImportError);
+}
+
+TEST(FormatLightFile, ReadsBackExactlyInTheProgramsReader) {
+    TempDir dir;
+    const Vec3 light{{0.1, -1.0 / 3.0, 0.9433981132056603}};
+    const Vec3 back = ReadLightValues(dir.Write("x.light.tev", FormatLightFile(light)));
+    ExpectLight(back, light[0], light[1], light[2]);
+}
+
+}  // namespace
+}  // namespace tevra::import
