@@ -5,6 +5,7 @@ compare it with what the writer was given. Output lines:
   faces M
   v X Y Z R G B      (one per vertex)
   f I J K            (one per face)
+With --summary only the two count lines, after checking that every face index names a vertex.
 Exits non-zero with a message when the file is not a PLY file it understands."""
 import struct
 import sys
@@ -14,7 +15,7 @@ SIZES = {"char": "b", "uchar": "B", "short": "h", "ushort": "H", "int": "i", "ui
          "float32": "f", "float64": "d"}
 
 
-def main(path):
+def main(path, summary):
     data = open(path, "rb").read()
     end = data.index(b"end_header\n") + len(b"end_header\n")
     header = data[:end].decode("ascii").splitlines()
@@ -29,9 +30,12 @@ def main(path):
             elements[-1][2].append(words[1:])
     offset = end
     out = []
+    vertices = 0
     for name, count, properties in elements:
         out.append(("vertices" if name == "vertex" else "faces" if name == "face" else name)
                    + " " + str(count))
+        if name == "vertex":
+            vertices = count
         for _ in range(count):
             values = []
             for prop in properties:
@@ -45,12 +49,15 @@ def main(path):
                     fmt = "<" + SIZES[prop[0]]
                     values.extend(struct.unpack_from(fmt, data, offset))
                     offset += struct.calcsize(fmt)
-            tag = "v" if name == "vertex" else "f"
-            out.append(tag + " " + " ".join(repr(v) for v in values))
+            if name == "face" and any(not 0 <= v < vertices for v in values):
+                sys.exit("face index out of range")
+            if not summary:
+                tag = "v" if name == "vertex" else "f"
+                out.append(tag + " " + " ".join(repr(v) for v in values))
     if offset != len(data):
         sys.exit("%d bytes left after the last element" % (len(data) - offset))
     print("\n".join(out))
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[-1], "--summary" in sys.argv[1:-1])
