@@ -25,6 +25,15 @@ struct NormalField {
 // of background pixels (nothing measured) at exactly 0, so these are the pixels with a normal.
 std::vector<std::uint8_t> DomainFromAlbedo(const std::vector<Vec3>& albedo);
 
+// Parts of an albedo domain smaller than this (4-neighbours) are dropped by TidyDomain.
+inline constexpr int kMinPartPixels = 16;
+
+// Tidies a domain taken from the albedo, row-major width × height: pixels outside it that the
+// frame's border cannot reach through outside pixels (holes, where Compute saw only shadow)
+// join it, and parts of fewer than kMinPartPixels pixels leave it. Such specks appear where
+// shadow breaks up a silhouette; each would float at its own height.
+void TidyDomain(std::vector<std::uint8_t>& domain, int width, int height);
+
 // A field from the workspace's [x][y] maps (column-major), with the domain from the albedo.
 NormalField FieldFromMaps(const Vec3Map& normals, const Vec3Map& albedo);
 

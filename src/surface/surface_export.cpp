@@ -93,6 +93,7 @@ SurfaceSummary ExportSurface(const CTevraView& view, const SurfaceOptions& optio
     // The refinement blends neighbour means into the background, so its albedo is no longer 0
     // there; the pixels where Compute measured something stay the object.
     if (refined) field.domain = FieldFromMaps(view.m_normal, view.m_albedo).domain;
+    if (options.maskFile.empty()) TidyDomain(field.domain, field.width, field.height);
     SurfaceSummary summary = ExportSurface(field, options);
     summary.refined = refined;
     return summary;

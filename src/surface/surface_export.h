@@ -46,8 +46,8 @@ SurfaceSummary ExportSurface(const NormalField& field, const SurfaceOptions& opt
 // The same for the workspace: the refined normals and albedo when Iterate has run
 // (MODE_NORMAL_NEW ready), otherwise the estimated ones. The domain is the pixels whose
 // estimated albedo is not zero (also for the refined normals: the refinement spreads albedo
-// into the background), unless options.maskFile is given. Throws SurfaceError when no normals
-// exist.
+// into the background), tidied by TidyDomain, unless options.maskFile is given. Throws
+// SurfaceError when no normals exist.
 SurfaceSummary ExportSurface(const CTevraView& view, const SurfaceOptions& options);
 
 // The default file names in folder for the base name: BASE-height.tif, BASE-height.png and

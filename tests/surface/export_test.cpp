@@ -37,12 +37,13 @@ TEST(SurfaceExportTest, PreviewSpansTheDomainAndLeavesTheRestBlack) {
     EXPECT_TRUE(std::isnan(samples[5]));
 }
 
-// A 8 × 6 workspace with a flat patch in the estimated maps and a tilted one in the refined.
+// A 8 × 6 workspace with a flat 6 × 4 patch in the estimated maps and a tilted one in the
+// refined.
 class WorkspaceExportTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (int x = 2; x < 6; ++x)
-            for (int y = 1; y < 4; ++y) {
+        for (int x = 1; x < 7; ++x)
+            for (int y = 1; y < 5; ++y) {
                 view.m_normal[x][y] = Vec3{{0.0, 0.0, 1.0}};
                 view.m_albedo[x][y] = Vec3{{100.0, 50.0, 25.0}};
                 view.m_normalNew[x][y] = Vec3{{0.6, 0.0, 0.8}};
@@ -62,9 +63,9 @@ TEST_F(WorkspaceExportTest, UsesRefinedNormalsWhenIterateHasRun) {
     SetDefaultSurfacePaths(dir.Path().string(), "scene", false, options);
     SurfaceSummary estimated = ExportSurface(view, options);
     EXPECT_FALSE(estimated.refined);
-    EXPECT_EQ(estimated.domainPixels, 12u);
-    EXPECT_EQ(estimated.vertices, 12u);
-    EXPECT_EQ(estimated.triangles, 12u);  // 3 × 2 quads
+    EXPECT_EQ(estimated.domainPixels, 24u);
+    EXPECT_EQ(estimated.vertices, 24u);
+    EXPECT_EQ(estimated.triangles, 30u);  // 5 × 3 quads
     EXPECT_NEAR(estimated.highest - estimated.lowest, 0.0, 1e-12);
     EXPECT_EQ(estimated.written,
               (std::vector<std::string>{dir.File("scene-height.tif"), dir.File("scene-height.png"),
@@ -75,8 +76,8 @@ TEST_F(WorkspaceExportTest, UsesRefinedNormalsWhenIterateHasRun) {
     SetDefaultSurfacePaths(dir.Path().string(), "scene", true, options);
     const SurfaceSummary refined = ExportSurface(view, options);
     EXPECT_TRUE(refined.refined);
-    EXPECT_EQ(refined.domainPixels, 12u);
-    EXPECT_NEAR(refined.highest - refined.lowest, 3 * 0.75, 1e-9);
+    EXPECT_EQ(refined.domainPixels, 24u);
+    EXPECT_NEAR(refined.highest - refined.lowest, 5 * 0.75, 1e-9);
     const imageio::FloatImage heights = imageio::ReadFloatTiff(dir.File("scene-new-height.tif"));
     ASSERT_EQ(heights.width, 8);
     ASSERT_EQ(heights.height, 6);
@@ -86,9 +87,38 @@ TEST_F(WorkspaceExportTest, UsesRefinedNormalsWhenIterateHasRun) {
     EXPECT_NEAR(heights.samples[8 + 3] - heights.samples[8 + 2], -0.75, 1e-6);
     const imageio::Image preview = imageio::ReadImage(dir.File("scene-new-height.png"));
     EXPECT_EQ(preview.bitDepth, 16);
-    EXPECT_EQ(preview.At(2, 1, 0), 65535);
-    EXPECT_EQ(preview.At(5, 1, 0), 1);
+    EXPECT_EQ(preview.At(1, 1, 0), 65535);
+    EXPECT_EQ(preview.At(6, 1, 0), 1);
     EXPECT_EQ(preview.At(0, 0, 0), 0);
+}
+
+TEST_F(WorkspaceExportTest, AlbedoDomainIsTidied) {
+    view.m_modeReady[view.MODE_NORMAL] = 1;
+    view.m_albedo[3][2] = Vec3{};                    // a shadow hole: filled
+    view.m_albedo[0][5] = Vec3{{10.0, 10.0, 10.0}};  // a speck: dropped
+    SurfaceOptions options;
+    options.mesh = dir.File("m.ply");
+    EXPECT_EQ(ExportSurface(view, options).domainPixels, 24u);
+}
+
+TEST(TidyDomainTest, FillsHolesAndDropsSpecks) {
+    // 7 × 7: a ring of 5 × 5 with a hole in the middle, a notch open to the border stays open.
+    std::vector<std::uint8_t> domain(49, 0);
+    for (int y = 1; y < 6; ++y)
+        for (int x = 1; x < 6; ++x) domain[y * 7 + x] = 1;
+    domain[3 * 7 + 3] = 0;  // enclosed
+    domain[1 * 7 + 3] = 0;  // on the ring's edge, reached from outside
+    std::vector<std::uint8_t> expected = domain;
+    expected[3 * 7 + 3] = 1;
+    TidyDomain(domain, 7, 7);
+    EXPECT_EQ(domain, expected);
+    // A part of kMinPartPixels − 1 pixels goes, one of kMinPartPixels stays.
+    for (int size : {kMinPartPixels - 1, kMinPartPixels}) {
+        std::vector<std::uint8_t> line(40, 0);
+        for (int x = 0; x < size; ++x) line[static_cast<std::size_t>(x)] = 1;
+        TidyDomain(line, 40, 1);
+        EXPECT_EQ(line[0], size >= kMinPartPixels ? 1 : 0) << size;
+    }
 }
 
 TEST_F(WorkspaceExportTest, MaskFileReplacesTheAlbedoDomain) {
