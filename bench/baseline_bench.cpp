@@ -5,6 +5,7 @@
 #include "scene/scene_generator.h"
 #include "support/bench_scene.h"
 #include "support/bench_window.h"
+#include "workspace/parallel.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ void BM_LeastSquares(benchmark::State& state) {
     tevra::CTevraView view(window);
     tevra::bench::LoadScene(view, scene);
     tevra::Vec3Map normals, albedo;
-    const int threads = static_cast<int>(state.range(1));
+    const int threads = tevra::ResolveThreadCount(static_cast<int>(state.range(1)));
     for (auto _ : state) tevra::bench::LeastSquaresNormals(view, threads, normals, albedo);
 }
 BENCHMARK(BM_LeastSquares)

@@ -49,8 +49,12 @@ lines = ["# Benchmarks", "",
          "| memory | %s |" % memory, "| commit | %s |" % commit, "",
          "Threads 0 means one per processor. Peak memory is the largest resident size of the",
          "process that ran the whole family (scene generation included).", "",
-         "## Timings", "", "| benchmark | time per run | CPU per run | peak memory of the family |",
-         "| --- | --- | --- | --- |"]
+         "## Timings", "",
+         "| benchmark | time per run | CPU per run | counters | peak memory of the family |",
+         "| --- | --- | --- | --- | --- |"]
+standard = {"name", "family_index", "per_family_instance_index", "run_name", "run_type",
+            "repetitions", "repetition_index", "threads", "iterations", "real_time", "cpu_time",
+            "time_unit", "label", "error_occurred", "error_message", "aggregate_name"}
 for name in sorted(f for f in os.listdir(work) if f.endswith(".json")):
     family = name[:-5]
     rss = open(os.path.join(work, family + ".rss")).read().strip().splitlines()[-1]
@@ -58,10 +62,10 @@ for name in sorted(f for f in os.listdir(work) if f.endswith(".json")):
     for b in data["benchmarks"]:
         if b.get("run_type") == "aggregate": continue
         unit = b.get("time_unit", "ns")
-        extra = ", ".join("%s %g" % (k, b[k]) for k in ("iterations_done",) if k in b)
-        lines.append("| %s%s | %.3f %s | %.3f %s | %.0f MiB |" % (
-            b["name"], (" (" + extra + ")") if extra else "", b["real_time"], unit,
-            b["cpu_time"], unit, int(rss) / 1024.0))
+        counters = ", ".join("%s %g" % (k, v) for k, v in b.items()
+                             if k not in standard and isinstance(v, (int, float)))
+        lines.append("| %s | %.3f %s | %.3f %s | %s | %.0f MiB |" % (
+            b["name"], b["real_time"], unit, b["cpu_time"], unit, counters, int(rss) / 1024.0))
 lines += ["", "## Accuracy on generated scenes", "",
           "Angular error of the normals inside the objects, against the generator's exact normals.",
           "Reproduce with `build/bench/tevra-accuracy%s`." % (

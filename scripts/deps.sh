@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libstb-dev
     qt6-base-dev libgl-dev qt6-translations-l10n
     libfftw3-dev libeigen3-dev libpng-dev libtiff-dev libjpeg-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev libomp-14-dev
     xvfb xauth fonts-noto-cjk
 )
 

@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <new>
 
+#include "imageio/size_limit.h"
 #include "workspace/file_error.h"
 
 namespace tevra::imageio {
@@ -93,6 +94,8 @@ Image DecodeJpeg(const std::string& path, const std::vector<std::uint8_t>& bytes
     if (!Start(d)) throw fail();
     image.channels = d.info.output_components;
     const std::size_t rowBytes = static_cast<std::size_t>(d.info.output_width) * image.channels;
+    if (!PlausiblePictureSize(static_cast<double>(rowBytes) * d.info.output_height, bytes.size()))
+        throw FileError(path, "JPEG として読めません（画像の大きさに対してデータが足りません）");
     std::vector<std::uint8_t> raw(rowBytes * d.info.output_height);
     if (!ReadRows(d, raw.data(), rowBytes)) throw fail();
     image.samples.assign(raw.begin(), raw.end());

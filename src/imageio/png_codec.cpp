@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "imageio/size_limit.h"
 #include "workspace/file_error.h"
 
 namespace tevra::imageio {
@@ -57,6 +58,22 @@ struct ReadHandles {
     png_infop info = nullptr;
     ~ReadHandles() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
+
+// Whether every chunk of a PNG file in memory fits in the file: libpng allocates room for a chunk
+// from the length in its header, so a damaged length (a text chunk claiming gigabytes) would
+// make it take memory that the file cannot fill.
+bool ChunksFitInFile(const std::vector<std::uint8_t>& bytes) {
+    std::size_t at = 8;  // after the signature
+    while (bytes.size() - at >= 8) {
+        const std::uint64_t length = static_cast<std::uint64_t>(bytes[at]) << 24 |
+                                     static_cast<std::uint64_t>(bytes[at + 1]) << 16 |
+                                     static_cast<std::uint64_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length + 12 > bytes.size() - at) return false;  // length, type, data and CRC
+        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return true;
+        at += static_cast<std::size_t>(length) + 12;
+    }
+    return true;  // a file cut short between chunks is libpng's to report
+}
 
 struct WriteHandles {
     png_structp png = nullptr;
@@ -142,6 +159,8 @@ Image DecodePng(const std::string& path, const std::vector<std::uint8_t>& bytes,
     handles.info = png_create_info_struct(handles.png);
     if (handles.info == nullptr) throw std::bad_alloc();
     // Photographs can be large; libpng's default limit of 1,000,000 pixels a side stays.
+    if (bytes.size() < 8 || !ChunksFitInFile(bytes))
+        throw FileError(path, "PNG として読めません（チャンクがファイルに収まりません）");
     Header header;
     if (!ReadHeader(context, handles, header))
         throw FileError(path, std::string("PNG として読めません（") + context.message + "）");
@@ -151,6 +170,8 @@ Image DecodePng(const std::string& path, const std::vector<std::uint8_t>& bytes,
     image.channels = header.channels;
     image.bitDepth = header.bitDepth;
     if (headerOnly) return image;
+    if (!PlausiblePictureSize(static_cast<double>(header.rowBytes) * header.height, bytes.size()))
+        throw FileError(path, "PNG として読めません（画像の大きさに対してデータが足りません）");
 
     std::vector<png_byte> raw(header.rowBytes * header.height);
     std::vector<png_bytep> rows(header.height);

@@ -11,6 +11,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "imageio/size_limit.h"
 #include "workspace/file_error.h"
 
 namespace tevra::imageio {
@@ -119,6 +120,11 @@ struct Layout {
     std::uint16_t planar = PLANARCONFIG_CONTIG;
 };
 
+// The decoded bytes of a layout: every sample of every pixel, at least one byte each.
+double DecodedBytes(const Layout& l, double bytesPerSample) {
+    return static_cast<double>(l.width) * l.height * l.samplesPerPixel * bytesPerSample;
+}
+
 Layout ReadLayout(TIFF* tif) {
     Layout l;
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &l.width);
@@ -223,6 +229,8 @@ Image DecodeTiff(const std::string& path, const std::vector<std::uint8_t>& bytes
             rgb ? std::min<int>(l.samplesPerPixel, 4) : std::min<int>(l.samplesPerPixel, 2);
         image.bitDepth = l.bits;
         if (headerOnly) return image;
+        if (!PlausiblePictureSize(DecodedBytes(l, l.bits / 8.0), bytes.size()))
+            throw FileError(path, "TIFF の大きさがおかしくなっています");
         std::vector<std::uint8_t> raw;
         if (!ReadSamples(tif.get(), l, raw)) throw Damaged(path);
         const std::size_t pixels = static_cast<std::size_t>(l.width) * l.height;
@@ -248,6 +256,8 @@ Image DecodeTiff(const std::string& path, const std::vector<std::uint8_t>& bytes
     image.channels = 4;
     image.bitDepth = 8;
     if (headerOnly) return image;
+    if (!PlausiblePictureSize(static_cast<double>(l.width) * l.height * 4, bytes.size()))
+        throw FileError(path, "TIFF の大きさがおかしくなっています");
     std::vector<std::uint32_t> rgba(static_cast<std::size_t>(l.width) * l.height);
     if (!TIFFReadRGBAImageOriented(tif.get(), l.width, l.height, rgba.data(), ORIENTATION_TOPLEFT,
                                    0))
@@ -271,6 +281,8 @@ FloatImage DecodeFloatTiff(const std::string& path, const std::vector<std::uint8
     if (l.sampleFormat != SAMPLEFORMAT_IEEEFP || l.bits != 32)
         throw FileError(path, "32 ビット浮動小数点の TIFF ではありません");
     if (l.width == 0 || l.height == 0 || l.width > 1000000 || l.height > 1000000)
+        throw FileError(path, "TIFF の大きさがおかしくなっています");
+    if (!PlausiblePictureSize(DecodedBytes(l, 4.0), bytes.size()))
         throw FileError(path, "TIFF の大きさがおかしくなっています");
     std::vector<std::uint8_t> raw;
     if (!ReadSamples(tif.get(), l, raw)) throw Damaged(path);

@@ -142,6 +142,15 @@ inline Count CountSides(const double* values, int count, double estimate, double
     return result;
 }
 
+// (a + b) × 0.5, but without overflowing when a + b leaves the double range: the halves are then
+// added instead, so two finite values always give a finite mean. Bit for bit the plain formula
+// wherever the sum stays finite.
+inline double Midpoint(double a, double b) {
+    const double mean = (a + b) * 0.5;
+    if (std::isinf(mean) && std::isfinite(a) && std::isfinite(b)) return a * 0.5 + b * 0.5;
+    return mean;
+}
+
 }  // namespace median_detail
 
 // Estimates the median of values[0..count-1] (count >= 0; read only) for values expected in
@@ -158,7 +167,7 @@ inline Count CountSides(const double* values, int count, double estimate, double
 // Defined here so that Iterate's kernel inlines it with its two constant ranges.
 inline double EstimateMedian(const double* values, int count, double low, double high) {
     if (count == 1) return values[0];
-    if (count == 2) return (values[0] + values[1]) * 0.5;
+    if (count == 2) return median_detail::Midpoint(values[0], values[1]);
     if (count < 0) count = 0;
 
     const double tolerance = 0.005 * (high - low);
@@ -215,11 +224,11 @@ inline double EstimateMedian(const double* values, int count, double low, double
         if (above > below) {
             lowerBound = estimate;
             next = shift >= 0.0 ? nearestAbove + shift : nearestAbove;
-            if (next > upperBound) next = (upperBound + estimate) * 0.5;
+            if (next > upperBound) next = median_detail::Midpoint(upperBound, estimate);
         } else {
             upperBound = estimate;
             next = shift <= 0.0 ? nearestBelow + shift : nearestBelow;
-            if (next < lowerBound) next = (lowerBound + estimate) * 0.5;
+            if (next < lowerBound) next = median_detail::Midpoint(lowerBound, estimate);
         }
         scale = 1.5 * std::fabs(next - estimate);
         estimate = next;
@@ -233,9 +242,9 @@ inline double EstimateMedian(const double* values, int count, double low, double
     const double nearestBelow = sides.nearestBelow;
     if (count % 2 == 0) {
         if (ties >= 2) return estimate;
-        if (above == below) return (nearestBelow + nearestAbove) * 0.5;
-        if (above > below) return (estimate + nearestAbove) * 0.5;
-        return (nearestBelow + estimate) * 0.5;
+        if (above == below) return median_detail::Midpoint(nearestBelow, nearestAbove);
+        if (above > below) return median_detail::Midpoint(estimate, nearestAbove);
+        return median_detail::Midpoint(nearestBelow, estimate);
     }
     if (ties >= 1) return estimate;
     return above > below ? nearestAbove : nearestBelow;

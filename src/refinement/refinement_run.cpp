@@ -235,7 +235,7 @@ void RefinementRun::RefineColumn(int x, Chunk& chunk) {
                 g = 255.0;
             double median = EstimateMedian(sample, static_cast<int>(count), 0.0, 256.0);
             if (median < 1.0 || median > 255.0) median = g;
-            albedoOut[c] = (median + albedoMeanWeight * g) / (albedoMeanWeight + 1.0);
+            albedoOut[c] = BlendAlbedo(median, g, albedoMeanWeight);
         }
 
         // (N) normal: the three component samples, candidates first, then the neighbours.
@@ -255,7 +255,7 @@ void RefinementRun::RefineColumn(int x, Chunk& chunk) {
         } else {
             ComputeCandidates(x, y, chunk.normalSample, count);
         }
-        double blend[3];
+        double blend[3], medians[3], means[3];
         for (int q = 0; q < 3; ++q) {
             double* sample = chunk.normalSample[q];
             std::int64_t length = count[q];
@@ -272,8 +272,12 @@ void RefinementRun::RefineColumn(int x, Chunk& chunk) {
                 }
             }
             const double median = EstimateMedian(sample, static_cast<int>(length), -1.0, 1.0);
-            blend[q] = median + normalMeanWeight * mean(sum);
+            medians[q] = median;
+            means[q] = mean(sum);
         }
+        const bool meanIsZero = means[0] == 0.0 && means[1] == 0.0 && means[2] == 0.0;
+        for (int q = 0; q < 3; ++q)
+            blend[q] = BlendNormalComponent(medians[q], means[q], normalMeanWeight, meanIsZero);
         const Vec3 normalOut = FinishNormal(blend, current, epsilon);
         m_normalWork[pixel] = normalOut;
 

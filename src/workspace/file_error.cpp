@@ -29,6 +29,9 @@ std::string SystemErrorText(int errorNumber) {
         case ENAMETOOLONG: return "ファイル名が長すぎます";
         case ENOTDIR: return "パスの途中がフォルダーではありません";
         case EIO: return "入出力エラーが発生しました";
+        // A pipe that nobody reads, or a device that is not there.
+        case ENXIO: return "そのようなデバイスまたはアドレスはありません";
+        case EFBIG: return "ファイルが大きすぎます";
         default: break;
     }
     char buffer[256];
