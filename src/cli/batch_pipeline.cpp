@@ -63,6 +63,7 @@ int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out) {
     // Before the long commands, so that a bad folder costs no computing.
     if (!PrepareOutputFolder(window, options.outputFolder)) return kExitFailure;
     if (!PrepareExportFolder(window, options.exportChoice)) return kExitFailure;
+    if (!CheckSurfaceStep(options.surface, view.m_width, view.m_height, window)) return kExitFailure;
 
     view.OpenSelection(options.files);
     if (window.HadError()) return kExitFailure;
@@ -100,8 +101,12 @@ int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out) {
             return kExitFailure;
         }
     }
+    const bool surfaceFailed =
+        options.surface.Wanted() && !outcome.failed &&
+        !RunSurfaceStep(view, options.surface, options.outputFolder, window, out, options.quiet,
+                        written);
     if (!options.quiet) ListWritten(out, written);
-    if (outcome.failed || window.HadError()) return kExitFailure;
+    if (outcome.failed || surfaceFailed || window.HadError()) return kExitFailure;
     return RunExport(view, options.exportChoice, window, out, options.quiet) ? kExitSuccess
                                                                              : kExitFailure;
 }

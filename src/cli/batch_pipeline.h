@@ -8,6 +8,7 @@
 
 #include "cli/accuracy_report.h"
 #include "cli/export_step.h"
+#include "cli/surface_step.h"
 #include "workspace/settings.h"
 
 namespace tevra::batch {
@@ -27,6 +28,7 @@ struct BatchOptions {
     bool showProgress = false;  // draw the refinement bar on err
     AccuracyOptions accuracy;   // evaluation against known normals, when asked
     ExportChoice exportChoice;  // --export: files for 3D tools after the Save series
+    SurfaceStepOptions surface;  // height map and mesh, when wanted
 };
 
 // Runs the pipeline; reports and the list of written files go to out, messages of failures and

@@ -7,6 +7,7 @@
 
 #include "cli/batch_pipeline.h"
 #include "cli/export_step.h"
+#include "cli/surface_options.h"
 
 int main(int argc, char** argv) {
     // A closed output pipe must end a write with an error, not kill the tool.
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_flag("-q,--quiet", options.quiet, "エラーと角度誤差のほかは何も表示しません");
     tevra::batch::AddExportOptions(app, options.exportChoice);
+    tevra::batch::AddSurfaceOptions(app, options.surface);
 
     try {
         app.parse(argc, argv);

@@ -1,0 +1,63 @@
+#include "cli/surface_step.h"
+
+#include <ostream>
+
+#include "cli/batch_window.h"
+#include "surface/surface_error.h"
+#include "surface/surface_export.h"
+#include "workspace/file_error.h"
+
+namespace tevra::batch {
+
+bool CheckSurfaceStep(const SurfaceStepOptions& options, int width, int height,
+                      BatchWindow& window) {
+    if (!options.Wanted() || options.maskFile.empty()) return true;
+    try {
+        surface::ReadMaskFile(options.maskFile, width, height);
+        return true;
+    } catch (const FileError& error) {
+        window.PrintError(error.what());
+    }
+    return false;
+}
+
+bool RunSurfaceStep(const CTevraView& view, const SurfaceStepOptions& options,
+                    const std::string& folder, BatchWindow& window, std::ostream& out, bool quiet,
+                    std::vector<std::string>& written) {
+    using namespace tevra::surface;
+    SurfaceOptions surface;
+    if (!ParseIntegrator(options.integrator, surface.integrator)) {
+        window.PrintError("積分の方法「" + options.integrator + "」はありません（fc か poisson）");
+        return false;
+    }
+    surface.pixelScale = options.pixelScale;
+    surface.maskFile = options.maskFile;
+    const bool refined = view.m_modeReady[static_cast<std::size_t>(view.MODE_NORMAL_NEW)] != 0;
+    if (options.all) SetDefaultSurfacePaths(folder, view.m_baseName, refined, surface);
+    if (!options.heightTiff.empty()) surface.heightTiff = options.heightTiff;
+    if (!options.heightPreview.empty()) surface.heightPreview = options.heightPreview;
+    if (!options.mesh.empty()) surface.mesh = options.mesh;
+    try {
+        const SurfaceSummary summary = ExportSurface(view, surface);
+        written.insert(written.end(), summary.written.begin(), summary.written.end());
+        if (!quiet) {
+            out << "高さマップ: " << (summary.refined ? "更新された" : "推定された") << "法線から "
+                << IntegratorName(surface.integrator) << " で " << summary.domainPixels
+                << " 画素、高さ " << summary.lowest << " … " << summary.highest << " 画素";
+            if (summary.limitedPixels > 0) out << "、傾きを制限した画素 " << summary.limitedPixels;
+            if (summary.flatPixels > 0) out << "、使えない法線 " << summary.flatPixels;
+            if (!surface.mesh.empty())
+                out << "、メッシュ " << summary.vertices << " 頂点 " << summary.triangles
+                    << " 三角形";
+            out << '\n';
+        }
+        return true;
+    } catch (const SurfaceError& error) {
+        window.PrintError(error.what());
+    } catch (const FileError& error) {
+        window.PrintError(error.what());
+    }
+    return false;
+}
+
+}  // namespace tevra::batch
