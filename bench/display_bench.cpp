@@ -7,32 +7,15 @@
 #include <string>
 
 #include "scene/scene_generator.h"
+#include "support/bench_window.h"
 #include "workspace/tevra_view.h"
 
 namespace {
 
 using tevra::CTevraView;
 
-class QuietWindow : public tevra::WindowLayer {
-  public:
-    void ShowMessage(const std::string&, tevra::MessageKind) override {}
-    std::optional<std::vector<std::string>> RunOpenDialog(
-        const tevra::OpenDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> RunSaveDialog(const tevra::SaveDialogRequest&) override {
-        return std::nullopt;
-    }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void SetModeRadio(int, int, int) override {}
-    void SetStatusPaneText(int, const std::string&) override {}
-    void InvalidateView(bool) override {}
-    void DrawProgress(const tevra::ProgressFrame&) override {}
-};
-
 // A workspace whose every result holds the scene's ground truth, all flags set.
-std::unique_ptr<CTevraView> SceneView(QuietWindow& window, int width, int height) {
+std::unique_ptr<CTevraView> SceneView(tevra::bench::BenchWindow& window, int width, int height) {
     tevra::scene::SceneOptions options;
     options.width = width;
     options.height = height;
@@ -55,7 +38,7 @@ std::unique_ptr<CTevraView> SceneView(QuietWindow& window, int width, int height
 
 // Arguments: mode, colour (1) or grey (0), width, height.
 void BM_UpdateDisplayBits(benchmark::State& state) {
-    QuietWindow window;
+    tevra::bench::BenchWindow window;
     auto view =
         SceneView(window, static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
     view->m_displayMode = static_cast<int>(state.range(0));
@@ -91,7 +74,7 @@ class BenchFolder {
 
 // Arguments: width, height. Each write is synced to the disc before it replaces the file.
 void BM_WriteDisplayBmp(benchmark::State& state) {
-    QuietWindow window;
+    tevra::bench::BenchWindow window;
     auto view =
         SceneView(window, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     view->m_displayMode = view->MODE_ALBEDO;
@@ -104,7 +87,7 @@ void BM_WriteDisplayBmp(benchmark::State& state) {
 BENCHMARK(BM_WriteDisplayBmp)->Args({640, 480})->Threads(1)->Unit(benchmark::kMillisecond);
 
 void BM_WriteNormalFile(benchmark::State& state) {
-    QuietWindow window;
+    tevra::bench::BenchWindow window;
     auto view =
         SceneView(window, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     BenchFolder folder;

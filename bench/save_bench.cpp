@@ -7,33 +7,16 @@
 #include <string>
 
 #include "output/save_series.h"
+#include "support/bench_window.h"
 #include "workspace/tevra_view.h"
 
 namespace {
-
-class SilentWindow : public tevra::WindowLayer {
-  public:
-    void ShowMessage(const std::string&, tevra::MessageKind) override {}
-    std::optional<std::vector<std::string>> RunOpenDialog(
-        const tevra::OpenDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> RunSaveDialog(const tevra::SaveDialogRequest&) override {
-        return std::nullopt;
-    }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void SetModeRadio(int, int, int) override {}
-    void SetStatusPaneText(int, const std::string&) override {}
-    void InvalidateView(bool) override {}
-    void DrawProgress(const tevra::ProgressFrame&) override {}
-};
 
 // Arguments: picture width (height 3/4 of it), number of pairs.
 void BM_SaveSeries(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int pairs = static_cast<int>(state.range(1));
-    SilentWindow window;
+    tevra::bench::BenchWindow window;
     tevra::CTevraView view(window, width, width * 3 / 4);
     view.m_pairCount = pairs;
     // Every result ready, from a tilted surface with a coloured albedo.

@@ -18,11 +18,6 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 else
     echo "The desktop program was not built (Qt 6 Widgets missing?)."
 fi
-if [ -x "$dir/src/cli/tevra-batch" ]; then
-    echo "Running the batch tool instead."
-    "$dir/src/cli/tevra-batch" --out "$sample/results" "${files[@]}"
-    echo "Results are in $sample/results"
-else
-    echo "Checking that the sample loads instead."
-    "$dir/tools/tevra-load-check" "${files[@]}"
-fi
+echo "Running the batch tool instead."
+"$dir/src/cli/tevra-batch" --out "$sample/results" "${files[@]}"
+echo "Results are in $sample/results"
