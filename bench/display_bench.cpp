@@ -36,13 +36,14 @@ std::unique_ptr<CTevraView> SceneView(tevra::bench::BenchWindow& window, int wid
     return view;
 }
 
-// Arguments: mode, colour (1) or grey (0), width, height.
+// Arguments: mode, colour (1) or grey (0), width, height, threads (0: one per processor).
 void BM_UpdateDisplayBits(benchmark::State& state) {
     tevra::bench::BenchWindow window;
     auto view =
         SceneView(window, static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
     view->m_displayMode = static_cast<int>(state.range(0));
     view->m_colorDisplay = state.range(1) != 0;
+    view->m_threadCount = static_cast<int>(state.range(4));
     for (auto _ : state) {
         view->UpdateDisplayBits();
         benchmark::DoNotOptimize(view->m_displayBits.data());
@@ -50,8 +51,8 @@ void BM_UpdateDisplayBits(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(2) * state.range(3));
 }
 BENCHMARK(BM_UpdateDisplayBits)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {1, 0}, {640}, {480}})
-    ->Threads(1)
+    ->ArgNames({"mode", "colour", "width", "height", "threads"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {1, 0}, {640}, {480}, {1, 0}})
     ->Unit(benchmark::kMicrosecond);
 
 // A fresh folder for the written files, removed afterwards.

@@ -5,29 +5,43 @@
 #include <cstring>
 
 #include "visual/colour_maps.h"
+#include "workspace/parallel.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {
 
 namespace {
 
-// Fills the display picture from pixel(x, y) -> Rgb, row by row from the top. The maps are held
-// column by column, so a band of columns at a time is walked down its rows: the reads stay in
-// cache lines already fetched and the writes stay within a few rows.
+// Fills one band of columns [x0, x0 + kBand) of the display picture from pixel(x, y) -> Rgb,
+// walking down its rows. The maps are held column by column, so the reads stay in cache lines
+// already fetched and the writes stay within a few rows.
+constexpr int kBand = 8;
+
 template <class PixelFn>
-void Compose(std::uint8_t* bits, int width, int height, const PixelFn& pixel) {
-    constexpr int kBand = 8;
-    for (int x0 = 0; x0 < width; x0 += kBand) {
-        const int x1 = std::min(width, x0 + kBand);
-        for (int y = 0; y < height; ++y) {
-            std::uint8_t* out = bits + 4 * (static_cast<std::size_t>(y) * width + x0);
-            for (int x = x0; x < x1; ++x, out += 4) {
-                const Rgb c = pixel(x, y);
-                const std::uint8_t bytes[4] = {c.b, c.g, c.r, 0};
-                std::memcpy(out, bytes, 4);
-            }
+[[gnu::always_inline]] inline void ComposeBand(std::uint8_t* bits, int width, int height, int x0,
+                                               const PixelFn& pixel) {
+    const int x1 = std::min(width, x0 + kBand);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* out = bits + 4 * (static_cast<std::size_t>(y) * width + x0);
+        for (int x = x0; x < x1; ++x, out += 4) {
+            const Rgb c = pixel(x, y);
+            const std::uint8_t bytes[4] = {c.b, c.g, c.r, 0};
+            std::memcpy(out, bytes, 4);
         }
     }
+}
+
+// The whole picture, band by band. Bands write disjoint pixels, so spreading them over threads
+// gives the same picture.
+template <class PixelFn>
+void Compose(std::uint8_t* bits, int width, int height, int threads, const PixelFn& pixel) {
+    if (threads <= 1) {
+        for (int x0 = 0; x0 < width; x0 += kBand) ComposeBand(bits, width, height, x0, pixel);
+        return;
+    }
+    const int bands = (width + kBand - 1) / kBand;
+    ParallelFor(0, bands, threads,
+                [&](int band) { ComposeBand(bits, width, height, band * kBand, pixel); });
 }
 
 }  // namespace
@@ -55,16 +69,17 @@ void CTevraView::UpdateDisplayBits() {
     const int red = m_redIndex, green = m_greenIndex, blue = m_blueIndex;
     const int cx = m_xIndex, cy = m_yIndex, cz = m_zIndex;
     const double pi = m_pi;
+    const int threads = ResolveThreadCount(m_threadCount);
 
     // Three channel bytes, in colour or as their grey level.
     auto triples = [&](const PixelMap8& map) {
         if (colour) {
-            Compose(bits, m_width, m_height, [&](int x, int y) {
+            Compose(bits, m_width, m_height, threads, [&](int x, int y) {
                 const PixelTriple& p = map[x][y];
                 return Rgb{p[red], p[green], p[blue]};
             });
         } else {
-            Compose(bits, m_width, m_height, [&](int x, int y) {
+            Compose(bits, m_width, m_height, threads, [&](int x, int y) {
                 const PixelTriple& p = map[x][y];
                 const std::uint8_t grey = GreyLevel(p[red], p[green], p[blue]);
                 return Rgb{grey, grey, grey};
@@ -74,12 +89,12 @@ void CTevraView::UpdateDisplayBits() {
     // An albedo, each channel rounded down; the grey level is formed before limiting.
     auto albedo = [&](const Vec3Map& map) {
         if (colour) {
-            Compose(bits, m_width, m_height, [&](int x, int y) {
+            Compose(bits, m_width, m_height, threads, [&](int x, int y) {
                 const Vec3& a = map[x][y];
                 return Rgb{FloorToByte(a[red]), FloorToByte(a[green]), FloorToByte(a[blue])};
             });
         } else {
-            Compose(bits, m_width, m_height, [&](int x, int y) {
+            Compose(bits, m_width, m_height, threads, [&](int x, int y) {
                 const Vec3& a = map[x][y];
                 const std::uint8_t grey =
                     GreyLevel(FloorToInt(a[red]), FloorToInt(a[green]), FloorToInt(a[blue]));
@@ -89,10 +104,10 @@ void CTevraView::UpdateDisplayBits() {
     };
     auto zenith = [&](const Vec3Map& map) {
         if (colour) {
-            Compose(bits, m_width, m_height,
+            Compose(bits, m_width, m_height, threads,
                     [&](int x, int y) { return ZenithRamp(ZenithValue(map[x][y][cz], pi)); });
         } else {
-            Compose(bits, m_width, m_height, [&](int x, int y) {
+            Compose(bits, m_width, m_height, threads, [&](int x, int y) {
                 const std::uint8_t grey = ZenithGrey(ZenithValue(map[x][y][cz], pi));
                 return Rgb{grey, grey, grey};
             });
@@ -100,12 +115,12 @@ void CTevraView::UpdateDisplayBits() {
     };
     auto azimuth = [&](const Vec3Map& map) {
         if (colour) {
-            Compose(bits, m_width, m_height, [&](int x, int y) {
+            Compose(bits, m_width, m_height, threads, [&](int x, int y) {
                 const Vec3& n = map[x][y];
                 return HueWheel(AzimuthValue(n[cx], n[cy], pi));
             });
         } else {
-            Compose(bits, m_width, m_height, [&](int x, int y) {
+            Compose(bits, m_width, m_height, threads, [&](int x, int y) {
                 const Vec3& n = map[x][y];
                 const std::uint8_t grey = AzimuthGrey(AzimuthValue(n[cx], n[cy], pi));
                 return Rgb{grey, grey, grey};
