@@ -122,7 +122,7 @@ void BM_IterateRun(benchmark::State& state) {
     for (auto _ : state) v.OnComputeIterate();
     const std::string& report = w.window.report;
     const std::size_t at = report.rfind(": ");
-    state.counters["iterations"] = at == std::string::npos ? -1 : std::stod(report.substr(at + 2));
+    state.counters["refinement_iterations"] = at == std::string::npos ? -1 : std::stod(report.substr(at + 2));
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
 }
 BENCHMARK(BM_IterateRun)

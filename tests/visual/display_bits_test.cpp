@@ -211,3 +211,43 @@ TEST_F(DisplayBitsTest, BrokenValuesGiveDefinedPicturesInEveryMode) {
 
 }  // namespace
 }  // namespace tevra
+
+namespace tevra {
+namespace {
+
+// Every mode, colour and grey, gives the same bytes on one thread as on several, on a width
+// that leaves a partial band of columns.
+TEST(DisplayThreadsTest, PictureDoesNotDependOnTheThreadCount) {
+    testing::RecordingWindow window;
+    CTevraView view(window, 37, 11);
+    for (int x = 0; x < 37; ++x)
+        for (int y = 0; y < 11; ++y) {
+            const double a = 0.37 * x - 0.21 * y, b = 0.11 * x * y;
+            const double l = std::sqrt(std::sin(a) * std::sin(a) + std::cos(b) * std::cos(b) + 0.5);
+            view.m_normal[x][y] = Vec3{{std::sin(a) / l, std::cos(b) / l, std::sqrt(0.5) / l}};
+            view.m_normalNew[x][y] =
+                Vec3{{-view.m_normal[x][y][1], view.m_normal[x][y][0], view.m_normal[x][y][2]}};
+            view.m_albedo[x][y] = Vec3{{7.3 * x, 23.1 * y, 3.7 * (x + y)}};
+            view.m_albedoNew[x][y] = Vec3{{255.0 - 6.1 * x, 11.9 * y, 2.3 * x * y}};
+            for (int c = 0; c < 3; ++c)
+                view.m_images[0][x][y][c] =
+                    static_cast<std::uint8_t>((x * 7 + y * 13 + c * 29) % 256);
+        }
+    view.m_lights[0] = Vec3{{0.3, -0.2, 0.9}};
+    view.m_pairCount = 1;
+    std::fill(view.m_modeReady.begin(), view.m_modeReady.end(), 1);
+    for (int mode = 0; mode <= 9; ++mode)
+        for (const bool colour : {true, false}) {
+            view.m_displayMode = mode;
+            view.m_colorDisplay = colour;
+            view.m_threadCount = 1;
+            view.UpdateDisplayBits();
+            const std::vector<std::uint8_t> serial = view.m_displayBits;
+            view.m_threadCount = 4;
+            view.UpdateDisplayBits();
+            EXPECT_EQ(view.m_displayBits, serial) << "mode " << mode << " colour " << colour;
+        }
+}
+
+}  // namespace
+}  // namespace tevra
