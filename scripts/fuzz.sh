@@ -31,6 +31,7 @@ fi
 export ASAN_OPTIONS="allocator_may_return_null=1:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
+failed=0
 for target in "${targets[@]}"; do
     work="$dir/corpus/$target"
     artifacts="$dir/artifacts/$target"
@@ -48,6 +49,7 @@ for target in "${targets[@]}"; do
     log="$dir/fuzz_$target.log"
     if ! "$dir/fuzz/fuzz_$target" "${options[@]}" "${inputs[@]}" >"$log" 2>&1; then
         status=1
+        failed=$((failed + 1))
         echo "fuzz_$target found a fault (log: $log, input in $artifacts):" >&2
         grep -E 'ERROR|property failed|SUMMARY' "$log" | head -n 5 >&2 || true
     fi
@@ -56,4 +58,5 @@ for target in "${targets[@]}"; do
         grep -E '^#[0-9]+:' "$log" | tail -n 1
     echo
 done
+echo "fuzz: $(( ${#targets[@]} - failed )) passed, $failed failed"
 exit "$status"
