@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "scene/scene_generator.h"
+#include "tevra_version.h"
 
 int main(int argc, char** argv) {
     tevra::scene::SceneOptions options;
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
 
     CLI::App app{"Writes a synthetic photometric stereo input set (spheres and a tilted plane) "
                  "with its true normals and object mask."};
+    app.set_version_flag("--version", std::string("tevra-make-scene ") + TEVRA_VERSION,
+                         "Print the version and exit");
     app.add_option("-o,--out", folder, "Folder to write into (created if missing)");
     app.add_option("-p,--prefix", prefix, "Prefix of the file names");
     app.add_option("-n,--lights", options.lightCount, "Number of lights")->check(CLI::Range(3, 10));

@@ -8,6 +8,7 @@
 #include "cli/batch_pipeline.h"
 #include "cli/export_step.h"
 #include "cli/surface_options.h"
+#include "tevra_version.h"
 
 int main(int argc, char** argv) {
     // A closed output pipe must end a write with an error, not kill the tool.

@@ -6,6 +6,7 @@
 
 #include "import/import_error.h"
 #include "import/import_set.h"
+#include "tevra_version.h"
 #include "workspace/file_error.h"
 
 namespace tevra::import {
@@ -50,6 +51,8 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
                      std::ostream& err) {
     CLI::App app{kDescription, "tevra-import"};
     app.set_help_flag("-h,--help", "この説明を表示して終わります");
+    app.set_version_flag("--version", std::string("tevra-import ") + TEVRA_VERSION,
+                         "版を表示して終わります");
     std::vector<std::string> images;
     std::string lightList, lpFile, intensities, linearize = "none", crop;
     std::vector<std::string> lightFiles;

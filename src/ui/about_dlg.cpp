@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "tevra_version.h"
 #include "ui/command_ids.h"
 #include "ui/tool_icons.h"
 
