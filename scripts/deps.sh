@@ -10,6 +10,7 @@ packages=(
     libfftw3-dev libeigen3-dev libpng-dev libtiff-dev libjpeg-dev
     clang libclang-rt-14-dev libomp-14-dev
     xvfb xauth fonts-noto-cjk
+    help2man man-db bash-completion dpkg-dev lintian
 )
 
 missing=()

@@ -1,0 +1,49 @@
+# Writes the manual page of one program from its own --help and --version (help2man) and the
+# sections --help does not hold (man/NAME.h2m), as NAME.1 and NAME.1.gz.
+# Usage: cmake -DHELP2MAN=... -DPERL=... -DGZIP=... -DPROGRAM=path -DINCLUDE=NAME.h2m
+#        -DOUTPUT=NAME.1 -P make_manpage.cmake
+get_filename_component(name "${PROGRAM}" NAME)
+get_filename_component(folder "${PROGRAM}" DIRECTORY)
+# Run by name from PATH, so that the usage line shows the name and not the build path.
+set(ENV{PATH} "${folder}:$ENV{PATH}")
+# The texts are UTF-8; help2man replaces what it cannot encode in the C locale.
+execute_process(
+    COMMAND "${HELP2MAN}" --locale=C.UTF-8 --no-info --section=1 "--include=${INCLUDE}"
+        "--output=${OUTPUT}.tmp" "${name}"
+    RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "help2man ${name} failed: ${status}")
+endif()
+file(READ "${OUTPUT}.tmp" page)
+file(REMOVE "${OUTPUT}.tmp")
+
+# The include file states the exit statuses in one line ("0 …、1 …"); when --help states them
+# too ("終了ステータス: 0 …、1 …"), the page takes them from --help, so it says what --help says.
+# Either way they become one entry per status.
+string(REGEX MATCH "\n\\.SH \"EXIT STATUS\"\n([^\n]*)\n" section "${page}")
+if(NOT section)
+    message(FATAL_ERROR "${INCLUDE} has no [EXIT STATUS] section")
+endif()
+set(statuses "${CMAKE_MATCH_1}")
+string(REGEX MATCH "\n\\.PP\n終了ステータス: ([^\n]*)" footer "${page}")
+if(footer)
+    set(statuses "${CMAKE_MATCH_1}")
+    string(REPLACE "${footer}" "" page "${page}")
+endif()
+string(REGEX REPLACE "、([0-9]+) " "\n.TP\n\\1\n" statuses "${statuses}")
+string(REGEX REPLACE "^([0-9]+) " ".TP\n\\1\n" statuses "${statuses}")
+string(REPLACE "${section}" "\n.SH \"EXIT STATUS\"\n${statuses}\n" page "${page}")
+file(WRITE "${OUTPUT}.tmp" "${page}")
+execute_process(
+    COMMAND "${PERL}" -CSD "${CMAKE_CURRENT_LIST_DIR}/cjk_breaks.pl" "${OUTPUT}.tmp"
+    OUTPUT_FILE "${OUTPUT}" RESULT_VARIABLE status)
+file(REMOVE "${OUTPUT}.tmp")
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cjk_breaks.pl ${OUTPUT} failed: ${status}")
+endif()
+
+execute_process(COMMAND "${GZIP}" -9nc "${OUTPUT}" OUTPUT_FILE "${OUTPUT}.gz"
+    RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "gzip ${OUTPUT} failed: ${status}")
+endif()

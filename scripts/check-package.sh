@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Checks a built Debian package of Tevra as a user would meet it: lintian, then unpacked into
+# a scratch root (dpkg -x) the files it lists, the installed programs, manual pages and
+# completion. Usage: scripts/check-package.sh tevra_VERSION_ARCH.deb
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+deb="$(realpath "$1")"
+version="$(dpkg-deb -f "$deb" Version)"
+
+echo "lintian $deb"
+lintian --fail-on error,warning --display-info "$deb"
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+dpkg -x "$deb" "$scratch/root"
+bin="$scratch/root/usr/bin"
+
+# Every entry of the package's list is in the scratch root.
+missing=0
+while read -r path; do
+    path="${path#./}"
+    path="${path%% -> *}"
+    if [ ! -e "$scratch/root/$path" ] && [ ! -L "$scratch/root/$path" ]; then
+        echo "listed but not unpacked: /$path" >&2
+        missing=1
+    fi
+done < <(dpkg-deb --fsys-tarfile "$deb" | tar -t)
+[ "$missing" -eq 0 ]
+echo "all $(dpkg-deb --fsys-tarfile "$deb" | tar -t | wc -l) listed entries are there"
+
+# The installed programs: the version of the package, and a whole run on a generated scene.
+bash "$root/tests/packaging/version_test.sh" "$version" \
+    "$bin/tevra" "$bin/tevra-batch" "$bin/tevra-import" "$bin/tevra-make-scene"
+"$bin/tevra-batch" --version
+"$bin/tevra-make-scene" --quiet --out "$scratch/scene" --lights 4
+"$bin/tevra-batch" --quiet --out "$scratch/results" --iterations 20 \
+    --ground-truth "$scratch/scene/scene.640.480.gtnormal.tev" \
+    "$scratch"/scene/scene.*.uchar.img.tev "$scratch"/scene/scene.*.light.tev
+size="$(stat -c %s "$scratch/results/scene-new.640.480.normal.tev")"
+[ "$size" -eq 7372800 ] || { echo "the installed batch tool wrote $size bytes" >&2; exit 1; }
+
+# The installed manual pages and completion.
+bash "$root/tests/packaging/manpage_test.sh" "$scratch/root/usr/share/man/man1" \
+    "$bin/tevra" "$bin/tevra-batch" "$bin/tevra-import" "$bin/tevra-make-scene"
+completions="$scratch/root/usr/share/bash-completion/completions"
+for tool in tevra-batch tevra-import tevra-make-scene; do
+    bash "$root/tests/packaging/completion_test.sh" "$completions/$tool" \
+        "$bin/tevra-batch" "$bin/tevra-import" "$bin/tevra-make-scene"
+done
+echo "package checked: $deb"
