@@ -42,9 +42,18 @@ size="$(stat -c %s "$scratch/results/scene-new.640.480.normal.tev")"
 # The installed manual pages and completion.
 bash "$root/tests/packaging/manpage_test.sh" "$scratch/root/usr/share/man/man1" \
     "$bin/tevra" "$bin/tevra-batch" "$bin/tevra-import" "$bin/tevra-make-scene"
+# "man tevra-batch" finds the page by name.
+for program in tevra tevra-batch tevra-import tevra-make-scene; do
+    man -M "$scratch/root/usr/share/man" -w "$program"
+done
 completions="$scratch/root/usr/share/bash-completion/completions"
 for tool in tevra-batch tevra-import tevra-make-scene; do
     bash "$root/tests/packaging/completion_test.sh" "$completions/$tool" \
         "$bin/tevra-batch" "$bin/tevra-import" "$bin/tevra-make-scene"
+done
+# bash-completion finds them by the command's name, where the package puts them.
+for tool in tevra-batch tevra-import tevra-make-scene; do
+    XDG_DATA_DIRS="$scratch/root/usr/share" bash -c 'source /usr/share/bash-completion/bash_completion
+        __load_completion "$1" && complete -p "$1"' - "$tool"
 done
 echo "package checked: $deb"

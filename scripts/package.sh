@@ -29,7 +29,8 @@ fi
 cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
     -DTEVRA_BUILD_TESTS=OFF -DTEVRA_BUILD_BENCH=OFF -DTEVRA_MANPAGES=ON \
     -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" >/dev/null
+    -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DCMAKE_STRIP="$root/packaging/debian/strip" \
+    >/dev/null
 cmake --build "$dir" -j"${TEVRA_JOBS:-$(nproc)}" >/dev/null
 [ -f "$dir/packaging/man/tevra-batch.1.gz" ] || {
     echo "the manual pages were not built (help2man missing?)" >&2

@@ -47,7 +47,7 @@ _tevra_complete_kind() {
     "") COMPREPLY=() ;;
     dir) _filedir -d ;;
     file) _filedir ;;
-    words:*) COMPREPLY=($(compgen -W "${1#words:}" -- "$cur")) ;;
+    words:*) mapfile -t COMPREPLY < <(compgen -W "${1#words:}" -- "$cur") ;;
     *) _filedir "$1" ;;
     esac
 }
@@ -76,14 +76,14 @@ _tevra_tools() {
     if [[ -n $type ]]; then
         if [[ $type =~ \{([^}]*)\} ]]; then
             local choices=${BASH_REMATCH[1]}
-            COMPREPLY=($(compgen -W "${choices//,/ }" -- "$cur"))
+            mapfile -t COMPREPLY < <(compgen -W "${choices//,/ }" -- "$cur")
         else
             _tevra_complete_kind "$(_tevra_value_kind "$tool" "$option")"
         fi
         return
     fi
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "${_tevra_options[$tool]}" -- "$cur"))
+        mapfile -t COMPREPLY < <(compgen -W "${_tevra_options[$tool]}" -- "$cur")
         return
     fi
     _tevra_complete_kind "$(_tevra_value_kind "$tool" FILE)"

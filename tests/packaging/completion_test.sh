@@ -77,6 +77,7 @@ expect "tevra-make-scene --lights " ""
 # Every option the completion gives a kind of file must be an option of the tool.
 while read -r tool option; do
     _tevra_read_help "$tool" "$tool"
+    # shellcheck disable=SC2154  # filled by the completion file
     [[ " ${_tevra_options[$tool]} " == *" $option "* ]] ||
         fail "the completion names $option, which $tool --help does not list"
 done < <(grep -o '"tevra-[a-z-]* -[-a-z]*"' "$completion" | tr -d '"')
