@@ -10,6 +10,10 @@ version="$(dpkg-deb -f "$deb" Version)"
 echo "lintian $deb"
 lintian --fail-on error,warning --display-info "$deb"
 
+# apt could install it here: every dependency found from the binaries is a known package.
+apt-get install --simulate -qq "$deb" >/dev/null
+echo "apt can install $(dpkg-deb -f "$deb" Package) $version with: $(dpkg-deb -f "$deb" Depends)"
+
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 dpkg -x "$deb" "$scratch/root"
