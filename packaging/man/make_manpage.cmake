@@ -35,11 +35,11 @@ string(REGEX REPLACE "^([0-9]+) " ".TP\n\\1\n" statuses "${statuses}")
 string(REPLACE "${section}" "\n.SH \"EXIT STATUS\"\n${statuses}\n" page "${page}")
 file(WRITE "${OUTPUT}.tmp" "${page}")
 execute_process(
-    COMMAND "${PERL}" -CSD "${CMAKE_CURRENT_LIST_DIR}/cjk_breaks.pl" "${OUTPUT}.tmp"
+    COMMAND "${PERL}" -CSD "${CMAKE_CURRENT_LIST_DIR}/polish_page.pl" "${OUTPUT}.tmp"
     OUTPUT_FILE "${OUTPUT}" RESULT_VARIABLE status)
 file(REMOVE "${OUTPUT}.tmp")
 if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cjk_breaks.pl ${OUTPUT} failed: ${status}")
+    message(FATAL_ERROR "polish_page.pl ${OUTPUT} failed: ${status}")
 endif()
 
 execute_process(COMMAND "${GZIP}" -9nc "${OUTPUT}" OUTPUT_FILE "${OUTPUT}.gz"
