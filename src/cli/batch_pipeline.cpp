@@ -116,7 +116,7 @@ int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out,
         return kExitFailure;
     }
     if (references.notUnit > 0)
-        window.PrintWarning("真の法線ファイル「" + options.accuracy.groundTruth + "」で、誤差を測る" +
+        window.PrintWarning("真の法線ファイル「" + options.accuracy.groundTruth + "」で、誤差を測る " +
                             std::to_string(references.notUnit) + " 画素の法線の長さが 1 ではありません");
 
     // Before the long commands, so that a bad folder costs no computing.
