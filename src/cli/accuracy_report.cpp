@@ -22,9 +22,11 @@ AccuracyReferences ReadAccuracyReferences(const AccuracyOptions& options, int wi
     const ReferenceCounts counts = CountReference(references.truth, references.mask);
     if (counts.measurable == 0) {
         if (options.mask.empty())
-            throw FileError(options.groundTruth, "誤差を測れる画素がありません（真の法線が全て 0 です）");
-        throw FileError(options.mask, "誤差を測れる画素がありません（マスクの内側に、長さのある有限の"
-                                      "真の法線がありません）");
+            throw FileError(options.groundTruth,
+                            "誤差を測れる画素がありません（真の法線が全て 0 です）");
+        throw FileError(options.mask,
+                        "誤差を測れる画素がありません（マスクの内側に、長さのある有限の"
+                        "真の法線がありません）");
     }
     references.notUnit = counts.notUnit;
     return references;
@@ -74,8 +76,8 @@ bool ReportAccuracy(const CTevraView& view, const AccuracyOptions& options,
 std::vector<std::string> ReportAccuracy(const CTevraView& view, const AccuracyOptions& options,
                                         std::ostream& out) {
     std::vector<std::string> written;
-    ReportAccuracy(view, options, ReadAccuracyReferences(options, view.m_width, view.m_height),
-                   out, written);
+    ReportAccuracy(view, options, ReadAccuracyReferences(options, view.m_width, view.m_height), out,
+                   written);
     return written;
 }
 

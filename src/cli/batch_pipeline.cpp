@@ -81,9 +81,8 @@ int FinishAfterSave(CTevraView& view, const BatchOptions& options, BatchWindow& 
         window.PrintError(error.what());
         return kExitFailure;
     }
-    if (options.surface.Wanted() &&
-        !RunSurfaceStep(view, options.surface, options.outputFolder, window, out, options.quiet,
-                        written))
+    if (options.surface.Wanted() && !RunSurfaceStep(view, options.surface, options.outputFolder,
+                                                    window, out, options.quiet, written))
         return kExitFailure;
     return kExitSuccess;
 }
@@ -116,8 +115,9 @@ int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out,
         return kExitFailure;
     }
     if (references.notUnit > 0)
-        window.PrintWarning("真の法線ファイル「" + options.accuracy.groundTruth + "」で、誤差を測る " +
-                            std::to_string(references.notUnit) + " 画素の法線の長さが 1 ではありません");
+        window.PrintWarning("真の法線ファイル「" + options.accuracy.groundTruth +
+                            "」で、誤差を測る " + std::to_string(references.notUnit) +
+                            " 画素の法線の長さが 1 ではありません");
 
     // Before the long commands, so that a bad folder costs no computing.
     if (!PrepareOutputFolder(window, options.outputFolder, created)) return kExitFailure;

@@ -26,8 +26,7 @@ void AddExportOptions(CLI::App& app, ExportChoice& choice) {
         ->capture_default_str();
 }
 
-bool PrepareExportFolder(BatchWindow& window, const ExportChoice& choice,
-                         CreatedFolders* created) {
+bool PrepareExportFolder(BatchWindow& window, const ExportChoice& choice, CreatedFolders* created) {
     if (choice.folder.empty()) return true;
     std::error_code error;
     if (created != nullptr)
@@ -39,8 +38,8 @@ bool PrepareExportFolder(BatchWindow& window, const ExportChoice& choice,
         cause = static_cast<int>(std::errc::not_a_directory);
     if (cause == 0 && access(choice.folder.c_str(), W_OK | X_OK) != 0) cause = errno;
     if (cause == 0) return true;
-    window.PrintError("書き出しフォルダー「" + choice.folder + "」を用意できません: " +
-                      SystemErrorText(cause));
+    window.PrintError("書き出しフォルダー「" + choice.folder +
+                      "」を用意できません: " + SystemErrorText(cause));
     return false;
 }
 

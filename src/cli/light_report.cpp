@@ -105,7 +105,8 @@ std::vector<std::string> ComputeFailureTriple(const CTevraView& view,
     PixelTriple samples[kMaxMeasurements];
     for (int y = 0; y < view.m_height; ++y)
         for (int x = 0; x < view.m_width; ++x) {
-            for (int i = 0; i < n; ++i) samples[i] = view.m_images[static_cast<std::size_t>(i)][x][y];
+            for (int i = 0; i < n; ++i)
+                samples[i] = view.m_images[static_cast<std::size_t>(i)][x][y];
             int chosen[3];
             if (SelectMedianTriple(samples, setup, chosen) != PixelOutcome::Done) continue;
             if (table.Find(chosen[0], chosen[1], chosen[2]) != nullptr) continue;

@@ -40,8 +40,8 @@ std::vector<std::string> RunInputs(const Selection& selection, const BatchOption
 
 std::vector<std::string> RunOutputs(const CTevraView& view, const BatchOptions& options) {
     const auto made = [&](int id) {
-        const bool estimated = (id >= view.MODE_ALBEDO && id <= view.MODE_NEEDLE) ||
-                               id == view.MODE_NORMAL;
+        const bool estimated =
+            (id >= view.MODE_ALBEDO && id <= view.MODE_NEEDLE) || id == view.MODE_NORMAL;
         return estimated || options.iterate;
     };
     std::vector<std::string> outputs;
@@ -101,8 +101,7 @@ std::string FindOverwrittenInput(const std::vector<std::string>& inputs,
 
 std::string CheckWritablePath(const std::string& path) {
     std::error_code error;
-    if (fs::is_directory(path, error))
-        return "「" + path + "」に書き出せません: フォルダーです";
+    if (fs::is_directory(path, error)) return "「" + path + "」に書き出せません: フォルダーです";
     fs::path folder = fs::path(path).parent_path();
     if (folder.empty()) folder = ".";
     int cause = 0;

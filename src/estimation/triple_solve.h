@@ -12,8 +12,8 @@ struct LightInverse {
 };
 
 // Forms det = a · (b × c), expanded term by term; returns false when |det| < epsilon or det is
-// not finite (the triple is degenerate). Otherwise the inverse's columns are b × c, c × a and a × b, each
-// divided by det.
+// not finite (the triple is degenerate). Otherwise the inverse's columns are b × c, c × a and a ×
+// b, each divided by det.
 bool InvertLightTriple(const Vec3& a, const Vec3& b, const Vec3& c, double epsilon,
                        LightInverse& inverse);
 

@@ -122,7 +122,7 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
             Region region;
             if (!ParseCrop(crop, region))
                 throw UsageError("--crop は X,Y,幅,高さ の 4 つの整数で指定してください（「" +
-                                  crop + "」）");
+                                 crop + "」）");
             request.crop = region;
         }
         if (whiteOption->count() > 0) request.white = white;

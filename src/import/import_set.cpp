@@ -55,8 +55,7 @@ std::string LightFileName(const std::string& base, std::size_t index) {
 }  // namespace
 
 std::string PrefixProblem(const std::string& prefix) {
-    if (prefix.empty() || prefix == "." || prefix == ".." ||
-        prefix.find('/') != std::string::npos)
+    if (prefix.empty() || prefix == "." || prefix == ".." || prefix.find('/') != std::string::npos)
         return "PREFIX「" + prefix +
                "」は使えません（ファイル名の一部なので、空、「.」、「..」や「/」を含むものは"
                "使えません。書き出す場所は -o で指定します）";
@@ -126,11 +125,10 @@ ImportResult ImportSet(const ImportRequest& request) {
         PicturesDecodedTogether(std::min({threads, static_cast<int>(n), kImagesDecodedTogether}),
                                 widths[0], heights[0], budget);
     if (together == 0)
-        throw ImportError(std::string(kMessageNoMemory) + "（「" + Name(request.images[0]) +
-                          "」などは " + Size(widths[0], heights[0]) +
-                          " 画素で、1 枚を読むだけで約 " +
-                          std::to_string(DecodeCost(widths[0], heights[0]) >> 20) +
-                          " MB 要ります）");
+        throw ImportError(
+            std::string(kMessageNoMemory) + "（「" + Name(request.images[0]) + "」などは " +
+            Size(widths[0], heights[0]) + " 画素で、1 枚を読むだけで約 " +
+            std::to_string(DecodeCost(widths[0], heights[0]) >> 20) + " MB 要ります）");
     const int inner = std::max(1, threads / together);
     std::vector<Frame> frames(n);
     std::vector<int> depths(n, 0);

@@ -114,8 +114,7 @@ Selection ClassifySelection(const std::vector<std::string>& paths, int width, in
         if (f < static_cast<int>(s.entries.size())) {
             s.lostPaths.push_back(s.entries[static_cast<std::size_t>(f)].path);
             s.entries[static_cast<std::size_t>(f)] = entry;
-        }
-        else
+        } else
             s.entries.push_back(entry);
         ++entryCount;
     }

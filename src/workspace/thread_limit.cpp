@@ -15,7 +15,8 @@ std::string ThreadSettingProblem(const std::string& option, long long setting) {
     const int limit = MaxThreadSetting();
     if (setting >= 0 && setting <= limit) return {};
     return option + " のスレッド数 " + std::to_string(setting) + " は使えません。0〜" +
-           std::to_string(limit) + "（プロセッサーの数の 4 倍まで、最大 1024。0 はプロセッサーの数）"
+           std::to_string(limit) +
+           "（プロセッサーの数の 4 倍まで、最大 1024。0 はプロセッサーの数）"
            "で指定してください";
 }
 

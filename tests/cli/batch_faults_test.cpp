@@ -123,8 +123,9 @@ TEST_F(BatchFaultsTest, InputsThatTheRunWouldReplaceAreRefusedBeforeComputing) {
             options.push_back(option == "INPUT" ? input : option);
         const ProcessResult run = Run(options);
         EXPECT_EQ(run.status, 2) << run.err;
-        EXPECT_TRUE(Contains(run.err, "入力ファイル「" + input + "」は、この実行が書き出すファイル「" +
-                                          c.output + "」と同じファイルです"))
+        EXPECT_TRUE(Contains(run.err, "入力ファイル「" + input +
+                                          "」は、この実行が書き出すファイル「" + c.output +
+                                          "」と同じファイルです"))
             << run.err;
         EXPECT_FALSE(Contains(run.out, "計算が終了しました")) << run.out;
         EXPECT_EQ(ReadAll(input), before);
@@ -201,10 +202,10 @@ TEST_F(BatchFaultsTest, LightsThatAreNotNumbersNameTheirTripleAndOddLayoutsAreWa
         const ProcessResult run = Run({"--out", m_out.Path().string()}, &selection);
         EXPECT_EQ(run.status, 1);
         // Pixel (0, 0) is black: its brightness order keeps the images in order, 0, 1, 2.
-        EXPECT_EQ(run.err, "tevra-batch: 光源方向がおかしなことになっています。組になった 3 つの"
-                           "光源ファイル:\n  " +
-                               files.lights[0] + "\n  " + files.lights[1] + "\n  " +
-                               files.lights[2] + "\n");
+        EXPECT_EQ(run.err,
+                  "tevra-batch: 光源方向がおかしなことになっています。組になった 3 つの"
+                  "光源ファイル:\n  " +
+                      files.lights[0] + "\n  " + files.lights[1] + "\n  " + files.lights[2] + "\n");
         EXPECT_TRUE(fs::is_empty(m_out.Path()));
     }
 
@@ -216,8 +217,8 @@ TEST_F(BatchFaultsTest, LightsThatAreNotNumbersNameTheirTripleAndOddLayoutsAreWa
     std::ofstream(files.lights[3], std::ios::trunc) << "0.2\n0.1\n";
     const std::vector<std::string> selection = files.Selection();
     const ProcessResult run = Run({"--out", m_out.Path().string(), "--no-iterate"}, &selection);
-    EXPECT_TRUE(Contains(run.err, "警告: 光源ファイル「" + files.lights[1] +
-                                      "」の 1 行目に数が 2 つ以上あります"))
+    EXPECT_TRUE(Contains(
+        run.err, "警告: 光源ファイル「" + files.lights[1] + "」の 1 行目に数が 2 つ以上あります"))
         << run.err;
     EXPECT_TRUE(Contains(run.err, "警告: 光源ファイル「" + files.lights[3] +
                                       "」は 2 行しかありません。無い行の値は 0 と読まれます"))
@@ -261,9 +262,9 @@ TEST_F(BatchFaultsTest, FailedRunRemovesTheEmptyFoldersItMade) {
     fs::copy_file(files.lights[0], files.lights[1], fs::copy_options::overwrite_existing);
     const std::vector<std::string> selection = files.Selection();
     const fs::path made = m_out.Path() / "new";
-    const ProcessResult run = Run({"--out", (made / "results").string(), "--export",
-                                   (made / "results" / "3d").string()},
-                                  &selection);
+    const ProcessResult run =
+        Run({"--out", (made / "results").string(), "--export", (made / "results" / "3d").string()},
+            &selection);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(Contains(run.err, "光源方向がおかしなことになっています")) << run.err;
     EXPECT_FALSE(fs::exists(made));
@@ -277,14 +278,12 @@ TEST_F(BatchFaultsTest, MemoryRunningOutAfterTheSaveSeriesStillListsTheWrittenFi
     // The smallest address-space limit, in steps of 8 MB, under which the Save series gets
     // through: the surface step needs tens of megabytes more, so there it runs out.
     for (int megabytes = 40; megabytes <= 400; megabytes += 8) {
-        for (const auto& entry : fs::directory_iterator(m_out.Path()))
-            fs::remove_all(entry.path());
-        const ProcessResult run =
-            RunInShell("ulimit -v " + std::to_string(megabytes * 1024) + " &&", "",
-                       {"--out", m_out.Path().string(), "--no-iterate", "--threads", "1",
-                        "--surface"});
-        const auto written = std::distance(fs::directory_iterator(m_out.Path()),
-                                           fs::directory_iterator());
+        for (const auto& entry : fs::directory_iterator(m_out.Path())) fs::remove_all(entry.path());
+        const ProcessResult run = RunInShell(
+            "ulimit -v " + std::to_string(megabytes * 1024) + " &&", "",
+            {"--out", m_out.Path().string(), "--no-iterate", "--threads", "1", "--surface"});
+        const auto written =
+            std::distance(fs::directory_iterator(m_out.Path()), fs::directory_iterator());
         if (written < 9) continue;  // the Save series did not get through yet
         SCOPED_TRACE(megabytes);
         EXPECT_EQ(run.status, 1) << "the surface step needed no more memory: " << run.err;

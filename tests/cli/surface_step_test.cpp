@@ -136,7 +136,10 @@ TEST_F(SurfaceStepTest, BadOptionsAndFilesEndWithAStatusAndAReason) {
          "ファイル「" + missing + "」",
          false},
         // Found before computing: a run must not fail at its last step for a missing folder.
-        {"unwritable mesh", {"--mesh", unwritable}, 1, "「" + unwritable + "」に書き出せません",
+        {"unwritable mesh",
+         {"--mesh", unwritable},
+         1,
+         "「" + unwritable + "」に書き出せません",
          false},
     };
     for (const Case& c : cases) {

@@ -386,8 +386,8 @@ TEST_F(ImportCommandTest, FailedImportLeavesTheEarlierSetWhole) {
     std::vector<Vec3> fiveLights = scene->lights;
     fiveLights.push_back(scene->lights[0]);
     std::vector<std::string> args = five;
-    args.insert(args.end(), {"--lights", WriteLightList(dir, fiveLights), "--white", "65535",
-                             "-o", dir.File("out"), "-q"});
+    args.insert(args.end(), {"--lights", WriteLightList(dir, fiveLights), "--white", "65535", "-o",
+                             dir.File("out"), "-q"});
     ASSERT_EQ(Import(args).status, 0);
     std::vector<std::string> earlier;
     for (int i = 0; i < 5; ++i)

@@ -83,7 +83,8 @@ TEST(OpenCommandTest, SelectionThatWouldLoseAFileIsRefusedAloud) {
     CTevraView view(window, kW, kH);
     view.OpenSelection(paths);
     ASSERT_EQ(window.messages.size(), 1u);
-    EXPECT_EQ(window.messages[0].text, "ファイルが 21 個選ばれました。一度に選べるのは 20 個までです");
+    EXPECT_EQ(window.messages[0].text,
+              "ファイルが 21 個選ばれました。一度に選べるのは 20 個までです");
     EXPECT_EQ(view.m_pairCount, 0);
     EXPECT_EQ(view.m_modeReady[0], 0);
     EXPECT_TRUE(window.paneTexts.empty());

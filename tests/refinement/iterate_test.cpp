@@ -228,7 +228,8 @@ TEST(IterateTest, LightsThatAreNotNumbersAreDegenerateInComputeAndIterate) {
                 for (int x = 0; x < kW; ++x)
                     for (int y = 0; y < kH; ++y)
                         for (int c = 0; c < 3; ++c)
-                            view.m_images[s][x][y][c] = static_cast<std::uint8_t>(values[s] - c - x);
+                            view.m_images[s][x][y][c] =
+                                static_cast<std::uint8_t>(values[s] - c - x);
             }
             view.m_lights[slot][0] = ParseLightNumber(text);
             ASSERT_FALSE(std::isfinite(view.m_lights[slot][0]));
