@@ -63,7 +63,10 @@ std::string PrefixProblem(const std::string& prefix) {
 }
 
 std::uint64_t DecodeCost(int width, int height) {
-    return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4 * (2 + 2);
+    const auto w = static_cast<std::uint64_t>(width), h = static_cast<std::uint64_t>(height);
+    // The file's rows and the samples (four channels of two bytes each), and the fit's rows
+    // resampled to the frame's width (three doubles a pixel).
+    return w * h * 4 * (2 + 2) + h * kFrameWidth * 3 * sizeof(double);
 }
 
 int PicturesDecodedTogether(int wanted, int width, int height, std::uint64_t budget) {

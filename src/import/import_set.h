@@ -65,8 +65,9 @@ ImportResult ImportSet(const ImportRequest& request);
 // empty, "." or "..".
 std::string PrefixProblem(const std::string& prefix);
 
-// Bytes that decoding one picture of width × height may hold at its peak: the file's own rows
-// and the samples, up to four channels of two bytes.
+// Bytes that decoding and fitting one picture of width × height may hold at its peak: the
+// file's own rows and the samples (up to four channels of two bytes), and its rows resampled to
+// the frame's width.
 std::uint64_t DecodeCost(int width, int height);
 
 // How many pictures of width × height to decode at one time: at most `wanted`, and no more than

@@ -417,7 +417,7 @@ TEST_F(ImportCommandTest, FailedImportLeavesTheEarlierSetWhole) {
 
 TEST_F(ImportCommandTest, DecodingStaysWithinItsMemoryBudget) {
     const std::uint64_t cost = DecodeCost(640, 480);
-    EXPECT_EQ(cost, 640u * 480 * 16);
+    EXPECT_EQ(cost, 640u * 480 * 16 + 480u * 640 * 24);
     struct Case {
         int wanted;
         std::uint64_t budget;
@@ -430,7 +430,7 @@ TEST_F(ImportCommandTest, DecodingStaysWithinItsMemoryBudget) {
     for (const Case& c : cases)
         EXPECT_EQ(PicturesDecodedTogether(c.wanted, 640, 480, c.budget), c.together)
             << c.wanted << " " << c.budget;
-    // 20000 × 20000 pictures: one alone takes 6.4 GB.
+    // 20000 × 20000 pictures: one alone takes 6.7 GB.
     EXPECT_EQ(PicturesDecodedTogether(4, 20000, 20000, std::uint64_t{8} << 30), 1);
 
     // One at a time gives the same set as several; not even one fails before anything is read.
