@@ -38,7 +38,8 @@ bool Peek(const std::string& path, std::string& text) {
     return true;
 }
 
-// How many numbers a line holds, as the C library reads them one after the other.
+// How many numbers a line holds, as the C library reads them one after the other; commas and
+// semicolons between them count as separators, as in "x, y, z".
 int NumbersOnLine(const std::string& line) {
     int count = 0;
     const char* at = line.c_str();
@@ -48,6 +49,7 @@ int NumbersOnLine(const std::string& line) {
         if (end == at) return count;
         ++count;
         at = end;
+        while (*at == ' ' || *at == '\t' || *at == ',' || *at == ';') ++at;
     }
 }
 

@@ -2,6 +2,8 @@
 // overwrites, reference files of the wrong size, lights that are not numbers, extreme options,
 // a standard output that cannot be written, and memory that runs out after the Save series.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -254,6 +256,42 @@ TEST_F(BatchFaultsTest, StandardOutputThatCannotBeWrittenIsAFailure) {
         RunInShell("", "> /dev/full", {"--out", m_out.Path().string(), "--no-iterate"});
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_TRUE(Contains(run.err, "tevra-batch: 標準出力に書き込めません")) << run.err;
+}
+
+// Killed while its Save series writes, the tool leaves no hidden temporary file and ends with
+// the signal. The kill comes as soon as the first file of the series appears, while it is
+// still being written or the next one is.
+TEST_F(BatchFaultsTest, KilledDuringTheSaveSeriesLeavesNoTemporaryFile) {
+    int killedInTheSeries = 0;
+    for (const int signal : {SIGTERM, SIGINT, SIGTERM, SIGINT}) {
+        for (const auto& entry : fs::directory_iterator(m_out.Path())) fs::remove(entry.path());
+        std::vector<std::string> arguments = {TEVRA_BATCH_PATH, "--out", m_out.Path().string(),
+                                              "--iterations", "2", "--quiet"};
+        for (const std::string& path : s_files->Selection()) arguments.push_back(path);
+        std::vector<char*> argv;
+        for (std::string& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        for (int wait = 0; wait < 20000 && fs::is_empty(m_out.Path()); ++wait) ::usleep(1000);
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        for (const auto& entry : fs::directory_iterator(m_out.Path()))
+            EXPECT_NE(entry.path().filename().string().rfind(".tevra-", 0), 0u) << entry.path();
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);  // it was done before the signal came
+            continue;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), signal);
+        ++killedInTheSeries;
+    }
+    EXPECT_GT(killedInTheSeries, 0) << "every run ended before its signal";
 }
 
 TEST_F(BatchFaultsTest, FailedRunRemovesTheEmptyFoldersItMade) {
