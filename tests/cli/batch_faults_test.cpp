@@ -266,7 +266,7 @@ TEST_F(BatchFaultsTest, KilledDuringTheSaveSeriesLeavesNoTemporaryFile) {
     for (const int signal : {SIGTERM, SIGINT, SIGTERM, SIGINT}) {
         for (const auto& entry : fs::directory_iterator(m_out.Path())) fs::remove(entry.path());
         std::vector<std::string> arguments = {TEVRA_BATCH_PATH, "--out", m_out.Path().string(),
-                                              "--iterations", "2", "--quiet"};
+                                              "--iterations",   "2",     "--quiet"};
         for (const std::string& path : s_files->Selection()) arguments.push_back(path);
         std::vector<char*> argv;
         for (std::string& a : arguments) argv.push_back(a.data());
