@@ -42,7 +42,9 @@ int main(int argc, char** argv) {
                          "版を表示して終わります");
     app.footer(
         "終了ステータス: 0 成功、1 処理の失敗（光源方向、メモリ、ファイル）、"
-        "2 使い方の誤り、受け付けられない入力ファイル、負の設定値、自分の入力ファイルを上書きする実行");
+        "2 "
+        "使い方の誤り、受け付けられない入力ファイル、負の設定値、自分の入力ファイルを上書きする実"
+        "行");
     app.add_option("FILE", options.files, "画像ファイルと光源ファイル（開くダイアログで選ぶもの）")
         ->required();
     app.add_option("-o,--out", options.outputFolder, "書き出すフォルダー（無ければ作ります）")
@@ -61,7 +63,8 @@ int main(int argc, char** argv) {
                    "法線の平均の重み（実数）")
         ->capture_default_str();
     app.add_flag("--no-iterate", noIterate, "反復計算をせず、推定の結果だけを書き出します");
-    app.add_option("-j,--threads", options.threadCount, "スレッド数（0 はプロセッサーの数。最大はその 4 倍、1024 まで）")
+    app.add_option("-j,--threads", options.threadCount,
+                   "スレッド数（0 はプロセッサーの数。最大はその 4 倍、1024 まで）")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
     app.add_option("--ground-truth", options.accuracy.groundTruth,
