@@ -31,7 +31,12 @@ int main(int argc, char** argv) {
     app.add_option("--width", options.width, "Picture width")->check(CLI::Range(1, 8192));
     app.add_option("--height", options.height, "Picture height")->check(CLI::Range(1, 8192));
     app.add_flag("-q,--quiet", quiet, "Print nothing");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // Help ends well; every other parse error is a usage error, whatever the parser's code.
+        return app.exit(error) == 0 ? 0 : 2;
+    }
 
     try {
         std::filesystem::create_directories(folder);
@@ -43,6 +48,11 @@ int main(int argc, char** argv) {
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tevra-make-scene: %s\n", error.what());
+        return 1;
+    }
+    // A list that could not be written is no success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "tevra-make-scene: cannot write the standard output\n");
         return 1;
     }
     return 0;

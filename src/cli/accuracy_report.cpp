@@ -8,18 +8,34 @@
 #include "evaluation/reference_files.h"
 #include "output/atomic_file.h"
 #include "output/file_layouts.h"
+#include "workspace/file_error.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra::batch {
 
-std::vector<std::string> ReportAccuracy(const CTevraView& view, const AccuracyOptions& options,
-                                        std::ostream& out) {
-    std::vector<std::string> written;
-    if (options.groundTruth.empty()) return written;
-    const Vec3Map truth = ReadNormalFileMap(options.groundTruth, view.m_width, view.m_height);
-    const std::vector<std::uint8_t> mask =
-        options.mask.empty() ? std::vector<std::uint8_t>{}
-                             : ReadMaskFile(options.mask, view.m_width, view.m_height);
+AccuracyReferences ReadAccuracyReferences(const AccuracyOptions& options, int width, int height) {
+    AccuracyReferences references;
+    if (options.groundTruth.empty()) return references;
+    references.wanted = true;
+    references.truth = ReadNormalFileMap(options.groundTruth, width, height);
+    if (!options.mask.empty()) references.mask = ReadMaskFile(options.mask, width, height);
+    const ReferenceCounts counts = CountReference(references.truth, references.mask);
+    if (counts.measurable == 0) {
+        if (options.mask.empty())
+            throw FileError(options.groundTruth,
+                            "誤差を測れる画素がありません（真の法線が全て 0 です）");
+        throw FileError(options.mask,
+                        "誤差を測れる画素がありません（マスクの内側に、長さのある有限の"
+                        "真の法線がありません）");
+    }
+    references.notUnit = counts.notUnit;
+    return references;
+}
+
+bool ReportAccuracy(const CTevraView& view, const AccuracyOptions& options,
+                    const AccuracyReferences& references, std::ostream& out,
+                    std::vector<std::string>& written) {
+    if (!references.wanted) return true;
     struct Result {
         const char* label;
         const Vec3Map& normals;
@@ -30,11 +46,15 @@ std::vector<std::string> ReportAccuracy(const CTevraView& view, const AccuracyOp
         {"推定された法線", view.m_normal, view.MODE_NORMAL, "-error.bmp"},
         {"更新された法線", view.m_normalNew, view.MODE_NORMAL_NEW, "-errornew.bmp"},
     };
-    out << "角度誤差（度）: " << (mask.empty() ? "背景以外の画素" : "マスクの内側") << "\n";
+    bool measured = true;
+    out << "角度誤差（度）: " << (references.mask.empty() ? "背景以外の画素" : "マスクの内側")
+        << "\n";
     for (const Result& result : results) {
         if (!view.m_modeReady[static_cast<std::size_t>(result.readyId)]) continue;
-        const std::vector<double> errors = AngularErrors(result.normals, truth, mask);
+        const std::vector<double> errors =
+            AngularErrors(result.normals, references.truth, references.mask);
         const AngularErrorStats stats = SummariseErrors(errors);
+        measured = measured && stats.count > 0;
         char line[256];
         std::snprintf(line, sizeof line, "%s: 平均 %.3f  中央値 %.3f  90%%点 %.3f  （%zu 画素）\n",
                       result.label, stats.mean, stats.median, stats.p90, stats.count);
@@ -50,6 +70,14 @@ std::vector<std::string> ReportAccuracy(const CTevraView& view, const AccuracyOp
         written.push_back(path);
     }
     out.flush();
+    return measured;
+}
+
+std::vector<std::string> ReportAccuracy(const CTevraView& view, const AccuracyOptions& options,
+                                        std::ostream& out) {
+    std::vector<std::string> written;
+    ReportAccuracy(view, options, ReadAccuracyReferences(options, view.m_width, view.m_height), out,
+                   written);
     return written;
 }
 

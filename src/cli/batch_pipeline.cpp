@@ -8,7 +8,11 @@
 #include <system_error>
 
 #include "cli/batch_window.h"
+#include "cli/created_folders.h"
+#include "cli/light_report.h"
+#include "cli/run_plan.h"
 #include "cli/selection_report.h"
+#include "input/selection.h"
 #include "output/save_series.h"
 #include "workspace/file_error.h"
 #include "workspace/tevra_view.h"
@@ -21,9 +25,9 @@ namespace fs = std::filesystem;
 
 // Creates the output folder when it is missing; false (with a message) when it cannot be
 // created, is not a folder or cannot be written into.
-bool PrepareOutputFolder(BatchWindow& window, const std::string& folder) {
+bool PrepareOutputFolder(BatchWindow& window, const std::string& folder, CreatedFolders& created) {
     std::error_code error;
-    fs::create_directories(folder, error);
+    created.Create(folder, error);
     if (!error && !fs::is_directory(folder, error))
         error = std::make_error_code(std::errc::not_a_directory);
     if (!error && access(folder.c_str(), W_OK | X_OK) != 0)
@@ -48,7 +52,43 @@ bool Ready(const CTevraView& view, int id) {
     return view.m_modeReady[static_cast<std::size_t>(id)] != 0;
 }
 
-int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out) {
+// The explicit surface files must be writable before the long commands run.
+bool CheckSurfacePaths(BatchWindow& window, const SurfaceStepOptions& surface) {
+    if (!surface.Wanted()) return true;
+    for (const std::string* path : {&surface.heightTiff, &surface.heightPreview, &surface.mesh}) {
+        if (path->empty()) continue;
+        const std::string problem = CheckWritablePath(*path);
+        if (problem.empty()) continue;
+        window.PrintError(problem);
+        return false;
+    }
+    return true;
+}
+
+// After the Save series: the accuracy figures, the surface and the exports. Whatever fails
+// here, the files already written are still listed.
+int FinishAfterSave(CTevraView& view, const BatchOptions& options, BatchWindow& window,
+                    std::ostream& out, const AccuracyReferences& references,
+                    std::vector<std::string>& written) {
+    AccuracyOptions accuracy = options.accuracy;
+    accuracy.outputFolder = options.outputFolder;
+    try {
+        if (!ReportAccuracy(view, accuracy, references, out, written)) {
+            window.PrintError("誤差を測れる画素がありません（推定された法線がありません）");
+            return kExitFailure;
+        }
+    } catch (const FileError& error) {
+        window.PrintError(error.what());
+        return kExitFailure;
+    }
+    if (options.surface.Wanted() && !RunSurfaceStep(view, options.surface, options.outputFolder,
+                                                    window, out, options.quiet, written))
+        return kExitFailure;
+    return kExitSuccess;
+}
+
+int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out,
+        CreatedFolders& created) {
     CTevraView view(window);
     if (!view.IsUsable()) return kExitFailure;
     if (!ApplySettings(view, options.settings)) return kExitUsage;
@@ -60,13 +100,41 @@ int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out) {
         window.PrintError(reason);
         return kExitUsage;
     }
+    const Selection selection = ClassifySelection(options.files, view.m_width, view.m_height,
+                                                  view.m_minPairs, view.m_maxPairs);
+    const std::vector<std::string> lightPaths = LightPathsBySlot(selection);
+    for (const std::string& warning : LightFileWarnings(lightPaths)) window.PrintWarning(warning);
+
+    // The references are read now: a file of this run may replace them, and a bad one must
+    // cost no computing.
+    AccuracyReferences references;
+    try {
+        references = ReadAccuracyReferences(options.accuracy, view.m_width, view.m_height);
+    } catch (const FileError& error) {
+        window.PrintError(error.what());
+        return kExitFailure;
+    }
+    if (references.notUnit > 0)
+        window.PrintWarning("真の法線ファイル「" + options.accuracy.groundTruth +
+                            "」で、誤差を測る " + std::to_string(references.notUnit) +
+                            " 画素の法線の長さが 1 ではありません");
+
     // Before the long commands, so that a bad folder costs no computing.
-    if (!PrepareOutputFolder(window, options.outputFolder)) return kExitFailure;
-    if (!PrepareExportFolder(window, options.exportChoice)) return kExitFailure;
+    if (!PrepareOutputFolder(window, options.outputFolder, created)) return kExitFailure;
+    if (!PrepareExportFolder(window, options.exportChoice, &created)) return kExitFailure;
     if (!CheckSurfaceStep(options.surface, view.m_width, view.m_height, window)) return kExitFailure;
+    if (!CheckSurfacePaths(window, options.surface)) return kExitFailure;
 
     view.OpenSelection(options.files);
     if (window.HadError()) return kExitFailure;
+    const std::string overwritten =
+        FindOverwrittenInput(RunInputs(selection, options), RunOutputs(view, options));
+    if (!overwritten.empty()) {
+        window.PrintError(overwritten);
+        return kExitUsage;
+    }
+
+    window.SetBadLightFiles([&] { return ComputeFailureTriple(view, lightPaths); });
     view.OnCompute();
     if (window.HadError()) return kExitFailure;
     // A Compute that ended without a message has made its results; anything else is a fault.
@@ -75,11 +143,13 @@ int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out) {
         return kExitFailure;
     }
     if (options.iterate) {
+        window.SetBadLightFiles([&] { return IterateFailureTriple(view, lightPaths); });
         window.SetIterationLimit(view.m_iterations);
         view.OnComputeIterate();
         window.FinishProgress();
         if (window.HadError()) return kExitFailure;
     }
+    window.SetBadLightFiles(nullptr);
 
     // Results this run did not make are skipped instead of written black.
     window.SetOutputFolder(options.outputFolder);
@@ -89,24 +159,17 @@ int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out) {
             return window.RunSaveDialog(step.request);
         });
     std::vector<std::string> written = outcome.writtenPaths;
-    if (!outcome.failed) {
-        AccuracyOptions accuracy = options.accuracy;
-        accuracy.outputFolder = options.outputFolder;
+    int status = outcome.failed ? kExitFailure : kExitSuccess;
+    if (status == kExitSuccess) {
         try {
-            const auto pictures = ReportAccuracy(view, accuracy, out);
-            written.insert(written.end(), pictures.begin(), pictures.end());
-        } catch (const FileError& error) {
-            window.PrintError(error.what());
-            if (!options.quiet) ListWritten(out, written);
-            return kExitFailure;
+            status = FinishAfterSave(view, options, window, out, references, written);
+        } catch (const std::bad_alloc&) {
+            window.PrintError(kMessageNoMemory);
+            status = kExitFailure;
         }
     }
-    const bool surfaceFailed =
-        options.surface.Wanted() && !outcome.failed &&
-        !RunSurfaceStep(view, options.surface, options.outputFolder, window, out, options.quiet,
-                        written);
     if (!options.quiet) ListWritten(out, written);
-    if (outcome.failed || surfaceFailed || window.HadError()) return kExitFailure;
+    if (status != kExitSuccess || window.HadError()) return kExitFailure;
     return RunExport(view, options.exportChoice, window, out, options.quiet) ? kExitSuccess
                                                                              : kExitFailure;
 }
@@ -115,14 +178,18 @@ int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out) {
 
 int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
     BatchWindow window(out, err, options.quiet, options.showProgress);
+    CreatedFolders created;
+    int status = kExitFailure;
     try {
-        return Run(options, window, out);
+        status = Run(options, window, out, created);
     } catch (const std::bad_alloc&) {
         window.PrintError(kMessageNoMemory);
     } catch (const std::exception& error) {
         window.PrintError(error.what());
     }
-    return kExitFailure;
+    // A failed run leaves no empty folder of its own making.
+    if (status != kExitSuccess) created.RemoveEmpty();
+    return status;
 }
 
 }  // namespace tevra::batch

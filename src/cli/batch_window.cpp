@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include "cli/light_report.h"
+#include "workspace/tevra_view.h"
+
 namespace tevra::batch {
 
 BatchWindow::BatchWindow(std::ostream& out, std::ostream& err, bool quiet, bool showProgress)
@@ -14,9 +17,18 @@ void BatchWindow::PrintError(const std::string& text) {
     m_hadError = true;
 }
 
+void BatchWindow::PrintWarning(const std::string& text) {
+    m_bar.Finish();
+    m_err << "tevra-batch: 警告: " << text << '\n';
+    m_err.flush();
+}
+
 void BatchWindow::ShowMessage(const std::string& text, MessageKind kind) {
     if (kind == MessageKind::Error) {
-        PrintError(text);
+        if (text == kMessageBadLights && m_badLightFiles)
+            PrintError(DescribeBadTriple(text, m_badLightFiles()));
+        else
+            PrintError(text);
         return;
     }
     m_bar.Finish();

@@ -2,9 +2,12 @@
 // with a fixed folder and the proposed name, and the refinement progress becomes a bar.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/progress_bar.h"
 #include "workspace/window_layer.h"
@@ -26,6 +29,13 @@ class BatchWindow : public WindowLayer {
     bool HadError() const { return m_hadError; }
     // Prints a message of the tool itself on the error stream.
     void PrintError(const std::string& text);
+    // Prints a warning on the error stream; the run goes on and may still succeed.
+    void PrintWarning(const std::string& text);
+    // Gives the light files of the degenerate triple when a command reports one; they are
+    // added to that message.
+    void SetBadLightFiles(std::function<std::vector<std::string>()> files) {
+        m_badLightFiles = std::move(files);
+    }
 
     void ShowMessage(const std::string& text, MessageKind kind) override;
     std::optional<std::vector<std::string>> RunOpenDialog(const OpenDialogRequest&) override {
@@ -47,6 +57,7 @@ class BatchWindow : public WindowLayer {
     bool m_hadError = false;
     std::optional<std::string> m_folder;
     ProgressBar m_bar;
+    std::function<std::vector<std::string>()> m_badLightFiles;
 };
 
 }  // namespace tevra::batch

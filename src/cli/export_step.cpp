@@ -1,10 +1,14 @@
 #include "cli/export_step.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "cli/batch_window.h"
+#include "cli/created_folders.h"
 #include "imageio/export.h"
 #include "workspace/file_error.h"
 
@@ -22,17 +26,21 @@ void AddExportOptions(CLI::App& app, ExportChoice& choice) {
         ->capture_default_str();
 }
 
-bool PrepareExportFolder(BatchWindow& window, const ExportChoice& choice) {
+bool PrepareExportFolder(BatchWindow& window, const ExportChoice& choice, CreatedFolders* created) {
     if (choice.folder.empty()) return true;
     std::error_code error;
-    std::filesystem::create_directories(choice.folder, error);
-    if (error || !std::filesystem::is_directory(choice.folder, error)) {
-        window.PrintError(
-            "書き出しフォルダー「" + choice.folder + "」を用意できません: " +
-            SystemErrorText(error ? error.value() : static_cast<int>(std::errc::not_a_directory)));
-        return false;
-    }
-    return true;
+    if (created != nullptr)
+        created->Create(choice.folder, error);
+    else
+        std::filesystem::create_directories(choice.folder, error);
+    int cause = error ? error.value() : 0;
+    if (cause == 0 && !std::filesystem::is_directory(choice.folder, error))
+        cause = static_cast<int>(std::errc::not_a_directory);
+    if (cause == 0 && access(choice.folder.c_str(), W_OK | X_OK) != 0) cause = errno;
+    if (cause == 0) return true;
+    window.PrintError("書き出しフォルダー「" + choice.folder +
+                      "」を用意できません: " + SystemErrorText(cause));
+    return false;
 }
 
 bool RunExport(CTevraView& view, const ExportChoice& choice, BatchWindow& window, std::ostream& out,

@@ -14,6 +14,7 @@ class App;
 namespace tevra::batch {
 
 class BatchWindow;
+class CreatedFolders;
 
 struct ExportChoice {
     std::string folder;            // empty: no export
@@ -23,9 +24,11 @@ struct ExportChoice {
 // Adds --export DIR and --normal-y up|down to the tool's options.
 void AddExportOptions(CLI::App& app, ExportChoice& choice);
 
-// Creates the export folder, when one was given and is missing, before the long commands run.
-// False, with the message printed, when it cannot be made or is not a folder.
-bool PrepareExportFolder(BatchWindow& window, const ExportChoice& choice);
+// Creates the export folder, when one was given and is missing, before the long commands run,
+// noting in created (when given) the folders it made. False, with the message printed, when it
+// cannot be made, is not a folder or cannot be written into.
+bool PrepareExportFolder(BatchWindow& window, const ExportChoice& choice,
+                         CreatedFolders* created = nullptr);
 
 // Writes the exports into choice.folder (created when missing) when one was given, and lists
 // them on out unless quiet. Returns false, with the message printed, when a file fails.

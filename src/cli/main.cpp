@@ -3,16 +3,33 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cmath>
 #include <iostream>
 
 #include "cli/batch_pipeline.h"
 #include "cli/export_step.h"
 #include "cli/surface_options.h"
 #include "tevra_version.h"
+#include "output/temporary_files.h"
+#include "workspace/file_error.h"
+#include "workspace/thread_limit.h"
+
+namespace {
+
+// A usage error found after parsing: the message on standard error, then the status.
+int UsageError(const std::string& text) {
+    std::cerr << "tevra-batch: " << text << '\n';
+    return tevra::batch::kExitUsage;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // A closed output pipe must end a write with an error, not kill the tool.
     signal(SIGPIPE, SIG_IGN);
+    // A run interrupted during the Save series leaves no temporary file behind.
+    tevra::RemoveTemporaryFilesOnSignals();
     using tevra::batch::BatchOptions;
     BatchOptions options;
     bool noIterate = false;
@@ -26,7 +43,8 @@ int main(int argc, char** argv) {
                          "版を表示して終わります");
     app.footer(
         "終了ステータス: 0 成功、1 処理の失敗（光源方向、メモリ、ファイル）、"
-        "2 使い方の誤り、受け付けられない入力ファイル、負の設定値");
+        "2 使い方の誤り、受け付けられない入力ファイル、負の設定値、"
+        "自分の入力ファイルを上書きする実行");
     app.add_option("FILE", options.files, "画像ファイルと光源ファイル（開くダイアログで選ぶもの）")
         ->required();
     app.add_option("-o,--out", options.outputFolder, "書き出すフォルダー（無ければ作ります）")
@@ -45,7 +63,8 @@ int main(int argc, char** argv) {
                    "法線の平均の重み（実数）")
         ->capture_default_str();
     app.add_flag("--no-iterate", noIterate, "反復計算をせず、推定の結果だけを書き出します");
-    app.add_option("-j,--threads", options.threadCount, "スレッド数（0 はプロセッサーの数）")
+    app.add_option("-j,--threads", options.threadCount,
+                   "スレッド数（0 はプロセッサーの数。最大はその 4 倍、1024 まで）")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
     app.add_option("--ground-truth", options.accuracy.groundTruth,
@@ -64,7 +83,7 @@ int main(int argc, char** argv) {
                    "誤差の画像で赤になる角度（度）")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
-    app.add_flag("-q,--quiet", options.quiet, "エラーと角度誤差のほかは何も表示しません");
+    app.add_flag("-q,--quiet", options.quiet, "エラー、警告と角度誤差のほかは何も表示しません");
     tevra::batch::AddExportOptions(app, options.exportChoice);
     tevra::batch::AddSurfaceOptions(app, options.surface);
 
@@ -75,7 +94,24 @@ int main(int argc, char** argv) {
         // Help and version end well; every other parse error is a usage error.
         return status == 0 ? 0 : tevra::batch::kExitUsage;
     }
+    const std::string threads = tevra::ThreadSettingProblem("--threads", options.threadCount);
+    if (!threads.empty()) return UsageError(threads);
+    // NaN passes a comparison-based range check and would paint every pixel red.
+    if (!(std::isfinite(options.accuracy.errorScaleDegrees) &&
+          options.accuracy.errorScaleDegrees > 0.0))
+        return UsageError("--error-scale には正の有限の角度を指定してください");
     options.iterate = !noIterate;
     options.showProgress = !options.quiet && isatty(STDERR_FILENO) == 1;
-    return tevra::batch::RunBatch(options, std::cout, std::cerr);
+    const int status = tevra::batch::RunBatch(options, std::cout, std::cerr);
+    // Results that could not be reported are no success: a full disc or a closed pipe.
+    errno = 0;
+    std::cout.flush();
+    if (!std::cout) {
+        const int cause = errno;
+        std::cerr << "tevra-batch: 標準出力に書き込めません"
+                  << (cause != 0 ? "（" + tevra::SystemErrorText(cause) + "）" : std::string())
+                  << '\n';
+        return status == tevra::batch::kExitSuccess ? tevra::batch::kExitFailure : status;
+    }
+    return status;
 }

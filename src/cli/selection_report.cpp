@@ -17,6 +17,9 @@ std::string Join(const std::vector<std::string>& names) {
 std::string ExplainRejectedSelection(const std::vector<std::string>& paths, int width, int height,
                                      int minPairs, int maxPairs) {
     const Selection selection = ClassifySelection(paths, width, height, minPairs, maxPairs);
+    if (!selection.lostPaths.empty())
+        return TooManyFilesMessage(paths.size(), maxPairs) +
+               "。次のファイルが読まれずに残ります:" + Join(selection.lostPaths);
     if (selection.accepted && selection.pairCount >= minPairs) return {};
 
     // Each path alone, under the same rules, tells what it was taken for.

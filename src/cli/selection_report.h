@@ -9,7 +9,8 @@ namespace tevra::batch {
 // Applies the selection rules of Open to the paths. Returns an empty text when they make an
 // input set with at least minPairs complete pairs; otherwise the reason: how many images and
 // lights were recognised, which names were ignored and which carry an index or size that makes
-// the whole selection invalid.
+// the whole selection invalid; for more paths than entry positions, the files that would be
+// left out.
 std::string ExplainRejectedSelection(const std::vector<std::string>& paths, int width, int height,
                                      int minPairs, int maxPairs);
 

@@ -1,5 +1,6 @@
 #include "cli/surface_step.h"
 
+#include <new>
 #include <ostream>
 
 #include "cli/batch_window.h"
@@ -56,6 +57,8 @@ bool RunSurfaceStep(const CTevraView& view, const SurfaceStepOptions& options,
         window.PrintError(error.what());
     } catch (const FileError& error) {
         window.PrintError(error.what());
+    } catch (const std::bad_alloc&) {
+        window.PrintError(kMessageNoMemory);
     }
     return false;
 }

@@ -33,7 +33,7 @@ bool CheckSurfaceStep(const SurfaceStepOptions& options, int width, int height,
 // Integrates the refined normals (the estimated ones when Iterate did not run) and writes the
 // files that options ask for, default names in folder. Appends the paths written to written
 // and reports the figures on out unless quiet. Returns false after printing the error when the
-// normals cannot be integrated or a file fails.
+// normals cannot be integrated, a file fails or memory runs out.
 bool RunSurfaceStep(const CTevraView& view, const SurfaceStepOptions& options,
                     const std::string& folder, BatchWindow& window, std::ostream& out, bool quiet,
                     std::vector<std::string>& written);

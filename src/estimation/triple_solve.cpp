@@ -8,7 +8,9 @@ bool InvertLightTriple(const Vec3& a, const Vec3& b, const Vec3& c, double epsil
                        LightInverse& inverse) {
     const double det = a[0] * b[1] * c[2] + b[0] * c[1] * a[2] + c[0] * a[1] * b[2] -
                        a[0] * c[1] * b[2] - c[0] * b[1] * a[2] - b[0] * a[1] * c[2];
-    if (std::fabs(det) < epsilon) return false;
+    // A NaN is never below the tolerance, and an infinite determinant comes from lights that
+    // are not numbers either: both are as degenerate as a zero one.
+    if (std::fabs(det) < epsilon || !std::isfinite(det)) return false;
     const double bc[3] = {b[1] * c[2] - b[2] * c[1], b[2] * c[0] - b[0] * c[2],
                           b[0] * c[1] - b[1] * c[0]};
     const double ca[3] = {c[1] * a[2] - c[2] * a[1], c[2] * a[0] - c[0] * a[2],

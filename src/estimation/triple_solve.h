@@ -11,9 +11,9 @@ struct LightInverse {
     double row[3][3];
 };
 
-// Forms det = a · (b × c), expanded term by term; returns false when |det| < epsilon (the
-// triple is degenerate). Otherwise the inverse's columns are b × c, c × a and a × b, each
-// divided by det.
+// Forms det = a · (b × c), expanded term by term; returns false when |det| < epsilon or det is
+// not finite (the triple is degenerate). Otherwise the inverse's columns are b × c, c × a and a ×
+// b, each divided by det.
 bool InvertLightTriple(const Vec3& a, const Vec3& b, const Vec3& c, double epsilon,
                        LightInverse& inverse);
 

@@ -36,6 +36,21 @@ std::vector<double> AngularErrors(const Vec3Map& estimate, const Vec3Map& truth,
     return errors;
 }
 
+ReferenceCounts CountReference(const Vec3Map& truth, const std::vector<std::uint8_t>& mask) {
+    ReferenceCounts counts;
+    const int width = truth.Columns(), height = truth.Rows();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * width + x;
+            const double length = Length(truth[x][y]);
+            const bool inside = mask.empty() ? length > 0.0 : mask[i] != 0;
+            if (!inside) continue;
+            counts.measurable += std::isfinite(length) && length > 0.0;
+            counts.notUnit += !(std::fabs(length - 1.0) <= 1e-6);
+        }
+    return counts;
+}
+
 AngularErrorStats SummariseErrors(const std::vector<double>& errors) {
     std::vector<double> values;
     for (double e : errors)

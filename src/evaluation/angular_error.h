@@ -22,6 +22,15 @@ struct AngularErrorStats {
 std::vector<double> AngularErrors(const Vec3Map& estimate, const Vec3Map& truth,
                                   const std::vector<std::uint8_t>& mask);
 
+// What a set of true normals holds where it is evaluated (the pixels AngularErrors measures):
+// how many pixels can be measured at all (a finite true normal of positive length), and how
+// many true normals there are not of unit length (off by more than 1e-6, or not finite).
+struct ReferenceCounts {
+    std::size_t measurable = 0;
+    std::size_t notUnit = 0;
+};
+ReferenceCounts CountReference(const Vec3Map& truth, const std::vector<std::uint8_t>& mask);
+
 // Mean, median and 90th percentile over the entries that are not NaN.
 AngularErrorStats SummariseErrors(const std::vector<double>& errors);
 

@@ -1,14 +1,40 @@
 #include "evaluation/reference_files.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "input/readers.h"
+#include "workspace/file_error.h"
 
 namespace tevra {
 
+namespace {
+
+std::string GroupThousands(std::uintmax_t value) {
+    std::string digits = std::to_string(value);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, ",");
+    return digits;
+}
+
+// The whole of a file that must hold exactly size bytes: a longer one (a file with a header, a
+// picture of another size) would be read from its start as nonsense.
+std::vector<std::uint8_t> ReadExactFile(const std::string& path, std::size_t size) {
+    std::vector<std::uint8_t> bytes = ReadFileBytes(path, size);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > size)
+        throw FileError(path, "ファイルの大きさが違います（" + GroupThousands(size) +
+                                  " バイトのはずですが、" +
+                                  GroupThousands(static_cast<std::uintmax_t>(info.st_size)) +
+                                  " バイトあります）");
+    return bytes;
+}
+
+}  // namespace
+
 Vec3Map ReadNormalFileMap(const std::string& path, int width, int height) {
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(path, pixels * 24);
+    const std::vector<std::uint8_t> bytes = ReadExactFile(path, pixels * 24);
     Vec3Map map;
     map.Allocate(width, height);
     const std::uint8_t* p = bytes.data();
@@ -25,7 +51,7 @@ Vec3Map ReadNormalFileMap(const std::string& path, int width, int height) {
 }
 
 std::vector<std::uint8_t> ReadMaskFile(const std::string& path, int width, int height) {
-    return ReadFileBytes(path, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    return ReadExactFile(path, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
 }
 
 }  // namespace tevra

@@ -30,7 +30,12 @@ struct JpegError {
     std::longjmp(error->jump, 1);
 }
 
-void OnMessage(j_common_ptr, int) {}
+// Level −1 is a warning: a picture cut short (libjpeg fills the rest with grey) or damaged
+// data. Such a picture is not the photograph, so it fails like an error; trace messages of the
+// other levels are dropped.
+void OnMessage(j_common_ptr info, int level) {
+    if (level < 0) OnError(info);
+}
 
 struct Decoder {
     jpeg_decompress_struct info{};

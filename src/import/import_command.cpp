@@ -3,11 +3,13 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 
 #include "import/import_error.h"
 #include "import/import_set.h"
 #include "tevra_version.h"
 #include "workspace/file_error.h"
+#include "workspace/thread_limit.h"
 
 namespace tevra::import {
 
@@ -28,6 +30,15 @@ constexpr const char* kDescription =
     "16 ビットの画像はセット全体で共通の 1 つの係数で 8 "
     "ビットにします（画像どうしの明るさの比は保た"
     "れます）。既定ではセットの最も明るい 0.1 % の値が 255 になる係数、--white で指定もできます。";
+
+// Options that do not make a request: exit status 2, as for arguments the parser refuses.
+class UsageError : public std::runtime_error {
+  public:
+    explicit UsageError(const std::string& text) : std::runtime_error(text) {}
+};
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
 
 bool ParseCrop(const std::string& text, Region& region) {
     int values[4] = {};
@@ -97,25 +108,30 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     try {
         app.parse(static_cast<int>(argv.size()), argv.data());
     } catch (const CLI::ParseError& e) {
-        return app.exit(e, out, err);
+        // Help ends well; every other parse error is a usage error, whatever the parser's code.
+        return app.exit(e, out, err) == 0 ? 0 : kExitUsage;
     }
 
     try {
+        const std::string threads = ThreadSettingProblem("--threads", request.threads);
+        if (!threads.empty()) throw UsageError(threads);
+        const std::string prefix = PrefixProblem(request.prefix);
+        if (!prefix.empty()) throw UsageError(prefix);
         if (!ParseRadiometry(linearize, request.radiometry))
-            throw ImportError(
+            throw UsageError(
                 "--linearize には none、srgb または正のガンマ値を指定してください（「" + linearize +
                 "」）");
         if (!crop.empty()) {
             Region region;
             if (!ParseCrop(crop, region))
-                throw ImportError("--crop は X,Y,幅,高さ の 4 つの整数で指定してください（「" +
-                                  crop + "」）");
+                throw UsageError("--crop は X,Y,幅,高さ の 4 つの整数で指定してください（「" +
+                                 crop + "」）");
             request.crop = region;
         }
         if (whiteOption->count() > 0) request.white = white;
         if (!lpFile.empty()) {
             if (!images.empty())
-                throw ImportError(
+                throw UsageError(
                     "--lp を使うときは画像を並べないでください（画像は .lp ファイルから読みます）");
             for (const LpEntry& entry : ReadLpFile(lpFile)) {
                 std::error_code ignored;
@@ -133,8 +149,7 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
             for (const std::string& file : lightFiles)
                 request.lights.push_back(ReadSingleLightFile(file));
         } else {
-            throw ImportError(
-                "光源方向を --lights、--lp、--light-files のどれかで指定してください");
+            throw UsageError("光源方向を --lights、--lp、--light-files のどれかで指定してください");
         }
         request.folding.flipY = flipY;
         request.folding.normalize = normalize;
@@ -153,15 +168,18 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
             for (const std::string& stale : result.removedFiles)
                 out << "前の書き出しの残りを削除しました: " << stale << "\n";
         }
+    } catch (const UsageError& e) {
+        err << "tevra-import: " << e.what() << "\n";
+        return kExitUsage;
     } catch (const ImportError& e) {
         err << "tevra-import: " << e.what() << "\n";
-        return 1;
+        return kExitFailure;
     } catch (const FileError& e) {
         err << "tevra-import: " << e.what() << "\n";
-        return 1;
+        return kExitFailure;
     } catch (const std::bad_alloc&) {
         err << "tevra-import: メモリが足りません\n";
-        return 1;
+        return kExitFailure;
     }
     return 0;
 }

@@ -1,15 +1,19 @@
 #include "import/import_set.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <memory>
 
 #include "imageio/image_read.h"
 #include "import/import_error.h"
 #include "output/atomic_file.h"
 #include "workspace/file_error.h"
 #include "workspace/parallel.h"
+#include "workspace/tevra_view.h"
 
 namespace tevra::import {
 
@@ -35,9 +39,48 @@ void CheckCounts(const ImportRequest& r) {
                           " 枚です（1 枚に 1 つの光源方向が必要です）");
     if (r.white && !(*r.white > 0.0 && std::isfinite(*r.white)))
         throw ImportError("白の値は正の数でなければなりません");
+    const std::string prefix = PrefixProblem(r.prefix);
+    if (!prefix.empty()) throw ImportError(prefix);
+}
+
+std::string ImageFileName(const std::string& base, std::size_t index) {
+    return base + "." + std::to_string(index) + "." + std::to_string(kFrameWidth) + "." +
+           std::to_string(kFrameHeight) + ".uchar.img.tev";
+}
+
+std::string LightFileName(const std::string& base, std::size_t index) {
+    return base + "." + std::to_string(index) + ".light.tev";
 }
 
 }  // namespace
+
+std::string PrefixProblem(const std::string& prefix) {
+    if (prefix.empty() || prefix == "." || prefix == ".." || prefix.find('/') != std::string::npos)
+        return "PREFIX「" + prefix +
+               "」は使えません（ファイル名の一部なので、空、「.」、「..」や「/」を含むものは"
+               "使えません。書き出す場所は -o で指定します）";
+    return {};
+}
+
+std::uint64_t DecodeCost(int width, int height) {
+    const auto w = static_cast<std::uint64_t>(width), h = static_cast<std::uint64_t>(height);
+    // The file's rows and the samples (four channels of two bytes each), and the fit's rows
+    // resampled to the frame's width (three doubles a pixel).
+    return w * h * 4 * (2 + 2) + h * kFrameWidth * 3 * sizeof(double);
+}
+
+int PicturesDecodedTogether(int wanted, int width, int height, std::uint64_t budget) {
+    const std::uint64_t cost = std::max<std::uint64_t>(1, DecodeCost(width, height));
+    const std::uint64_t fit = budget / cost;
+    return static_cast<int>(std::min<std::uint64_t>(fit, static_cast<std::uint64_t>(wanted)));
+}
+
+std::uint64_t DefaultDecodeBudget() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return std::uint64_t{1} << 30;
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) / 4;
+}
 
 std::uint8_t Quantise(double linear, double factor) {
     const double level = std::clamp(linear * factor, 0.0, 255.0);  // also keeps NaN out
@@ -77,8 +120,18 @@ ImportResult ImportSet(const ImportRequest& request) {
     const std::vector<double> table8 = LinearTable(8, request.radiometry);
     const std::vector<double> table16 = LinearTable(16, request.radiometry);
     // Decoding is serial within one file, so several images are decoded at once; a few only,
-    // since a decoded photograph can take hundreds of megabytes. The frames do not depend on it.
-    const int together = std::min({threads, static_cast<int>(n), kImagesDecodedTogether});
+    // and no more than the budget holds, since a decoded photograph can take gigabytes. The
+    // frames do not depend on it.
+    const std::uint64_t budget =
+        request.decodeBudget > 0 ? request.decodeBudget : DefaultDecodeBudget();
+    const int together =
+        PicturesDecodedTogether(std::min({threads, static_cast<int>(n), kImagesDecodedTogether}),
+                                widths[0], heights[0], budget);
+    if (together == 0)
+        throw ImportError(
+            std::string(kMessageNoMemory) + "（「" + Name(request.images[0]) + "」などは " +
+            Size(widths[0], heights[0]) + " 画素で、1 枚を読むだけで約 " +
+            std::to_string(DecodeCost(widths[0], heights[0]) >> 20) + " MB 要ります）");
     const int inner = std::max(1, threads / together);
     std::vector<Frame> frames(n);
     std::vector<int> depths(n, 0);
@@ -128,7 +181,10 @@ ImportResult ImportSet(const ImportRequest& request) {
         throw FileError(request.folder,
                         "フォルダーを作れません（" + SystemErrorText(error.value()) + "）");
     const std::string base = (std::filesystem::path(request.folder) / request.prefix).string();
+    // The whole set is written under temporary names first and renamed only when every file
+    // is whole: a failure or an interruption leaves the earlier set as it was, never a mix.
     std::size_t clipped = 0;
+    std::vector<std::unique_ptr<AtomicFileWriter>> pending;
     for (std::size_t i = 0; i < n; ++i) {
         const Frame& f = frames[i];
         std::vector<std::uint8_t> bytes(f.rgb.size());
@@ -136,21 +192,19 @@ ImportResult ImportSet(const ImportRequest& request) {
             bytes[k] = Quantise(f.rgb[k], result.factor);
             clipped += f.rgb[k] * result.factor >= 254.5;
         }
-        const std::string index = std::to_string(i);
-        result.imageFiles.push_back(base + "." + index + "." + std::to_string(kFrameWidth) + "." +
-                                    std::to_string(kFrameHeight) + ".uchar.img.tev");
-        WriteWholeFile(result.imageFiles.back(), bytes.data(), bytes.size());
-        result.lightFiles.push_back(base + "." + index + ".light.tev");
+        result.imageFiles.push_back(ImageFileName(base, i));
+        pending.push_back(std::make_unique<AtomicFileWriter>(result.imageFiles.back()));
+        pending.back()->Write(bytes.data(), bytes.size());
+        result.lightFiles.push_back(LightFileName(base, i));
         const std::string text = FormatLightFile(result.lights[i]);
-        WriteWholeFile(result.lightFiles.back(), text.data(), text.size());
+        pending.push_back(std::make_unique<AtomicFileWriter>(result.lightFiles.back()));
+        pending.back()->Write(text.data(), text.size());
     }
+    for (const auto& writer : pending) writer->Commit();
     // Files of an earlier, larger import under the same prefix would join this set when the
     // folder's files are selected together; they are removed.
-    for (int i = static_cast<int>(n); i < kMaxImages; ++i) {
-        const std::string index = std::to_string(i);
-        for (const std::string& stale : {base + "." + index + "." + std::to_string(kFrameWidth) +
-                                             "." + std::to_string(kFrameHeight) + ".uchar.img.tev",
-                                         base + "." + index + ".light.tev"}) {
+    for (std::size_t i = n; i < static_cast<std::size_t>(kMaxImages); ++i) {
+        for (const std::string& stale : {ImageFileName(base, i), LightFileName(base, i)}) {
             std::error_code ignored;
             if (std::filesystem::is_regular_file(stale, ignored) &&
                 std::filesystem::remove(stale, ignored))

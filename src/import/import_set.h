@@ -1,6 +1,7 @@
 // Importing a set of photographs with their light directions as an input set of the program.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct ImportRequest {
     std::string folder = ".";
     std::string prefix = "scene";
     int threads = 0;  // 0: one per processor
+    // Most bytes the pictures being decoded at one time may take; 0: a quarter of the physical
+    // memory. Fewer pictures are decoded together when the set is large.
+    std::uint64_t decodeBudget = 0;
 };
 
 struct ImportResult {
@@ -46,13 +50,32 @@ struct ImportResult {
         removedFiles;  // files of indices beyond this set, left by an earlier import
 };
 
-// Checks the set (count 3 to 10, one light per image, one size), reads every image, fits it,
-// scales the whole set with one factor and writes the image and light files (each replaced
-// whole). Image and light files of the same prefix with indices beyond the set (left by an
-// earlier, larger import) are removed, so that the folder holds one set per prefix. Throws
-// ImportError for a set that does not fit together, FileError for a file that cannot be read or
-// written; nothing is written when any image fails to read.
+// Checks the set (count 3 to 10, one light per image, one size, a prefix that is a file-name
+// part), reads every image, fits it, scales the whole set with one factor and writes the image
+// and light files: all of them under temporary names first, then each renamed over its target,
+// so that a failure or an interruption leaves the earlier set whole. Only then are image and
+// light files of the same prefix with indices beyond the set (left by an earlier, larger import)
+// removed, so that the folder holds one set per prefix. Throws ImportError for a set that does
+// not fit together or a picture too large for the decode budget ("メモリが足りません"),
+// FileError for a file that cannot be read or written; nothing is written when any image fails
+// to read.
 ImportResult ImportSet(const ImportRequest& request);
+
+// Why a prefix cannot be used, or empty: it must be a part of a file name, not a path ("/"), not
+// empty, "." or "..".
+std::string PrefixProblem(const std::string& prefix);
+
+// Bytes that decoding and fitting one picture of width × height may hold at its peak: the
+// file's own rows and the samples (up to four channels of two bytes), and its rows resampled to
+// the frame's width.
+std::uint64_t DecodeCost(int width, int height);
+
+// How many pictures of width × height to decode at one time: at most `wanted`, and no more than
+// fit into budget bytes; 0 when not even one fits.
+int PicturesDecodedTogether(int wanted, int width, int height, std::uint64_t budget);
+
+// The default decode budget: a quarter of the physical memory.
+std::uint64_t DefaultDecodeBudget();
 
 // The 8-bit level of a linear value under the set's factor: rounded, limited to 0..255.
 std::uint8_t Quantise(double linear, double factor);

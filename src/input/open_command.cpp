@@ -33,6 +33,12 @@ void CTevraView::OnFileOpen() {
 void CTevraView::OpenSelection(const std::vector<std::string>& paths) {
     if (!m_usable) return;
     const Selection selection = ClassifySelection(paths, m_width, m_height, m_minPairs, m_maxPairs);
+    // Past the last entry position later paths overwrite earlier ones: a file would be left
+    // out unseen, so the selection is refused aloud and nothing changes.
+    if (!selection.lostPaths.empty()) {
+        m_window.ShowMessage(TooManyFilesMessage(paths.size(), m_maxPairs), MessageKind::Error);
+        return;
+    }
     if (!selection.accepted) return;
 
     // Every file is read into scratch storage first; the workspace changes only when all of

@@ -14,6 +14,11 @@ int ReadNameNumber(const std::string& text) {
     return static_cast<int>(value);
 }
 
+std::string TooManyFilesMessage(std::size_t chosen, int maxPairs) {
+    return "ファイルが " + std::to_string(chosen) + " 個選ばれました。一度に選べるのは " +
+           std::to_string(2 * maxPairs) + " 個までです";
+}
+
 namespace {
 
 // The number after the last "." of text, or of the whole text when it has no dot.
@@ -106,9 +111,10 @@ Selection ClassifySelection(const std::vector<std::string>& paths, int width, in
             s.imageCount = maxPairs + 9999;
             s.lightCount = maxPairs + 9999;
         }
-        if (f < static_cast<int>(s.entries.size()))
+        if (f < static_cast<int>(s.entries.size())) {
+            s.lostPaths.push_back(s.entries[static_cast<std::size_t>(f)].path);
             s.entries[static_cast<std::size_t>(f)] = entry;
-        else
+        } else
             s.entries.push_back(entry);
         ++entryCount;
     }

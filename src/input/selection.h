@@ -22,12 +22,18 @@ struct Selection {
     std::vector<int> slotOfIndex;  // maxPairs entries: slot of a complete index, or -1
     int pairCount = 0;
     std::string baseName;  // the common prefix of the names, or empty when there is none
+    // Paths that a later path overwrote in the last entry position, in selection order: the
+    // files that such a selection would silently leave out.
+    std::vector<std::string> lostPaths;
 };
 
 // Classifies the paths from their right end ("prefix.index.width.height.uchar.img.tev",
 // "prefix.index.light.tev"), applies the counting rules and pairs complete indices into slots.
 Selection ClassifySelection(const std::vector<std::string>& paths, int width, int height,
                             int minPairs, int maxPairs);
+
+// The message for a selection that loses files: how many were chosen and how many can be.
+std::string TooManyFilesMessage(std::size_t chosen, int maxPairs);
 
 // The C library's atoi, but saturating at the int range instead of overflowing.
 int ReadNameNumber(const std::string& text);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "output/temporary_files.h"
 #include "workspace/file_error.h"
 
 namespace tevra {
@@ -73,6 +74,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_path(path), m_ta
 AtomicFileWriter::~AtomicFileWriter() {
     if (m_fd >= 0) ::close(m_fd);
     if (!m_committed && !m_temporary.empty()) ::unlink(m_temporary.c_str());
+    ForgetTemporaryFile(m_signalSlot);
 }
 
 void AtomicFileWriter::OpenDirect() {
@@ -89,13 +91,18 @@ void AtomicFileWriter::OpenTemporary(const std::string& folder, bool keepMode, m
     const std::string prefix = (folder == "/" ? std::string("/") : folder + "/") + ".tevra-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = prefix + RandomSuffix() + ".tmp";
+        // Noted before it exists, so that no moment leaves it unknown to a signal handler.
+        m_signalSlot = RegisterTemporaryFile(name.c_str());
         // 0666 less the umask, as for any new file.
         m_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0) {
             m_temporary = std::move(name);
             break;
         }
-        if (errno != EEXIST) Fail(kCannotCreate, errno);
+        const int error = errno;
+        ForgetTemporaryFile(m_signalSlot);
+        m_signalSlot = -1;
+        if (error != EEXIST) Fail(kCannotCreate, error);
     }
     if (m_fd < 0) Fail(kCannotCreate, EEXIST);
     if (keepMode) {
@@ -135,6 +142,8 @@ void AtomicFileWriter::Commit() {
     if (::close(fd) != 0 && errno != EINTR) Fail(kCannotWrite, errno);
     if (!m_direct) {
         if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) Fail(kCannotReplace, errno);
+        ForgetTemporaryFile(m_signalSlot);
+        m_signalSlot = -1;
         SyncFolder(FolderOf(m_target));
     }
     m_committed = true;

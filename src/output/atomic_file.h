@@ -40,6 +40,7 @@ class AtomicFileWriter {
     std::string m_path;       // the name the user gave, used in every message
     std::string m_target;     // the file that is replaced (the path with links resolved)
     std::string m_temporary;  // empty when writing directly
+    int m_signalSlot = -1;    // where a signal handler finds the temporary file
     int m_fd = -1;
     bool m_direct = false;
     bool m_committed = false;

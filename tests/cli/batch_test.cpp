@@ -283,6 +283,10 @@ TEST_F(BatchToolTest, RejectsBadInputWithStatusAndReason) {
     };
     const std::string out = m_out.Path().string();
     const std::string blocker = m_scratch.Write("blocker", "x");
+    // The eight files of the set and 13 notes: the 21st path would overwrite the 20th.
+    std::vector<std::string> crowded = all;
+    for (int i = 0; i < 13; ++i)
+        crowded.push_back(m_scratch.Write("note" + std::to_string(i) + ".txt", "x"));
 
     const Case cases[] = {
         {"three lights for four images",
@@ -295,6 +299,11 @@ TEST_F(BatchToolTest, RejectsBadInputWithStatusAndReason) {
                                m_scratch.Write("scene.12.light.tev", "0\n0\n1\n")}),
          2,
          {"選択全体を無効にするファイル", "scene.12.light.tev"}},
+        {"more paths than entry positions",
+         with({"--out", out}, crowded),
+         2,
+         {"ファイルが 21 個選ばれました。一度に選べるのは 20 個までです",
+          "次のファイルが読まれずに残ります:\n  " + crowded[19] + "\n"}},
         {"negative median weight",
          with({"--out", out, "--normal-median-weight=-1"}, all),
          2,

@@ -135,7 +135,12 @@ TEST_F(SurfaceStepTest, BadOptionsAndFilesEndWithAStatusAndAReason) {
          1,
          "ファイル「" + missing + "」",
          false},
-        {"unwritable mesh", {"--mesh", unwritable}, 1, "ファイル「" + unwritable + "」", true},
+        // Found before computing: a run must not fail at its last step for a missing folder.
+        {"unwritable mesh",
+         {"--mesh", unwritable},
+         1,
+         "「" + unwritable + "」に書き出せません",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

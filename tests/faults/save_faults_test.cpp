@@ -2,6 +2,7 @@
 // file, the file that was there before keeps its old bytes, and no half-written file is left.
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,8 @@
 #include <set>
 
 #include "child_process.h"
+#include "output/atomic_file.h"
+#include "output/temporary_files.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
@@ -172,6 +175,51 @@ TEST_P(SaveFaultTest, FailsWithOneMessageAndLosesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveFaultTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A run ended by a signal while files are being written removes their temporary files, then
+// ends as the signal ends a program; a signal the caller ignores stays ignored.
+TEST(SaveSignalTest, InterruptedWritesLeaveNoTemporaryFile) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        testing::TempDir dir;
+        const fs::path target = dir.Path() / "scene-albedo-color.bmp";
+        std::ofstream(target) << "old";
+        const auto outcome = testing::RunInChild(
+            [&](std::string& report) {
+                RemoveTemporaryFilesOnSignals();
+                // Two files in flight at once, one of them a new name.
+                AtomicFileWriter first(target.string());
+                AtomicFileWriter second((dir.Path() / "scene.640.480.normal.tev").string());
+                const std::string bytes(1 << 20, 'x');
+                first.Write(bytes.data(), bytes.size());
+                second.Write(bytes.data(), bytes.size());
+                ::raise(signal);
+                report = "the signal did not end the program";
+                return 1;
+            },
+            30);
+        EXPECT_FALSE(outcome.exited) << outcome.Describe();
+        EXPECT_EQ(outcome.signal, signal) << outcome.Describe();
+        EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"scene-albedo-color.bmp"});
+        EXPECT_EQ(ReadAll(target), "old");
+    }
+
+    testing::TempDir dir;
+    const auto ignored = testing::RunInChild(
+        [&](std::string& report) {
+            ::signal(SIGTERM, SIG_IGN);
+            RemoveTemporaryFilesOnSignals();
+            AtomicFileWriter writer((dir.Path() / "kept.bmp").string());
+            writer.Write("new", 3);
+            ::raise(SIGTERM);
+            writer.Commit();
+            report = "committed";
+            return 0;
+        },
+        30);
+    EXPECT_TRUE(ignored.exited && ignored.exitCode == 0) << ignored.Describe();
+    EXPECT_EQ(ReadAll(dir.Path() / "kept.bmp"), "new");
+}
 
 }  // namespace
 }  // namespace tevra

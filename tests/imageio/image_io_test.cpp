@@ -324,7 +324,20 @@ TEST(Readers, UnreadableFilesAreReportedByName) {
     std::ifstream in(dir.File("good.png"), std::ios::binary);
     const std::string png((std::istreambuf_iterator<char>(in)), {});
     std::filesystem::create_directory(dir.File("folder.png"));
+    // A whole JPEG, then the same cut to a tenth (libjpeg would fill the rest with grey) and
+    // with a stray marker in its data (libjpeg would skip to it).
+    std::vector<std::uint8_t> noise(256 * 256 * 3);
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+    ASSERT_NE(stbi_write_jpg(dir.File("whole.jpg").c_str(), 256, 256, 3, noise.data(), 90), 0);
+    std::ifstream jpegIn(dir.File("whole.jpg"), std::ios::binary);
+    std::string jpeg((std::istreambuf_iterator<char>(jpegIn)), {});
+    ASSERT_EQ(ReadImage(dir.File("whole.jpg")).width, 256);
+    std::string damaged = jpeg;
+    damaged.replace(damaged.size() / 2, 2, "\xFF\xD3");
     const std::pair<std::string, std::string> cases[] = {
+        {dir.Write("tenth.jpg", jpeg.substr(0, jpeg.size() / 10)), "JPEG として読めません"},
+        {dir.Write("damaged.jpg", damaged), "JPEG として読めません"},
         {dir.File("missing.png"), "見つかりません"},
         {dir.File("folder.png"), "フォルダー"},
         {dir.Write("empty.png", ""), "空のファイル"},

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "imageio/image_write.h"
+#include "import/import_error.h"
 #include "import/import_set.h"
 #include "input/readers.h"
 #include "scene/scene_generator.h"
@@ -288,6 +289,7 @@ TEST_F(ImportCommandTest, SetsThatDoNotFitTogetherAreRefusedAndWriteNothing) {
         const char* name;
         std::vector<std::string> args;
         const char* message;
+        int status = 1;  // 2 for options that do not make a request
     };
     const Case cases[] = {
         {"different size",
@@ -312,24 +314,150 @@ TEST_F(ImportCommandTest, SetsThatDoNotFitTogetherAreRefusedAndWriteNothing) {
          {images[0], images[1], images[2], images[3], "--lights", lights, "--intensities",
           dir.Write("j.txt", "1\n2\n3\n")},
          "光源の強さが 3 個"},
-        {"no lights", {images[0], images[1], images[2]}, "--lights、--lp、--light-files"},
+        {"no lights", {images[0], images[1], images[2]}, "--lights、--lp、--light-files", 2},
         {"bad crop",
          {images[0], images[1], images[2], images[3], "--lights", lights, "--crop",
           "600,0,100,100"},
          "はみ出しています"},
         {"bad linearize",
          {images[0], images[1], images[2], "--lights", lights, "--linearize", "log"},
-         "--linearize"},
+         "--linearize",
+         2},
+        {"crop not four numbers",
+         {images[0], images[1], images[2], images[3], "--lights", lights, "--crop", "1,2"},
+         "--crop",
+         2},
+        {"images beside an lp file", {images[0], "--lp", lpPath}, "--lp", 2},
+        {"huge thread count",
+         {images[0], images[1], images[2], images[3], "--lights", lights, "--threads", "65536"},
+         "--threads のスレッド数 65536 は使えません",
+         2},
+        {"unknown option", {images[0], "--colour"}, "--colour", 2},
+        {"thread count not a number",
+         {images[0], images[1], images[2], "--lights", lights, "--threads", "many"},
+         "--threads",
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"-o", dir.File("out")});
         const Run run = Import(args);
-        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(dir.File("out")));
     }
+}
+
+TEST_F(ImportCommandTest, PrefixIsAFileNamePartOnly) {
+    TempDir dir;
+    const std::vector<std::string> images = WriteWide(dir.Path().string());
+    const std::string lights = WriteLightList(dir, scene->lights);
+    // A set of an earlier import beside the output folder, which "../v/victim" would reach.
+    std::filesystem::create_directory(dir.File("v"));
+    const std::string victim = dir.Write("v/victim.0.light.tev", "0\n0\n1\n");
+    for (const char* prefix : {"../v/victim", "/", "a/b", "", ".", ".."}) {
+        SCOPED_TRACE(prefix);
+        std::vector<std::string> args = images;
+        args.insert(args.end(), {"--lights", lights, "-o", dir.File("out/set"), "-p", prefix});
+        const Run run = Import(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("PREFIX「" + std::string(prefix) + "」は使えません"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("out")));
+        EXPECT_EQ(ReadFile(victim), "0\n0\n1\n");
+    }
+    // The library refuses it too, whoever calls it.
+    ImportRequest request;
+    request.images = images;
+    request.lights = scene->lights;
+    request.folder = dir.File("out");
+    request.prefix = "../v/victim";
+    EXPECT_THROW(ImportSet(request), ImportError);
+}
+
+TEST_F(ImportCommandTest, FailedImportLeavesTheEarlierSetWhole) {
+    TempDir dir;
+    const std::vector<std::string> images = WriteWide(dir.Path().string());
+    // An earlier set of five under the prefix: the scene's four and one more.
+    std::vector<std::string> five = images;
+    five.push_back(images[0]);
+    std::vector<Vec3> fiveLights = scene->lights;
+    fiveLights.push_back(scene->lights[0]);
+    std::vector<std::string> args = five;
+    args.insert(args.end(), {"--lights", WriteLightList(dir, fiveLights), "--white", "65535", "-o",
+                             dir.File("out"), "-q"});
+    ASSERT_EQ(Import(args).status, 0);
+    std::vector<std::string> earlier;
+    for (int i = 0; i < 5; ++i)
+        for (const std::string tail : {".640.480.uchar.img.tev", ".light.tev"})
+            earlier.push_back(dir.File("out/scene." + std::to_string(i) + tail));
+    std::vector<std::string> before;
+    for (const std::string& path : earlier) before.push_back(ReadFile(path));
+
+    // The new set of four (darker) cannot write its third light: a folder holds that name.
+    std::filesystem::remove(earlier[5]);
+    std::filesystem::create_directory(earlier[5]);
+    before[5].clear();
+    args = images;
+    args.insert(args.end(), {"--lights", WriteLightList(dir, scene->lights), "--white", "30000",
+                             "-o", dir.File("out"), "-q"});
+    const Run run = Import(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(earlier[5]), std::string::npos) << run.err;
+    for (std::size_t k = 0; k < earlier.size(); ++k) {
+        SCOPED_TRACE(earlier[k]);
+        if (k == 5) continue;
+        EXPECT_EQ(ReadFile(earlier[k]), before[k]);  // neither replaced nor removed
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("out")))
+        EXPECT_NE(entry.path().filename().string().rfind(".tevra-", 0), 0u) << entry.path();
+}
+
+TEST_F(ImportCommandTest, DecodingStaysWithinItsMemoryBudget) {
+    const std::uint64_t cost = DecodeCost(640, 480);
+    EXPECT_EQ(cost, 640u * 480 * 16 + 480u * 640 * 24);
+    struct Case {
+        int wanted;
+        std::uint64_t budget;
+        int together;
+    };
+    const Case cases[] = {
+        {4, 100 * cost, 4}, {4, 4 * cost, 4}, {4, 4 * cost - 1, 3},
+        {4, cost, 1},       {4, cost - 1, 0}, {1, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PicturesDecodedTogether(c.wanted, 640, 480, c.budget), c.together)
+            << c.wanted << " " << c.budget;
+    // 20000 × 20000 pictures: one alone takes 6.7 GB.
+    EXPECT_EQ(PicturesDecodedTogether(4, 20000, 20000, std::uint64_t{8} << 30), 1);
+
+    // One at a time gives the same set as several; not even one fails before anything is read.
+    TempDir dir;
+    ImportRequest request;
+    request.images = WriteWide(dir.Path().string());
+    request.lights = scene->lights;
+    request.white = 65535.0;
+    request.threads = 4;
+    request.folder = dir.File("many");
+    ImportSet(request);
+    request.decodeBudget = cost;
+    request.folder = dir.File("one");
+    ImportSet(request);
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "/scene." + std::to_string(i) + ".640.480.uchar.img.tev";
+        EXPECT_EQ(ReadFile(dir.File("one") + name), ReadFile(dir.File("many") + name));
+    }
+    request.decodeBudget = cost - 1;
+    request.folder = dir.File("none");
+    try {
+        ImportSet(request);
+        ADD_FAILURE() << "no error";
+    } catch (const ImportError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind(kMessageNoMemory, 0), 0u) << error.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("none")));
 }
 
 TEST_F(ImportCommandTest, GreyWideImagesAreReplicatedAndPerImageLightFilesWork) {

@@ -73,6 +73,29 @@ TEST(OpenCommandTest, CancelledOrRejectedSelectionChangesNothing) {
     EXPECT_TRUE(window.paneTexts.empty());
 }
 
+TEST(OpenCommandTest, SelectionThatWouldLoseAFileIsRefusedAloud) {
+    // Ten pairs and one more file: 21 stored entries, so the last pair's light would be lost.
+    LoadedScene data(10);
+    const std::string notes = data.dir.Write("notes.txt", "x");
+    std::vector<std::string> paths = data.files.Selection();
+    paths.push_back(notes);
+    testing::RecordingWindow window;
+    CTevraView view(window, kW, kH);
+    view.OpenSelection(paths);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.messages[0].text,
+              "ファイルが 21 個選ばれました。一度に選べるのは 20 個までです");
+    EXPECT_EQ(view.m_pairCount, 0);
+    EXPECT_EQ(view.m_modeReady[0], 0);
+    EXPECT_TRUE(window.paneTexts.empty());
+
+    // A path without a dot takes no position: 20 stored entries lose nothing and load.
+    paths.back() = data.dir.Write("README", "x");
+    view.OpenSelection(paths);
+    EXPECT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(view.m_pairCount, 10);
+}
+
 TEST(OpenCommandTest, ImageIndexIsResetOnlyWhenBeyondTheNewPairs) {
     for (const auto& [start, expected] : {std::pair{7, 0}, std::pair{2, 2}}) {
         LoadedScene data(3);

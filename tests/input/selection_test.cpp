@@ -99,6 +99,8 @@ TEST(SelectionTest, EntriesBeyondTwentyOverwriteTheLastPosition) {
     const Selection s = ClassifySelection(paths, 640, 480, 3, 10);
     ASSERT_EQ(s.entries.size(), 20u);
     EXPECT_EQ(s.entries.back().path, "q.last.txt");
+    // Positions 0 to 18 keep their paths; every one that passed through position 19 is lost.
+    EXPECT_EQ(s.lostPaths, std::vector<std::string>(paths.begin() + 19, paths.end() - 1));
     EXPECT_TRUE(s.accepted);
     EXPECT_EQ(s.baseName, "");  // "q" shares nothing with "p"
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "input/readers.h"
 #include "refinement/estimate_median.h"
 #include "refinement/normal_rule.h"
 #include "refinement/refinement_run.h"
@@ -208,6 +209,47 @@ TEST(IterateTest, RepeatedLightIsRefusedAlthoughComputeSucceeded) {
     ASSERT_EQ(window.messages.size(), 2u);
     EXPECT_EQ(window.messages[1].text, kMessageBadLights);
     EXPECT_EQ(window.messages[1].kind, MessageKind::Error);
+}
+
+// A light file reading "nan", "inf" or "1e400" gives a determinant that is not finite: a NaN is
+// never below the tolerance, yet the triple is as degenerate as a zero one. In a light Compute
+// chooses, Compute refuses; in the one it never chooses (the brightest image), Compute succeeds
+// and Iterate refuses before anything changes.
+TEST(IterateTest, LightsThatAreNotNumbersAreDegenerateInComputeAndIterate) {
+    const int values[4] = {50, 60, 70, 255};
+    for (const char* text : {"nan", "-nan", "inf", "-inf", "1e400"}) {
+        for (const int slot : {0, 3}) {
+            SCOPED_TRACE(std::string(text) + " in light " + std::to_string(slot));
+            RecordingWindow window;
+            CTevraView view(window, kW, kH);
+            view.m_pairCount = 4;
+            for (int s = 0; s < 4; ++s) {
+                view.m_lights[s] = kUnitZLights[s];
+                for (int x = 0; x < kW; ++x)
+                    for (int y = 0; y < kH; ++y)
+                        for (int c = 0; c < 3; ++c)
+                            view.m_images[s][x][y][c] =
+                                static_cast<std::uint8_t>(values[s] - c - x);
+            }
+            view.m_lights[slot][0] = ParseLightNumber(text);
+            ASSERT_FALSE(std::isfinite(view.m_lights[slot][0]));
+            view.m_modeReady[view.MODE_SHADING] = 1;
+            view.OnCompute();
+            if (slot == 0) {
+                EXPECT_EQ(window.MessageTexts(), std::vector<std::string>{kMessageBadLights});
+                EXPECT_EQ(view.m_modeReady[view.MODE_NORMAL], 0);
+                continue;
+            }
+            ASSERT_EQ(view.m_modeReady[view.MODE_NORMAL], 1);
+            ASSERT_EQ(window.messages.size(), 1u);
+            Prefill(view);
+            const Snapshot before(view, window);
+            view.OnComputeIterate();
+            before.ExpectUnchanged(view, window);
+            ASSERT_EQ(window.messages.size(), 2u);
+            EXPECT_EQ(window.messages[1].text, kMessageBadLights);
+        }
+    }
 }
 
 TEST(IterateTest, ScratchThatCannotBeObtainedIsRefusedBeforeAnythingChanges) {

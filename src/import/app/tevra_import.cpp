@@ -1,9 +1,25 @@
 // tevra-import: photographs and light directions to an input set of the program.
+#include <cerrno>
 #include <iostream>
 
 #include "import/import_command.h"
+#include "output/temporary_files.h"
+#include "workspace/file_error.h"
 
 int main(int argc, char** argv) {
-    return tevra::import::RunImportCommand(std::vector<std::string>(argv + 1, argv + argc),
-                                           std::cout, std::cerr);
+    // An interrupted import leaves no temporary file of the new set behind.
+    tevra::RemoveTemporaryFilesOnSignals();
+    int status = tevra::import::RunImportCommand(std::vector<std::string>(argv + 1, argv + argc),
+                                                 std::cout, std::cerr);
+    // A report that could not be written is no success.
+    errno = 0;
+    std::cout.flush();
+    if (!std::cout) {
+        const int cause = errno;
+        std::cerr << "tevra-import: 標準出力に書き込めません"
+                  << (cause != 0 ? "（" + tevra::SystemErrorText(cause) + "）" : std::string())
+                  << '\n';
+        if (status == 0) status = 1;
+    }
+    return status;
 }

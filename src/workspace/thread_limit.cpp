@@ -1,0 +1,23 @@
+#include "workspace/thread_limit.h"
+
+#include <omp.h>
+
+#include <algorithm>
+
+namespace tevra {
+
+int MaxThreadSetting() {
+    const int processors = std::max(1, omp_get_num_procs());
+    return std::min(1024, 4 * processors);
+}
+
+std::string ThreadSettingProblem(const std::string& option, long long setting) {
+    const int limit = MaxThreadSetting();
+    if (setting >= 0 && setting <= limit) return {};
+    return option + " のスレッド数 " + std::to_string(setting) + " は使えません。0〜" +
+           std::to_string(limit) +
+           "（プロセッサーの数の 4 倍まで、最大 1024。0 はプロセッサーの数）"
+           "で指定してください";
+}
+
+}  // namespace tevra
