@@ -37,14 +37,14 @@ std::vector<float> ReadTiffFloats(const std::string& path) {
     return values;
 }
 
-std::vector<std::uint16_t> ReadStb16(const std::string& path) {
+std::vector<std::uint16_t> ReadStb16(const std::string& path, int channels = 3) {
     int w = 0, h = 0, n = 0;
     stbi_us* data = stbi_load_16(path.c_str(), &w, &h, &n, 0);
     EXPECT_NE(data, nullptr) << stbi_failure_reason();
     if (data == nullptr) return {};
     EXPECT_EQ(w, kW);
     EXPECT_EQ(h, kH);
-    EXPECT_EQ(n, 3);
+    EXPECT_EQ(n, channels);
     std::vector<std::uint16_t> out(data, data + static_cast<std::size_t>(w) * h * n);
     stbi_image_free(data);
     return out;
@@ -91,15 +91,15 @@ TEST_F(ExportTest, NormalPngDecodesToTheNormalsWithinQuantisationInBothConventio
         ExportOptions options;
         options.normalY = axis;
         ExportResults(view, dir.Path().string(), options);
-        const std::vector<std::uint16_t> codes = ReadStb16(dir.File("obj-normal.png"));
-        ASSERT_EQ(codes.size(), static_cast<std::size_t>(kW * kH * 3));
+        const std::vector<std::uint16_t> codes = ReadStb16(dir.File("obj-normal.png"), 4);
+        ASSERT_EQ(codes.size(), static_cast<std::size_t>(kW * kH * 4));
         double worst = 0.0;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
                 for (int k = 0; k < 3; ++k) {
                     double n = view.m_normal[x][y][k];
                     if (k == 1 && axis == NormalYAxis::Up) n = -n;
-                    const double decoded = codes[(y * kW + x) * 3 + k] / 65535.0 * 2.0 - 1.0;
+                    const double decoded = codes[(y * kW + x) * 4 + k] / 65535.0 * 2.0 - 1.0;
                     worst = std::max(worst, std::abs(decoded - n));
                 }
         // Half a code step is 1/65535 in normal units.
