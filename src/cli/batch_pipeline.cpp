@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "cli/batch_window.h"
+#include "cli/folder_selection.h"
 #include "cli/selection_report.h"
 #include "output/save_series.h"
 #include "workspace/file_error.h"
@@ -44,11 +45,25 @@ void ListWritten(std::ostream& out, const std::vector<std::string>& paths) {
     out.flush();
 }
 
+// Folders stand for their sets; the mask and true normals found there start the accuracy report
+// unless the options name their own.
+BatchOptions WithFolderArguments(const BatchOptions& given) {
+    BatchOptions options = given;
+    const ExpandedSelection expanded = ExpandFolderArguments(given.files);
+    options.files = expanded.files;
+    if (options.accuracy.groundTruth.empty() && !expanded.groundTruth.empty()) {
+        options.accuracy.groundTruth = expanded.groundTruth;
+        if (options.accuracy.mask.empty()) options.accuracy.mask = expanded.mask;
+    }
+    return options;
+}
+
 bool Ready(const CTevraView& view, int id) {
     return view.m_modeReady[static_cast<std::size_t>(id)] != 0;
 }
 
-int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out) {
+int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out) {
+    const BatchOptions options = WithFolderArguments(given);
     CTevraView view(window);
     if (!view.IsUsable()) return kExitFailure;
     if (!ApplySettings(view, options.settings)) return kExitUsage;
@@ -107,8 +122,11 @@ int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out) {
                         written);
     if (!options.quiet) ListWritten(out, written);
     if (outcome.failed || surfaceFailed || window.HadError()) return kExitFailure;
-    return RunExport(view, options.exportChoice, window, out, options.quiet) ? kExitSuccess
-                                                                             : kExitFailure;
+    ExportChoice exportChoice = options.exportChoice;
+    if (!options.files.empty())
+        exportChoice.setFolder = fs::path(options.files.front()).parent_path().string();
+    exportChoice.mask = options.accuracy.mask;
+    return RunExport(view, exportChoice, window, out, options.quiet) ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace
