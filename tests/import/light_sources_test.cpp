@@ -107,7 +107,8 @@ TEST(IntensityTable, TakesOneOrThreeColumnsTheSameOnEveryLine) {
     const IntensityTable one = ReadIntensityTable(dir.Write("a.txt", "1\n0.5\n"));
     EXPECT_FALSE(one.perChannel);
     ExpectLight(one.values[1], 0.5, 0.5, 0.5);
-    const IntensityTable three = ReadIntensityTable(dir.Write("b.txt", "# r g b\n1 0.5 2\n3,2,1\n"));
+    const IntensityTable three =
+        ReadIntensityTable(dir.Write("b.txt", "# r g b\n1 0.5 2\n3,2,1\n"));
     EXPECT_TRUE(three.perChannel);
     ASSERT_EQ(three.values.size(), 2u);
     ExpectLight(three.values[0], 1.0, 0.5, 2.0);
