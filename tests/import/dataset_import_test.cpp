@@ -442,5 +442,40 @@ TEST(DatasetImport, BadInputsAreNamedAndWriteNothing) {
     EXPECT_FALSE(fs::exists(dir.File("set")));
 }
 
+TEST(DatasetImport, WideScaleComesFromInsideTheMask) {
+    TempDir dir;
+    const int w = 40, h = 30;
+    std::vector<std::string> args;
+    std::ostringstream lights;
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(w) * h, 0);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 10; x < 30; ++x) mask[static_cast<std::size_t>(y) * w + x] = 1;
+    for (int i = 0; i < 3; ++i) {
+        // The object at a quarter of full scale, the background a bright wall at full scale.
+        std::vector<std::uint16_t> samples(static_cast<std::size_t>(w) * h * 3);
+        for (std::size_t p = 0; p < mask.size(); ++p)
+            for (int c = 0; c < 3; ++c) samples[p * 3 + c] = mask[p] ? 16384 : 65535;
+        args.push_back(dir.File("w" + std::to_string(i) + ".png"));
+        imageio::WritePng16(args.back(), w, h, 3, samples);
+        lights << "0 " << i * 0.1 << " 1\n";
+    }
+    std::vector<std::uint8_t> maskPicture(mask.size());
+    for (std::size_t p = 0; p < mask.size(); ++p) maskPicture[p] = mask[p] ? 255 : 0;
+    imageio::WritePng8(dir.File("mask.png"), w, h, 1, maskPicture);
+    args.insert(args.end(), {"--lights", dir.Write("l.txt", lights.str()), "-p", "s", "-q"});
+    std::vector<std::string> masked = args, plain = args;
+    masked.insert(masked.end(), {"--mask", dir.File("mask.png"), "-o", dir.File("masked")});
+    plain.insert(plain.end(), {"-o", dir.File("plain")});
+    ASSERT_EQ(Import(masked).status, 0);
+    ASSERT_EQ(Import(plain).status, 0);
+    // The object's pixel (20, 15) lands at (320, 240) of the frame (40 × 30 centred).
+    const std::size_t at = (240u * 640u + 320u) * 3u;
+    EXPECT_EQ(
+        static_cast<unsigned char>(ReadBytes(dir.File("masked/s.0.640.480.uchar.img.tev"))[at]),
+        255);
+    EXPECT_EQ(
+        static_cast<unsigned char>(ReadBytes(dir.File("plain/s.0.640.480.uchar.img.tev"))[at]), 64);
+}
+
 }  // namespace
 }  // namespace tevra::import
