@@ -180,8 +180,9 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
                 out << "前の書き出しの残りを削除しました: " << stale << "\n";
         }
     } catch (const ImportError& e) {
+        // Input that does not fit together is the user's to change: as a usage error.
         err << "tevra-import: " << e.what() << "\n";
-        return 1;
+        return 2;
     } catch (const FileError& e) {
         err << "tevra-import: " << e.what() << "\n";
         return 1;

@@ -399,6 +399,7 @@ struct BadCase {
     testing::DiligentOptions options;
     const char* file;     // named in the message
     const char* problem;  // said in the message
+    int status = 2;       // 1 for a file that cannot be read
 };
 
 TEST(DatasetImport, BadInputsAreNamedAndWriteNothing) {
@@ -411,7 +412,7 @@ TEST(DatasetImport, BadInputsAreNamedAndWriteNothing) {
         {"list and lights disagree", with([](auto& o) { o.namedImages = 5; }), "filenames.txt",
          "数が合いません"},
         {"missing image", with([](auto& o) { o.writeAllImages = false; }), "006.png",
-         "見つかりません"},
+         "見つかりません", 1},
         {"no variable", with([](auto& o) { o.matVariable = "Normals"; }), "Normal_gt.mat",
          "Normal_gt」がありません"},
         {"wrong shape", with([](auto& o) { o.matDepth = 2; }), "Normal_gt.mat", "高さ×幅×3"},
@@ -425,7 +426,7 @@ TEST(DatasetImport, BadInputsAreNamedAndWriteNothing) {
         TempDir dir;
         const std::string folder = testing::WriteDiligentFolder(dir, "ball", set, c.options);
         const Outcome run = Import({"--dataset", folder, "-o", dir.File("set"), "-p", "ball"});
-        EXPECT_NE(run.status, 0) << c.what;
+        EXPECT_EQ(run.status, c.status) << c.what;
         EXPECT_NE(run.err.find(c.file), std::string::npos) << c.what << ": " << run.err;
         EXPECT_NE(run.err.find(c.problem), std::string::npos) << c.what << ": " << run.err;
         EXPECT_FALSE(fs::exists(dir.File("set"))) << c.what;
@@ -437,7 +438,7 @@ TEST(DatasetImport, BadInputsAreNamedAndWriteNothing) {
     text.replace(0, 1, "5");
     std::ofstream(list, std::ios::binary) << text;
     const Outcome run = Import({"--dataset", list, "-o", dir.File("set"), "-p", "obj"});
-    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("obj.txt」の 1 行目は 5 枚"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(dir.File("set")));
 }
