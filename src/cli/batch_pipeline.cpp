@@ -45,8 +45,9 @@ void ListWritten(std::ostream& out, const std::vector<std::string>& paths) {
     out.flush();
 }
 
-// Folders stand for their sets; the mask and true normals found there start the accuracy report
-// unless the options name their own.
+// Folders stand for their sets; the true normals found there start the accuracy report unless
+// the options name their own, and the mask found there is the object of the report, the surface
+// and the export's alpha where no other is given.
 BatchOptions WithFolderArguments(const BatchOptions& given) {
     BatchOptions options = given;
     const ExpandedSelection expanded = ExpandFolderArguments(given.files);
@@ -55,6 +56,8 @@ BatchOptions WithFolderArguments(const BatchOptions& given) {
         options.accuracy.groundTruth = expanded.groundTruth;
         if (options.accuracy.mask.empty()) options.accuracy.mask = expanded.mask;
     }
+    if (options.surface.maskFile.empty()) options.surface.maskFile = expanded.mask;
+    options.exportChoice.mask = options.accuracy.mask.empty() ? expanded.mask : options.accuracy.mask;
     return options;
 }
 
@@ -125,7 +128,6 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out) {
     ExportChoice exportChoice = options.exportChoice;
     if (!options.files.empty())
         exportChoice.setFolder = fs::path(options.files.front()).parent_path().string();
-    exportChoice.mask = options.accuracy.mask;
     return RunExport(view, exportChoice, window, out, options.quiet) ? kExitSuccess : kExitFailure;
 }
 

@@ -39,10 +39,8 @@ ExpandedSelection ExpandFolderArguments(const std::vector<std::string>& argument
         }
         std::sort(files.begin(), files.end());
         selection.files.insert(selection.files.end(), files.begin(), files.end());
-        if (selection.groundTruth.empty() && truths.size() == 1) {
-            selection.groundTruth = truths[0];
-            if (masks.size() == 1) selection.mask = masks[0];
-        }
+        if (selection.groundTruth.empty() && truths.size() == 1) selection.groundTruth = truths[0];
+        if (selection.mask.empty() && masks.size() == 1) selection.mask = masks[0];
     }
     return selection;
 }

@@ -14,8 +14,9 @@ struct ExpandedSelection {
 };
 
 // Replaces every folder among the arguments by its files ending in ".uchar.img.tev" and
-// ".light.tev", sorted by name; other files in it are not selected. The mask and true normals
-// are taken from the first folder that holds exactly one of each. Other arguments stay as given.
+// ".light.tev", sorted by name; other files in it are not selected. The mask and the true
+// normals are each taken from the first folder that holds exactly one. Other arguments stay as
+// given.
 ExpandedSelection ExpandFolderArguments(const std::vector<std::string>& arguments);
 
 }  // namespace tevra::batch
