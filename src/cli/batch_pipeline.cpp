@@ -57,7 +57,8 @@ BatchOptions WithFolderArguments(const BatchOptions& given) {
         if (options.accuracy.mask.empty()) options.accuracy.mask = expanded.mask;
     }
     if (options.surface.maskFile.empty()) options.surface.maskFile = expanded.mask;
-    options.exportChoice.mask = options.accuracy.mask.empty() ? expanded.mask : options.accuracy.mask;
+    options.exportChoice.mask =
+        options.accuracy.mask.empty() ? expanded.mask : options.accuracy.mask;
     return options;
 }
 
