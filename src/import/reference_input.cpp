@@ -93,7 +93,8 @@ NormalPicture ReadNpy(const std::string& path, const std::vector<std::uint8_t>& 
         std::regex_search(header, descr, std::regex("'descr':\\s*'([<|=]f[48])'"));
     const bool shaped = std::regex_search(
         header, shape,
-        std::regex("'shape':\\s*\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,?\\s*\\)"));
+        std::regex(
+            "'shape':\\s*\\(\\s*(\\d{1,9})\\s*,\\s*(\\d{1,9})\\s*,\\s*(\\d{1,9})\\s*,?\\s*\\)"));
     if (!described || header.find("'fortran_order': False") == std::string::npos)
         throw ImportError("「" + path +
                           "」は C 順の float32 か float64 の NumPy 配列ではありません");

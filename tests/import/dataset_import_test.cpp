@@ -15,10 +15,12 @@
 #include "imageio/image_write.h"
 #include "imageio/source_geometry.h"
 #include "import/import_command.h"
+#include "import/import_error.h"
 #include "import/light_selection.h"
 #include "import/reference_input.h"
 #include "import/sphere_calibration.h"
 #include "support/recording_window.h"
+#include "workspace/file_error.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra::import {
@@ -332,6 +334,27 @@ TEST(GroundTruth, EveryFormatReadsTheSameNormals) {
                 for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(got[k] - n[k]));
             }
         EXPECT_LE(worst, c.tolerance) << c.path;
+    }
+    // Headers that do not describe an H × W × 3 float array, and data cut short.
+    const std::string good = npy("<f8", 8);
+    const auto variant = [&](const std::string& from, const std::string& to) {
+        std::string bytes = good;
+        bytes.replace(bytes.find(from), from.size(), to);
+        return bytes;
+    };
+    const std::string bad[] = {variant(", 3)", ", 2)"),
+                               variant("(" + std::to_string(h), "(123456789012345678901234567890"),
+                               variant("<f8", "<i8"), variant("False", "True "),
+                               good.substr(0, good.size() - 8)};
+    for (const std::string& bytes : bad) {
+        const std::string path = dir.Write("bad.npy", bytes);
+        EXPECT_ANY_THROW(ReadGroundTruth(path, "Normal_gt", true, w, h));
+        // Only the import's two kinds of error may leave it (the command reports only those).
+        try {
+            ReadGroundTruth(path, "Normal_gt", true, w, h);
+        } catch (const ImportError&) {
+        } catch (const FileError&) {
+        }
     }
 }
 
