@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <regex>
 
 #include "imageio/image_read.h"
 #include "imageio/png_codec.h"
@@ -73,6 +72,49 @@ NormalPicture ReadMat(const std::string& path, const std::string& variable, bool
     return FromComponents(w, h, yUp, [&](std::size_t p, int k) { return f[index(p, k)]; });
 }
 
+// The text of one entry of a NumPy header's dictionary: from after "'key':" to the next comma
+// outside parentheses (or the closing brace), blanks at both ends removed; empty when missing.
+std::string NpyValue(const std::string& header, const std::string& key) {
+    const std::size_t at = header.find("'" + key + "'");
+    if (at == std::string::npos) return "";
+    std::size_t i = header.find(':', at);
+    if (i == std::string::npos) return "";
+    const std::size_t begin = ++i;
+    int depth = 0;
+    for (; i < header.size(); ++i) {
+        const char c = header[i];
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if ((c == ',' && depth == 0) || c == '}') break;
+    }
+    const std::string value = header.substr(begin, i - begin);
+    const std::size_t first = value.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return value.substr(first, value.find_last_not_of(" \t") - first + 1);
+}
+
+// "(512, 612, 3)" as numbers; empty when it is not a tuple of up to nine-digit numbers.
+std::vector<long long> NpyShape(const std::string& text) {
+    if (text.size() < 2 || text.front() != '(' || text.back() != ')') return {};
+    std::vector<long long> values;
+    std::string digits;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (digits.size() == 9) return {};
+            digits += c;
+        } else if (c == ',' || c == ')') {
+            // Only the closing parenthesis may follow an empty element: "(3,)".
+            if (digits.empty() && c == ',') return {};
+            if (!digits.empty()) values.push_back(std::stoll(digits));
+            digits.clear();
+        } else if (c != ' ') {
+            return {};
+        }
+    }
+    return values;
+}
+
 bool IsNpy(const std::vector<std::uint8_t>& bytes) {
     return bytes.size() >= 10 && std::memcmp(bytes.data(), "\x93NUMPY", 6) == 0;
 }
@@ -88,23 +130,19 @@ NormalPicture ReadNpy(const std::string& path, const std::vector<std::uint8_t>& 
     if (start > bytes.size()) throw FileError(path, "NumPy の見出しが壊れています");
     const std::string header(bytes.begin() + 8 + static_cast<std::ptrdiff_t>(lengthBytes),
                              bytes.begin() + static_cast<std::ptrdiff_t>(start));
-    std::smatch descr, shape;
-    const bool described =
-        std::regex_search(header, descr, std::regex("'descr':\\s*'([<|=]f[48])'"));
-    const bool shaped = std::regex_search(
-        header, shape,
-        std::regex(
-            "'shape':\\s*\\(\\s*(\\d{1,9})\\s*,\\s*(\\d{1,9})\\s*,\\s*(\\d{1,9})\\s*,?\\s*\\)"));
-    if (!described || header.find("'fortran_order': False") == std::string::npos)
+    const std::string type = NpyValue(header, "descr");
+    const std::vector<long long> shape = NpyShape(NpyValue(header, "shape"));
+    const bool floats = type == "'<f8'" || type == "'<f4'" || type == "'=f8'" || type == "'=f4'" ||
+                        type == "'|f8'" || type == "'|f4'";
+    if (!floats || NpyValue(header, "fortran_order") != "False")
         throw ImportError("「" + path +
                           "」は C 順の float32 か float64 の NumPy 配列ではありません");
-    if (!shaped || shape[3] != "3")
+    if (shape.size() != 3 || shape[2] != 3)
         throw ImportError("「" + path + "」の形が 高さ×幅×3 ではありません");
-    const long long h = std::stoll(shape[1]), w = std::stoll(shape[2]);
+    const long long h = shape[0], w = shape[1];
     if (w != width || h != height)
-        WrongSize(path, static_cast<int>(std::min(w, 1000000000LL)),
-                  static_cast<int>(std::min(h, 1000000000LL)), width, height);
-    const std::size_t size = descr[1].str().back() == '8' ? 8 : 4;
+        WrongSize(path, static_cast<int>(w), static_cast<int>(h), width, height);
+    const std::size_t size = type[3] == '8' ? 8 : 4;
     const std::size_t count = static_cast<std::size_t>(w) * h * 3;
     if (bytes.size() - start < count * size) throw FileError(path, "NumPy のデータが短すぎます");
     const std::uint8_t* data = bytes.data() + start;
