@@ -152,6 +152,32 @@ TEST_F(ExportTest, AlbedoPngIsScaledFrom255AndLimited) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("obj-albedo.png")));  // estimate not ready
 }
 
+TEST_F(ExportTest, AlphaMarksTheObjectAndTheAlbedoSaysItIsLinear) {
+    MarkReady({view.MODE_NORMAL});
+    view.m_albedo[2][0] = Vec3{};  // the estimate's background: black in every channel
+    ExportResults(view, dir.Path().string(), {});
+    std::vector<std::uint16_t> codes = ReadStb16(dir.File("obj-normal.png"), 4);
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes[2 * 4 + 3], 0);             // (2, 0): set black above
+    EXPECT_EQ(codes[(kW + 1) * 4 + 3], 65535);  // (1, 1): an object pixel
+    // A mask wins over the albedo.
+    ExportOptions masked;
+    masked.mask.assign(static_cast<std::size_t>(kW) * kH, 0);
+    masked.mask[0] = 1;
+    ExportResults(view, dir.Path().string(), masked);
+    codes = ReadStb16(dir.File("obj-normal.png"), 4);
+    EXPECT_EQ(codes[3], 65535);
+    EXPECT_EQ(codes[(kW + 1) * 4 + 3], 0);
+
+    const std::string albedo = FileBytes(dir.File("obj-albedo.png"));
+    // gAMA holds 100000 × the file gamma: 1.0, the values are linear.
+    EXPECT_NE(albedo.find(std::string("gAMA\x00\x01\x86\xa0", 8)), std::string::npos);
+    bool stated = false;
+    for (const TextEntry& e : ReadPngText(dir.File("obj-albedo.png")))
+        stated |= e.key == "Tevra.ColourEncoding" && e.value.find("linear") == 0;
+    EXPECT_TRUE(stated);
+}
+
 TEST_F(ExportTest, WritesWhatIsReadyInOrderAndRestoresTheDisplayState) {
     view.m_displayMode = view.MODE_ZENITH;
     view.m_colorDisplay = false;
