@@ -466,7 +466,7 @@ TEST(DatasetImport, BadInputsAreNamedAndWriteNothing) {
     EXPECT_FALSE(fs::exists(dir.File("set")));
 }
 
-TEST(DatasetImport, WideScaleComesFromInsideTheMask) {
+TEST(DatasetImport, MaskSetsTheWideScaleAndTruthFollowsItsYAxis) {
     TempDir dir;
     const int w = 40, h = 30;
     std::vector<std::string> args;
@@ -499,6 +499,22 @@ TEST(DatasetImport, WideScaleComesFromInsideTheMask) {
         255);
     EXPECT_EQ(
         static_cast<unsigned char>(ReadBytes(dir.File("plain/s.0.640.480.uchar.img.tev"))[at]), 64);
+
+    // True normals in the program's own layout: y as written by default, negated for --gt-y up;
+    // (0, 0, 0) outside the mask.
+    std::vector<double> normals;
+    for (int p = 0; p < w * h; ++p) normals.insert(normals.end(), {0.0, 0.6, 0.8});
+    const std::string truth = dir.Write(
+        "t.tev", std::string(reinterpret_cast<const char*>(normals.data()), normals.size() * 8));
+    for (const char* y : {"down", "up"}) {
+        std::vector<std::string> run = masked;
+        run.insert(run.end(), {"--ground-truth", truth, "--gt-y", y});
+        ASSERT_EQ(Import(run).status, 0);
+        const std::vector<double> placed = ReadDoubles(dir.File("masked/s.640.480.gtnormal.tev"));
+        EXPECT_EQ(placed[at + 1], std::string(y) == "up" ? -0.6 : 0.6) << y;
+        EXPECT_EQ(placed[at + 2], 0.8);
+        EXPECT_EQ(placed[(240u * 640u + 300u) * 3u + 2], 0.0);  // (0, 15): outside the mask
+    }
 }
 
 }  // namespace
