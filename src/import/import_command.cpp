@@ -62,8 +62,10 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     DatasetOptions dataset;
 
     app.add_option("images", images, "画像ファイル（光源方向と同じ順に。--lp のときは不要）");
-    auto* lightsOption = app.add_option("--lights", lightList,
-                                        "光源方向のテキストファイル: 1 行に「x y z」を画像の順に");
+    auto* lightsOption = app.add_option(
+        "--lights", lightList,
+        "光源方向のテキストファイル: 1 行に「x y z」を画像の順に（1 行目に数だけがあれば"
+        "枚数）。--dataset の光源方向の代わりにもなります（Tevra の軸で）");
     auto* lpOption = app.add_option(
         "--lp", lpFile, ".lp ファイル: 1 行目が枚数、続いて 1 行に「ファイル名 x y z」");
     auto* filesOption =
@@ -84,8 +86,9 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
                    "JPEG・PNG）、または数値のガンマ（例 2.2: 線形値 = 値^2.2）");
     auto* whiteOption = app.add_option("--white", white,
                                        "255 にする画素値（画像自身の単位: 8 ビットは 0〜255、16 "
-                                       "ビットは 0〜65535）。既定は 8 ビット"
-                                       "では 255、16 ビットでは最も明るい 0.1 % が 255 になる値");
+                                       "ビットは 0〜65535、浮動小数点は 1.0 が白）。既定は 8 ビット"
+                                       "では 255、16 ビットと浮動小数点では最も明るい 0.1 %（マスク"
+                                       "があればその内側）が 255 になる値");
     app.add_option("--crop", crop, "先に切り抜く範囲 X,Y,幅,高さ（元の画像の画素で）");
     app.add_option("-o,--out", request.folder, "書き出すフォルダー（なければ作ります。既定 .）");
     app.add_option("-p,--prefix", request.prefix, "書き出すファイル名の PREFIX（既定 scene）");
