@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev libgl-dev qt6-translations-l10n
     libfftw3-dev libeigen3-dev libpng-dev libtiff-dev libjpeg-dev
     clang libclang-rt-14-dev libomp-14-dev
+    libmatio-dev parallel
     xvfb xauth fonts-noto-cjk
     help2man man-db bash-completion dpkg-dev lintian
 )

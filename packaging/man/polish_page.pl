@@ -2,7 +2,8 @@
 # Finishes a page that help2man made from Japanese help texts:
 # - groff breaks lines only at spaces, so long Japanese lines would spill over the margin: a
 #   zero-width break point (\:) goes between two Japanese characters, except before closing
-#   punctuation and after an opening bracket, and the page is set flush left (.ad l) without
+#   punctuation and after an opening bracket, and after a comma or full stop before a Latin
+#   word (a list of file names joined by "、" has no space to break at); the page is set flush left (.ad l) without
 #   hyphenation (.nh), as filling with stretched spaces reads badly in Japanese;
 # - each line of the description in --help is a paragraph of its own there, and stays one;
 # - "-o,--out": help2man sets only the first name in bold when no space follows the comma.
@@ -28,5 +29,6 @@ if (/^\.TH /) {
     $_ = ".PP\n$_" if $text && $previous_text && $section eq "DESCRIPTION";
     $previous_text = $text && /。$/;
     s/((?!$opening)$cjk)(?=(?!$closing)$cjk)/$1\\:/g;
+    s/([、。])(?=[A-Za-z0-9])/$1\\:/g;
     s/^(\\fB\\-\w+\\fR),\\-\\-((?:\\-|\w)+)/$1,\\fB\\-\\-$2\\fR/;
 }

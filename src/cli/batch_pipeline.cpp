@@ -9,6 +9,7 @@
 
 #include "cli/batch_window.h"
 #include "cli/created_folders.h"
+#include "cli/folder_selection.h"
 #include "cli/light_report.h"
 #include "cli/run_plan.h"
 #include "cli/selection_report.h"
@@ -46,6 +47,23 @@ void ListWritten(std::ostream& out, const std::vector<std::string>& paths) {
         out << path << '\t' << (error ? 0 : size) << '\n';
     }
     out.flush();
+}
+
+// Folders stand for their sets; the true normals found there start the accuracy report unless
+// the options name their own, and the mask found there is the object of the report, the surface
+// and the export's alpha where no other is given.
+BatchOptions WithFolderArguments(const BatchOptions& given) {
+    BatchOptions options = given;
+    const ExpandedSelection expanded = ExpandFolderArguments(given.files);
+    options.files = expanded.files;
+    if (options.accuracy.groundTruth.empty() && !expanded.groundTruth.empty()) {
+        options.accuracy.groundTruth = expanded.groundTruth;
+        if (options.accuracy.mask.empty()) options.accuracy.mask = expanded.mask;
+    }
+    if (options.surface.maskFile.empty()) options.surface.maskFile = expanded.mask;
+    options.exportChoice.mask =
+        options.accuracy.mask.empty() ? expanded.mask : options.accuracy.mask;
+    return options;
 }
 
 bool Ready(const CTevraView& view, int id) {
@@ -87,8 +105,9 @@ int FinishAfterSave(CTevraView& view, const BatchOptions& options, BatchWindow& 
     return kExitSuccess;
 }
 
-int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out,
+int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
         CreatedFolders& created) {
+    const BatchOptions options = WithFolderArguments(given);
     CTevraView view(window);
     if (!view.IsUsable()) return kExitFailure;
     if (!ApplySettings(view, options.settings)) return kExitUsage;
@@ -170,8 +189,10 @@ int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out,
     }
     if (!options.quiet) ListWritten(out, written);
     if (status != kExitSuccess || window.HadError()) return kExitFailure;
-    return RunExport(view, options.exportChoice, window, out, options.quiet) ? kExitSuccess
-                                                                             : kExitFailure;
+    ExportChoice exportChoice = options.exportChoice;
+    if (!options.files.empty())
+        exportChoice.setFolder = fs::path(options.files.front()).parent_path().string();
+    return RunExport(view, exportChoice, window, out, options.quiet) ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace

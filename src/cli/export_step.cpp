@@ -9,7 +9,9 @@
 
 #include "cli/batch_window.h"
 #include "cli/created_folders.h"
+#include "evaluation/reference_files.h"
 #include "imageio/export.h"
+#include "imageio/source_geometry.h"
 #include "workspace/file_error.h"
 
 namespace tevra::batch {
@@ -52,12 +54,18 @@ bool RunExport(CTevraView& view, const ExportChoice& choice, BatchWindow& window
         choice.normalY == "up" ? imageio::NormalYAxis::Up : imageio::NormalYAxis::Down;
     std::vector<std::string> written;
     try {
+        options.geometry = imageio::FindSourceGeometry(choice.setFolder, view.m_baseName);
+        if (!choice.mask.empty())
+            options.mask = ReadMaskFile(choice.mask, view.m_width, view.m_height);
         written = imageio::ExportResults(view, choice.folder, options);
     } catch (const FileError& failure) {
         window.PrintError(failure.what());
         return false;
     }
     if (!quiet) {
+        if (options.geometry)
+            out << "写真の大きさ " << options.geometry->sourceWidth << "×"
+                << options.geometry->sourceHeight << " に戻して書き出しました\n";
         out << "3D ツール用に書き出したファイル: " << written.size() << " 個\n";
         for (const std::string& path : written) {
             std::error_code error;

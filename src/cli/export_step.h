@@ -19,6 +19,10 @@ class CreatedFolders;
 struct ExportChoice {
     std::string folder;            // empty: no export
     std::string normalY = "down";  // "down" (the program's own y) or "up"
+    // Filled by the pipeline: the folder of the input set (its placement file, when there is
+    // one, takes the export back to the photographs' geometry) and the object mask file.
+    std::string setFolder;
+    std::string mask;
 };
 
 // Adds --export DIR and --normal-y up|down to the tool's options.
@@ -30,8 +34,10 @@ void AddExportOptions(CLI::App& app, ExportChoice& choice);
 bool PrepareExportFolder(BatchWindow& window, const ExportChoice& choice,
                          CreatedFolders* created = nullptr);
 
-// Writes the exports into choice.folder (created when missing) when one was given, and lists
-// them on out unless quiet. Returns false, with the message printed, when a file fails.
+// Writes the exports into choice.folder (created when missing) when one was given, at the
+// photographs' geometry when the set's folder holds BASE.placement.txt, with the mask (or the
+// non-zero albedo) as the normal map's alpha, and lists them on out unless quiet. Returns false,
+// with the message printed, when a file fails.
 bool RunExport(CTevraView& view, const ExportChoice& choice, BatchWindow& window, std::ostream& out,
                bool quiet);
 

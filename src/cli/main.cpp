@@ -45,7 +45,9 @@ int main(int argc, char** argv) {
         "終了ステータス: 0 成功、1 処理の失敗（光源方向、メモリ、ファイル）、"
         "2 使い方の誤り、受け付けられない入力ファイル、負の設定値、"
         "自分の入力ファイルを上書きする実行");
-    app.add_option("FILE", options.files, "画像ファイルと光源ファイル（開くダイアログで選ぶもの）")
+    app.add_option("FILE", options.files,
+                   "画像ファイルと光源ファイル（開くダイアログで選ぶもの）、またはそれらのある"
+                   "フォルダー（名前の順。tevra-import のマスクと真の法線があれば誤差も表示します）")
         ->required();
     app.add_option("-o,--out", options.outputFolder, "書き出すフォルダー（無ければ作ります）")
         ->capture_default_str();

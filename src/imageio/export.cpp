@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "imageio/image_write.h"
+#include "imageio/source_mapping.h"
+#include "workspace/file_error.h"
 
 namespace tevra::imageio {
 
@@ -23,29 +25,75 @@ float ToFloat(double v) {
 
 const char* AxisWord(NormalYAxis axis) { return axis == NormalYAxis::Up ? "up" : "down"; }
 
-// A map [x][y] of Vec3 as rows from the top, three values per pixel, through a conversion.
-template <class Out, class Convert>
-std::vector<Out> Rows(const Vec3Map& map, int width, int height, const Convert& convert) {
-    std::vector<Out> out(static_cast<std::size_t>(width) * height * 3);
+// A map [x][y] of Vec3 as frame rows from the top, three values per pixel.
+std::vector<double> Rows(const Vec3Map& map, int width, int height) {
+    std::vector<double> out(static_cast<std::size_t>(width) * height * 3);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             for (int k = 0; k < 3; ++k)
-                out[(static_cast<std::size_t>(y) * width + x) * 3 + k] = convert(map[x][y][k], k);
+                out[(static_cast<std::size_t>(y) * width + x) * 3 + k] = map[x][y][k];
+    return out;
+}
+
+template <class Out, class Convert>
+std::vector<Out> Converted(const std::vector<double>& values, int channels,
+                           const Convert& convert) {
+    std::vector<Out> out(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        out[i] = convert(values[i], static_cast<int>(i % static_cast<std::size_t>(channels)));
     return out;
 }
 
 struct Writer {
     CTevraView& view;
     std::string base;  // folder / base name
+    const ExportOptions& options;
     std::vector<std::string> written;
+    std::vector<double> alpha;  // 0 or 1 per output pixel: the object
 
     std::string Path(const std::string& tail) { return base + tail; }
+    int Width() const { return options.geometry ? options.geometry->sourceWidth : view.m_width; }
+    int Height() const { return options.geometry ? options.geometry->sourceHeight : view.m_height; }
 
-    void Maps(const Vec3Map& normal, const Vec3Map& albedo, const std::string& part,
-              const char* which, NormalYAxis axis) {
+    // Frame values at the output's geometry.
+    std::vector<double> Placed(std::vector<double> frame, int channels, Sampling sampling) const {
+        if (!options.geometry) return frame;
+        return FrameToSource(frame, channels, *options.geometry, sampling);
+    }
+
+    // The object: the mask when given, otherwise the pixels of non-zero estimated albedo.
+    void MakeAlpha() {
         const int w = view.m_width, h = view.m_height;
+        std::vector<double> inside(static_cast<std::size_t>(w) * h);
+        const bool masked = options.mask.size() == inside.size();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::size_t p = static_cast<std::size_t>(y) * w + x;
+                const Vec3& a = view.m_albedo[x][y];
+                inside[p] = masked ? options.mask[p] != 0 : (a[0] != 0 || a[1] != 0 || a[2] != 0);
+            }
+        alpha = Placed(std::move(inside), 1, Sampling::Nearest);
+    }
+
+    void Maps(const Vec3Map& normalMap, const Vec3Map& albedoMap, const std::string& part,
+              const char* which, NormalYAxis axis) {
+        const int w = Width(), h = Height();
         const double ySign = axis == NormalYAxis::Up ? -1.0 : 1.0;
-        const auto oriented = [&](double v, int k) { return k == 1 ? ySign * v : v; };
+        std::vector<double> normal =
+            Placed(Rows(normalMap, view.m_width, view.m_height), 3, Sampling::Linear);
+        for (std::size_t p = 0; p < normal.size(); p += 3) {
+            normal[p + 1] *= ySign;
+            // Interpolated normals are unit again; copied ones keep their exact bits.
+            if (options.geometry && options.geometry->Resampled()) {
+                const double length =
+                    std::sqrt(normal[p] * normal[p] + normal[p + 1] * normal[p + 1] +
+                              normal[p + 2] * normal[p + 2]);
+                if (length > 0.0 && std::isfinite(length))
+                    for (int k = 0; k < 3; ++k) normal[p + k] /= length;
+            }
+        }
+        const std::vector<double> albedo =
+            Placed(Rows(albedoMap, view.m_width, view.m_height), 3, Sampling::Linear);
         const std::string yText = std::string("y ") + AxisWord(axis);
         const std::vector<TextEntry> normalText = {
             {"Software", "Tevra"},
@@ -53,48 +101,54 @@ struct Writer {
             {"Tevra.Content", "normal"},
             {"Tevra.Encoding", "value = (n + 1) / 2 * 65535"},
             {"Tevra.NormalYAxis", AxisWord(axis)},
+            {"Tevra.Alpha", "65535 inside the object, 0 outside"},
             {"Description", std::string("Unit normals: red = x (right), green = y (") +
                                 AxisWord(axis) +
                                 " in the picture), blue = z (toward the viewer); value = (n + 1) / "
-                                "2 * 65535"},
+                                "2 * 65535; alpha marks the object"},
         };
+        std::vector<std::uint16_t> codes(static_cast<std::size_t>(w) * h * 4);
+        for (std::size_t p = 0; p < static_cast<std::size_t>(w) * h; ++p) {
+            for (int k = 0; k < 3; ++k) codes[p * 4 + k] = EncodeNormalComponent(normal[p * 3 + k]);
+            codes[p * 4 + 3] = alpha[p] != 0 ? 65535 : 0;
+        }
         written.push_back(Path(part + "-normal.png"));
-        WritePng16(written.back(), w, h, 3,
-                   Rows<std::uint16_t>(
-                       normal, w, h,
-                       [&](double v, int k) { return EncodeNormalComponent(oriented(v, k)); }),
-                   normalText);
+        WritePng16(written.back(), w, h, 4, codes, normalText);
         written.push_back(Path(part + "-normal.tif"));
-        WriteFloatTiff(
-            written.back(), w, h, 3,
-            Rows<float>(normal, w, h, [&](double v, int k) { return ToFloat(oriented(v, k)); }),
-            std::string("Tevra ") + which + " normal map: x right, " + yText +
-                ", z toward the viewer");
+        WriteFloatTiff(written.back(), w, h, 3,
+                       Converted<float>(normal, 3, [](double v, int) { return ToFloat(v); }),
+                       std::string("Tevra ") + which + " normal map: x right, " + yText +
+                           ", z toward the viewer");
         const std::vector<TextEntry> albedoText = {
             {"Software", "Tevra"},
             {"Title", std::string("Tevra ") + which + " albedo"},
             {"Tevra.Content", "albedo"},
             {"Tevra.Encoding", "value = albedo / 255 * 65535"},
+            {"Tevra.ColourEncoding", "linear (gAMA 1.0): values are proportional to reflectance"},
         };
         written.push_back(Path(part + "-albedo.png"));
-        WritePng16(written.back(), w, h, 3,
-                   Rows<std::uint16_t>(albedo, w, h, [](double v, int) { return EncodeAlbedo(v); }),
-                   albedoText);
-        written.push_back(Path(part + "-albedo.tif"));
-        WriteFloatTiff(
+        WritePng16(
             written.back(), w, h, 3,
-            Rows<float>(albedo, w, h, [](double v, int) { return ToFloat(v); }),
-            std::string("Tevra ") + which + " albedo: red, green, blue on the 0..255 scale");
+            Converted<std::uint16_t>(albedo, 3, [](double v, int) { return EncodeAlbedo(v); }),
+            albedoText, 1.0);
+        written.push_back(Path(part + "-albedo.tif"));
+        WriteFloatTiff(written.back(), w, h, 3,
+                       Converted<float>(albedo, 3, [](double v, int) { return ToFloat(v); }),
+                       std::string("Tevra ") + which +
+                           " albedo: red, green, blue on the 0..255 scale, linear");
     }
 
     // The current display picture (blue, green, red, 0) as an 8-bit RGB PNG.
     void Display(const std::string& tail) {
-        const int w = view.m_width, h = view.m_height;
-        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
-        for (std::size_t p = 0; p < static_cast<std::size_t>(w) * h; ++p)
-            for (int c = 0; c < 3; ++c) rgb[p * 3 + c] = view.m_displayBits[p * 4 + 2 - c];
+        const std::size_t pixels = static_cast<std::size_t>(view.m_width) * view.m_height;
+        std::vector<double> frame(pixels * 3);
+        for (std::size_t p = 0; p < pixels; ++p)
+            for (int c = 0; c < 3; ++c) frame[p * 3 + c] = view.m_displayBits[p * 4 + 2 - c];
+        const std::vector<double> placed = Placed(std::move(frame), 3, Sampling::Nearest);
+        std::vector<std::uint8_t> rgb(placed.size());
+        for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(placed[i]);
         written.push_back(Path(tail));
-        WritePng8(written.back(), w, h, 3, rgb, {{"Software", "Tevra"}});
+        WritePng8(written.back(), Width(), Height(), 3, rgb, {{"Software", "Tevra"}});
     }
 };
 
@@ -108,7 +162,15 @@ std::uint16_t EncodeAlbedo(double a) { return Code16(std::isnan(a) ? 0.0 : a / 2
 
 std::vector<std::string> ExportResults(CTevraView& view, const std::string& folder,
                                        const ExportOptions& options) {
-    Writer writer{view, (std::filesystem::path(folder) / view.m_baseName).string(), {}};
+    if (options.geometry && (options.geometry->frameWidth != view.m_width ||
+                             options.geometry->frameHeight != view.m_height))
+        throw FileError(folder, "配置ファイルの大きさ（" +
+                                    std::to_string(options.geometry->frameWidth) + "×" +
+                                    std::to_string(options.geometry->frameHeight) +
+                                    "）が結果の大きさと違います");
+    Writer writer{
+        view, (std::filesystem::path(folder) / view.m_baseName).string(), options, {}, {}};
+    writer.MakeAlpha();
     const auto ready = [&](int id) { return view.m_modeReady[static_cast<std::size_t>(id)] != 0; };
     if (ready(view.MODE_NORMAL))
         writer.Maps(view.m_normal, view.m_albedo, "", "estimated", options.normalY);

@@ -1,9 +1,11 @@
 // Results for other tools: normal maps, albedo and pictures as lossless PNG and float TIFF files.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "imageio/source_geometry.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra::imageio {
@@ -15,18 +17,26 @@ enum class NormalYAxis { Down, Up };
 struct ExportOptions {
     NormalYAxis normalY = NormalYAxis::Down;
     bool pictures = true;  // also the display pictures and renderings as 8-bit PNG
+    // The object, one byte per pixel of the set, rows from the top, non-zero inside; empty: the
+    // pixels whose estimated albedo is not zero. It becomes the normal PNG's alpha.
+    std::vector<std::uint8_t> mask;
+    // When given, every file is written at the photograph's size with the import's crop, pad
+    // and scale undone (maps interpolated, pictures and the mask nearest).
+    std::optional<SourceGeometry> geometry;
 };
 
 // Writes into the existing folder, for the estimated results (when Compute has run) and the
 // refined results (when Iterate has run), BASE = m_baseName, refined files with "-new":
-//   BASE[-new]-normal.png   16-bit RGB, (n + 1) / 2 × 65535 per component, convention in text
+//   BASE[-new]-normal.png   16-bit RGBA, (n + 1) / 2 × 65535 per component, convention in text,
+//                           alpha 65535 inside the object (options.mask) and 0 outside
 //   BASE[-new]-normal.tif   32-bit float RGB, the normal's components as floats
-//   BASE[-new]-albedo.png   16-bit RGB, albedo / 255 × 65535 (limited to 0..65535)
+//   BASE[-new]-albedo.png   16-bit RGB, albedo / 255 × 65535 (limited), linear: gAMA 1.0
 //   BASE[-new]-albedo.tif   32-bit float RGB, the albedo as floats (0..255 scale)
 // and with options.pictures the colour display pictures of every ready result (BASE-albedo-
 // color.png ... BASE-needlenew-color.png, named as Save names them) and one rendering per pair
 // (BASE-render-00.png ...), built by the display composition. The display state (mode, colour,
-// current pair) is restored afterwards. Returns the paths written, in order. Throws FileError.
+// current pair) is restored afterwards. Returns the paths written, in order. Throws FileError,
+// also when options.geometry's frame is not the workspace's size.
 std::vector<std::string> ExportResults(CTevraView& view, const std::string& folder,
                                        const ExportOptions& options);
 

@@ -15,6 +15,7 @@ struct Image {
     int channels = 0;  // 1 grey, 2 grey and alpha, 3 red green blue, 4 red green blue alpha
     int bitDepth = 8;  // 8 or 16
     std::vector<std::uint16_t> samples;  // rows from the top, channels interleaved
+    double fileGamma = 0.0;  // for writing: when > 0, stored as the PNG's gAMA (1.0 for linear)
 
     std::size_t Index(int x, int y, int c) const {
         return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +

@@ -2,6 +2,7 @@
 
 #include "imageio/jpeg_codec.h"
 #include "imageio/png_codec.h"
+#include "imageio/stb_codec.h"
 #include "imageio/tiff_codec.h"
 #include "imageio/whole_file.h"
 #include "workspace/file_error.h"
@@ -15,8 +16,9 @@ Image Decode(const std::string& path, bool headerOnly) {
     if (IsPng(bytes)) return DecodePng(path, bytes, headerOnly, nullptr);
     if (IsJpeg(bytes)) return DecodeJpeg(path, bytes, headerOnly);
     if (IsTiff(bytes)) return DecodeTiff(path, bytes, headerOnly);
+    if (IsPnm(bytes) || IsTga(bytes)) return DecodeStb(path, bytes, headerOnly);
     if (bytes.empty()) throw FileError(path, "空のファイルです");
-    throw FileError(path, "対応していない画像形式です（PNG、JPEG、TIFF が読めます）");
+    throw FileError(path, "対応していない画像形式です（PNG、JPEG、TIFF、TGA、PNM が読めます）");
 }
 
 }  // namespace

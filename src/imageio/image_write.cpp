@@ -40,9 +40,10 @@ void WritePng(const std::string& path, const Image& image, const std::vector<Tex
 }
 
 void WritePng16(const std::string& path, int width, int height, int channels,
-                const std::vector<std::uint16_t>& samples, const std::vector<TextEntry>& text) {
+                const std::vector<std::uint16_t>& samples, const std::vector<TextEntry>& text,
+                double fileGamma) {
     CheckShape(width, height, channels, samples.size(), 4);
-    Image image{width, height, channels, 16, samples};
+    Image image{width, height, channels, 16, samples, fileGamma};
     WritePng(path, image, text);
 }
 

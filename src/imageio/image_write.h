@@ -14,8 +14,10 @@ namespace tevra::imageio {
 // samples, rows from the top, channels interleaved, as a PNG file with the given text entries
 // (tEXt; iTXt when a text is not plain ASCII). samples must hold width × height × channels
 // values. Throws FileError when the file cannot be written, std::invalid_argument for a bad size.
+// fileGamma > 0 adds the gAMA chunk (1.0: the samples are linear).
 void WritePng16(const std::string& path, int width, int height, int channels,
-                const std::vector<std::uint16_t>& samples, const std::vector<TextEntry>& text = {});
+                const std::vector<std::uint16_t>& samples, const std::vector<TextEntry>& text = {},
+                double fileGamma = 0.0);
 
 // The same with 8-bit samples.
 void WritePng8(const std::string& path, int width, int height, int channels,

@@ -87,6 +87,7 @@ struct Header {
     int channels = 0;
     int bitDepth = 0;
     png_size_t rowBytes = 0;
+    double fileGamma = 0.0;
 };
 
 // Reads the header and sets the transformations: palette to RGB, low-bit grey to 8 bits.
@@ -131,6 +132,7 @@ bool WriteAll(PngContext& context, WriteHandles& handles, const Header& header, 
     // Level 3 writes a normal map in less than half the time of the default for 7 % more bytes.
     png_set_compression_level(png, 3);
     if (textCount > 0) png_set_text(png, info, text, textCount);
+    if (header.fileGamma > 0.0) png_set_gAMA(png, info, header.fileGamma);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, info);
@@ -217,6 +219,7 @@ std::vector<std::uint8_t> EncodePng(const Image& image, const std::vector<TextEn
     header.height = static_cast<png_uint_32>(image.height);
     header.channels = image.channels;
     header.bitDepth = image.bitDepth;
+    header.fileGamma = image.fileGamma;
     const std::size_t rowSamples = static_cast<std::size_t>(image.width) * image.channels;
     const std::size_t sampleBytes = image.bitDepth == 16 ? 2 : 1;
     std::vector<png_byte> raw(rowSamples * sampleBytes * image.height);

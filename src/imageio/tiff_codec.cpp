@@ -330,3 +330,15 @@ std::vector<std::uint8_t> EncodeFloatTiff(const FloatImage& image, const std::st
 }
 
 }  // namespace tevra::imageio
+
+namespace tevra::imageio {
+
+bool IsFloatTiff(const std::vector<std::uint8_t>& bytes) {
+    if (!IsTiff(bytes)) return false;
+    MemoryStream stream;
+    stream.data = &bytes;
+    TiffHandle tif = OpenStream(stream, "rm");
+    return tif && ReadLayout(tif.get()).sampleFormat == SAMPLEFORMAT_IEEEFP;
+}
+
+}  // namespace tevra::imageio

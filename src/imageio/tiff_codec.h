@@ -16,6 +16,9 @@ bool IsTiff(const std::vector<std::uint8_t>& bytes);
 // headerOnly only width and height are filled. Throws FileError naming path.
 Image DecodeTiff(const std::string& path, const std::vector<std::uint8_t>& bytes, bool headerOnly);
 
+// True for a TIFF whose first picture holds floating-point samples.
+bool IsFloatTiff(const std::vector<std::uint8_t>& bytes);
+
 // Decodes a TIFF of 32-bit float samples. Throws FileError naming path.
 FloatImage DecodeFloatTiff(const std::string& path, const std::vector<std::uint8_t>& bytes);
 

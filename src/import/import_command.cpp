@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "import/dataset_command.h"
 #include "import/import_error.h"
 #include "import/import_set.h"
 #include "tevra_version.h"
@@ -16,13 +17,15 @@ namespace tevra::import {
 namespace {
 
 constexpr const char* kDescription =
-    "写真（PNG、JPEG、TIFF。8 または 16 ビット、グレーまたはカラー、任意の大きさ）と光源方向から、"
-    "Tevra の入力セット PREFIX.INDEX.640.480.uchar.img.tev と PREFIX.INDEX.light.tev "
-    "を書き出します。\n"
+    "写真（PNG、JPEG、TIFF、TGA、PNM。8 または 16 ビット、32 ビット浮動小数点 TIFF、グレーまたは"
+    "カラー、任意の大きさ）と光源方向から、Tevra の入力セット PREFIX.INDEX.W.H.uchar.img.tev と "
+    "PREFIX.INDEX.light.tev、配置ファイル PREFIX.placement.txt を書き出します（マスクと真の法線が"
+    "あれば PREFIX.mask.W.H.uchar と PREFIX.W.H.gtnormal.tev も）。\n"
     "光源方向は --lights（1 行に「x y z」を画像の順に）、--lp（1 行目が枚数、続いて 1 行に"
     "「ファイル名 x y z」。画像は .lp ファイルと同じフォルダーから探します）、または --light-files"
     "（画像 1 枚に 1 つのファイル）のどれかで与えます。\n"
-    "画像は縦横比を保って 640×480 に収め、余白は黒にします（縮小は面積平均）。--crop "
+    "物体（マスクの外接矩形、マスクがなければ画像全体）が 640×480（--size）に収まるときは"
+    "拡大縮小せずに切り抜いて余白を黒にし、収まらないときだけ縮小します（面積平均）。--crop "
     "で先に切り抜けます。\n"
     "明るさ: 照度差ステレオには光に比例した値が必要です。普通のカメラやスマートフォンの 8 ビット "
     "JPEG・PNG は sRGB で符号化されているので --linearize srgb を付けてください。RAW 現像で線形に"
@@ -70,10 +73,13 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     double white = 0.0;
     bool flipY = false, normalize = false, quiet = false;
     ImportRequest request;
+    DatasetOptions dataset;
 
     app.add_option("images", images, "画像ファイル（光源方向と同じ順に。--lp のときは不要）");
-    auto* lightsOption = app.add_option("--lights", lightList,
-                                        "光源方向のテキストファイル: 1 行に「x y z」を画像の順に");
+    auto* lightsOption = app.add_option(
+        "--lights", lightList,
+        "光源方向のテキストファイル: 1 行に「x y z」を画像の順に（1 行目に数だけがあれば"
+        "枚数）。--dataset の光源方向の代わりにもなります（Tevra の軸で）");
     auto* lpOption = app.add_option(
         "--lp", lpFile, ".lp ファイル: 1 行目が枚数、続いて 1 行に「ファイル名 x y z」");
     auto* filesOption =
@@ -81,9 +87,10 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
                        "画像 1 枚に 1 つの光源方向ファイル（x y z の 3 つの数）を画像の順に");
     lightsOption->excludes(lpOption)->excludes(filesOption);
     lpOption->excludes(filesOption);
-    app.add_option("--intensities", intensities,
-                   "光源の強さのテキストファイル: 1 行に 1 "
-                   "つの正の数を画像の順に。光源ベクトルの長さに掛けます");
+    app.add_option(
+        "--intensities", intensities,
+        "光源の強さのテキストファイル: 1 行に 1 つの正の数（光源ベクトルの長さに掛けます）"
+        "または「r g b」の 3 つ（画像の各色をその値で割ります）を画像の順に");
     app.add_flag(
         "--flip-y", flipY,
         "光源方向の y の符号を反転します（y が上向きのデータセット用。Tevra は y が下向き）");
@@ -93,8 +100,9 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
                    "JPEG・PNG）、または数値のガンマ（例 2.2: 線形値 = 値^2.2）");
     auto* whiteOption = app.add_option("--white", white,
                                        "255 にする画素値（画像自身の単位: 8 ビットは 0〜255、16 "
-                                       "ビットは 0〜65535）。既定は 8 ビット"
-                                       "では 255、16 ビットでは最も明るい 0.1 % が 255 になる値");
+                                       "ビットは 0〜65535、浮動小数点は 1.0 が白）。既定は 8 ビット"
+                                       "では 255、16 ビットと浮動小数点では最も明るい 0.1 %（マスク"
+                                       "があればその内側）が 255 になる値");
     app.add_option("--crop", crop, "先に切り抜く範囲 X,Y,幅,高さ（元の画像の画素で）");
     app.add_option("-o,--out", request.folder, "書き出すフォルダー（なければ作ります。既定 .）");
     app.add_option("-p,--prefix", request.prefix, "書き出すファイル名の PREFIX（既定 scene）");
@@ -102,6 +110,7 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
                    "スレッド数（0 はプロセッサーの数。結果は変わりません）")
         ->check(CLI::NonNegativeNumber);
     app.add_flag("-q,--quiet", quiet, "結果を表示しません");
+    AddDatasetOptions(app, dataset);
 
     std::vector<const char*> argv{"tevra-import"};
     for (const std::string& a : arguments) argv.push_back(a.c_str());
@@ -115,6 +124,10 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     try {
         const std::string threads = ThreadSettingProblem("--threads", request.threads);
         if (!threads.empty()) throw UsageError(threads);
+        if (!dataset.sphereImages.empty()) {
+            RunSphereCalibration(dataset, out, quiet);
+            return 0;
+        }
         const std::string prefix = PrefixProblem(request.prefix);
         if (!prefix.empty()) throw UsageError(prefix);
         if (!ParseRadiometry(linearize, request.radiometry))
@@ -148,32 +161,55 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
             request.images = images;
             for (const std::string& file : lightFiles)
                 request.lights.push_back(ReadSingleLightFile(file));
-        } else {
+        } else if (dataset.dataset.empty()) {
             throw UsageError("光源方向を --lights、--lp、--light-files のどれかで指定してください");
         }
         request.folding.flipY = flipY;
         request.folding.normalize = normalize;
-        if (!intensities.empty()) request.folding.intensities = ReadIntensities(intensities);
+        if (!intensities.empty()) {
+            IntensityTable table = ReadIntensityTable(intensities);
+            if (table.perChannel) {
+                request.channelIntensities = std::move(table.values);
+            } else {
+                for (const Vec3& v : table.values) request.folding.intensities.push_back(v[0]);
+            }
+        }
+        ApplyDatasetOptions(dataset, !lightList.empty() || !lpFile.empty() || !lightFiles.empty(),
+                            request, out, quiet);
 
         const ImportResult result = ImportSet(request);
         if (!quiet) {
-            const Region& t = result.placement.target;
+            const Region& s = result.placement.placement.source;
+            const Region& t = result.placement.placement.target;
             out << "画像 " << result.imageFiles.size() << " 枚（" << result.sourceWidth << "×"
-                << result.sourceHeight << "）を 640×480 の (" << t.x << ", " << t.y << ") から "
-                << t.width << "×" << t.height << " に収めました\n";
+                << result.sourceHeight << "）の (" << s.x << ", " << s.y << ") から " << s.width
+                << "×" << s.height << " を " << result.placement.frameWidth << "×"
+                << result.placement.frameHeight << " の (" << t.x << ", " << t.y << ") に置きました"
+                << (result.placement.Resampled()
+                        ? "（物体が収まらないので " + std::to_string(t.width) + "×" +
+                              std::to_string(t.height) + " に縮小しました）"
+                        : "（拡大縮小なし）")
+                << "\n";
             out << "係数: 8 ビット値 = 線形値（白 = 1）× " << Fixed(result.factor, 6)
                 << "、255 に達した値 " << Fixed(result.clippedShare * 100.0, 3) << " %\n";
             for (std::size_t i = 0; i < result.imageFiles.size(); ++i)
                 out << result.imageFiles[i] << "\n" << result.lightFiles[i] << "\n";
+            for (const std::string& file :
+                 {result.maskFile, result.groundTruthFile, result.placementFile})
+                if (!file.empty()) out << file << "\n";
             for (const std::string& stale : result.removedFiles)
                 out << "前の書き出しの残りを削除しました: " << stale << "\n";
         }
     } catch (const UsageError& e) {
         err << "tevra-import: " << e.what() << "\n";
         return kExitUsage;
-    } catch (const ImportError& e) {
+    } catch (const ImportMemoryError& e) {
         err << "tevra-import: " << e.what() << "\n";
         return kExitFailure;
+    } catch (const ImportError& e) {
+        // Input that does not fit together is the user's to change: as a usage error.
+        err << "tevra-import: " << e.what() << "\n";
+        return kExitUsage;
     } catch (const FileError& e) {
         err << "tevra-import: " << e.what() << "\n";
         return kExitFailure;

@@ -11,4 +11,11 @@ class ImportError : public std::runtime_error {
     explicit ImportError(const std::string& text) : std::runtime_error(text) {}
 };
 
+// A set that would fit together but does not fit into memory: a processing failure, not the
+// user's input to change.
+class ImportMemoryError : public ImportError {
+  public:
+    explicit ImportMemoryError(const std::string& text) : ImportError(text) {}
+};
+
 }  // namespace tevra::import

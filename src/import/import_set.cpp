@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
 
-#include "imageio/image_read.h"
+#include "imageio/source_geometry.h"
+#include "import/fit_samples.h"
 #include "import/import_error.h"
+#include "import/photo_input.h"
+#include "import/reference_input.h"
 #include "output/atomic_file.h"
 #include "workspace/file_error.h"
 #include "workspace/parallel.h"
@@ -43,9 +47,8 @@ void CheckCounts(const ImportRequest& r) {
     if (!prefix.empty()) throw ImportError(prefix);
 }
 
-std::string ImageFileName(const std::string& base, std::size_t index) {
-    return base + "." + std::to_string(index) + "." + std::to_string(kFrameWidth) + "." +
-           std::to_string(kFrameHeight) + ".uchar.img.tev";
+std::string ImageFileName(const std::string& base, std::size_t index, const std::string& size) {
+    return base + "." + std::to_string(index) + "." + size + ".uchar.img.tev";
 }
 
 std::string LightFileName(const std::string& base, std::size_t index) {
@@ -100,21 +103,44 @@ ImportResult ImportSet(const ImportRequest& request) {
     CheckCounts(request);
     ImportResult result;
     result.lights = FoldLights(request.lights, request.folding);
+    const std::size_t n = request.images.size();
+    if (!request.channelIntensities.empty() && request.channelIntensities.size() != n)
+        throw ImportError("光源の強さが " + std::to_string(request.channelIntensities.size()) +
+                          " 個ありますが、画像は " + std::to_string(n) + " 枚です");
 
     // All sizes first, from the headers, so that a mismatch is told before any decoding.
-    const std::size_t n = request.images.size();
     std::vector<int> widths(n), heights(n);
     for (std::size_t i = 0; i < n; ++i) {
-        imageio::ReadImageSize(request.images[i], widths[i], heights[i]);
+        ReadPhotoSize(request.images[i], widths[i], heights[i]);
         if (widths[i] != widths[0] || heights[i] != heights[0])
             throw ImportError("画像の大きさがそろっていません: 「" + Name(request.images[0]) +
                               "」は " + Size(widths[0], heights[0]) + "、「" +
                               Name(request.images[i]) + "」は " + Size(widths[i], heights[i]) +
                               " です");
     }
-    result.sourceWidth = widths[0];
-    result.sourceHeight = heights[0];
-    result.placement = PlaceInFrame(widths[0], heights[0], request.crop, kFrameWidth, kFrameHeight);
+    const int sw = widths[0], sh = heights[0];
+    result.sourceWidth = sw;
+    result.sourceHeight = sh;
+
+    // The mask and the true normals are read whole before anything is written.
+    std::optional<MaskPicture> mask;
+    std::optional<Region> object;
+    if (!request.mask.empty()) {
+        mask = ReadMaskPicture(request.mask);
+        if (mask->width != sw || mask->height != sh)
+            throw ImportError("マスク「" + request.mask + "」の大きさ " +
+                              Size(mask->width, mask->height) + " が画像の大きさ " + Size(sw, sh) +
+                              " と違います");
+        object = BoundingBox(mask->inside, sw, sh);
+        if (!object) throw ImportError("マスク「" + request.mask + "」に内側の画素がありません");
+    }
+    std::optional<NormalPicture> truth;
+    if (!request.groundTruth.empty())
+        truth = ReadGroundTruth(request.groundTruth, request.groundTruthVariable,
+                                request.groundTruthYUp, sw, sh);
+    result.placement = PlaceWithoutLoss(sw, sh, request.crop, object, request.size);
+    const Placement& placement = result.placement.placement;
+    const int fw = result.placement.frameWidth, fh = result.placement.frameHeight;
 
     const int threads = ResolveThreadCount(request.threads);
     const std::vector<double> table8 = LinearTable(8, request.radiometry);
@@ -128,7 +154,7 @@ ImportResult ImportSet(const ImportRequest& request) {
         PicturesDecodedTogether(std::min({threads, static_cast<int>(n), kImagesDecodedTogether}),
                                 widths[0], heights[0], budget);
     if (together == 0)
-        throw ImportError(
+        throw ImportMemoryError(
             std::string(kMessageNoMemory) + "（「" + Name(request.images[0]) + "」などは " +
             Size(widths[0], heights[0]) + " 画素で、1 枚を読むだけで約 " +
             std::to_string(DecodeCost(widths[0], heights[0]) >> 20) + " MB 要ります）");
@@ -139,13 +165,17 @@ ImportResult ImportSet(const ImportRequest& request) {
     ParallelFor(0, static_cast<int>(n), together, [&](int i) {
         const std::size_t k = static_cast<std::size_t>(i);
         try {
-            const imageio::Image image = imageio::ReadImage(request.images[k]);
-            if (image.width != widths[0] || image.height != heights[0])
+            const Photo photo = ReadPhoto(request.images[k]);
+            if (photo.Width() != sw || photo.Height() != sh)
                 throw ImportError("「" + Name(request.images[k]) +
                                   "」の大きさが読み込み中に変わりました");
-            depths[k] = image.bitDepth;
-            frames[k] = FitImage(image, image.bitDepth == 16 ? table16 : table8, result.placement,
-                                 kFrameWidth, kFrameHeight, inner);
+            depths[k] = photo.Depth();
+            frames[k] = FitPhoto(photo, table8, table16, placement, fw, fh, inner);
+            if (!request.channelIntensities.empty()) {
+                const Vec3& divisor = request.channelIntensities[k];
+                for (std::size_t v = 0; v < frames[k].rgb.size(); ++v)
+                    frames[k].rgb[v] /= divisor[v % 3];
+            }
         } catch (...) {
             failures[k] = std::current_exception();
         }
@@ -154,25 +184,67 @@ ImportResult ImportSet(const ImportRequest& request) {
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
     const int firstDepth = depths[0];
-    const bool anyWide = std::find(depths.begin(), depths.end(), 16) != depths.end();
+    const bool anyWide =
+        std::find_if(depths.begin(), depths.end(), [](int d) { return d > 8; }) != depths.end();
 
-    const Region& t = result.placement.target;
+    // The mask in the frame: exact when nothing is resampled, else pixels mostly inside.
+    std::vector<std::uint8_t> frameMask;
+    if (mask) {
+        const Frame placed = FitSamples(
+            1,
+            [&](int x, int y, int) {
+                return static_cast<double>(mask->inside[static_cast<std::size_t>(y) * sw + x]);
+            },
+            placement, fw, fh, threads);
+        frameMask.resize(static_cast<std::size_t>(fw) * fh);
+        for (std::size_t p = 0; p < frameMask.size(); ++p)
+            frameMask[p] = placed.rgb[p * 3] >= 0.5 ? 1 : 0;
+    }
+
+    const Region& t = placement.target;
     if (request.white) {
-        const double max = firstDepth == 16 ? 65535.0 : 255.0;
-        const double linear = Linearize(std::min(*request.white, max) / max, request.radiometry);
+        const double max = firstDepth == 32 ? 1.0 : firstDepth == 16 ? 65535.0 : 255.0;
+        const double linear =
+            firstDepth == 32 ? *request.white
+                             : Linearize(std::min(*request.white, max) / max, request.radiometry);
         result.factor = linear > 0.0 ? 255.0 / linear : 255.0;
     } else if (anyWide) {
+        // The scale comes from the object when it is known: a bright background does not dim it.
         std::vector<double> values;
         values.reserve(n * static_cast<std::size_t>(t.width) * t.height * 3);
         for (const Frame& f : frames)
-            for (int y = t.y; y < t.y + t.height; ++y) {
-                const double* row =
-                    f.rgb.data() + (static_cast<std::size_t>(y) * f.width + t.x) * 3;
-                values.insert(values.end(), row, row + static_cast<std::size_t>(t.width) * 3);
-            }
+            for (int y = t.y; y < t.y + t.height; ++y)
+                for (int x = t.x; x < t.x + t.width; ++x) {
+                    const std::size_t p = static_cast<std::size_t>(y) * f.width + x;
+                    if (!frameMask.empty() && frameMask[p] == 0) continue;
+                    for (int c = 0; c < 3; ++c)
+                        if (std::isfinite(f.rgb[p * 3 + c])) values.push_back(f.rgb[p * 3 + c]);
+                }
         result.factor = BrightShareFactor(std::move(values), kDefaultBrightShare);
     } else {
         result.factor = 255.0;
+    }
+
+    // The true normals in the frame, placed as the images; unit again where averaged.
+    std::vector<double> frameTruth;
+    if (truth) {
+        const Frame placed = FitSamples(
+            3,
+            [&](int x, int y, int c) {
+                return truth
+                    ->normals[static_cast<std::size_t>(y) * sw + x][static_cast<std::size_t>(c)];
+            },
+            placement, fw, fh, threads);
+        frameTruth = placed.rgb;
+        for (std::size_t p = 0; p < frameTruth.size() / 3; ++p) {
+            double* v = frameTruth.data() + p * 3;
+            const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+            const bool outside = !frameMask.empty() && frameMask[p] == 0;
+            for (int k = 0; k < 3; ++k)
+                v[k] = outside || !(length > 0.0)     ? 0.0
+                       : result.placement.Resampled() ? v[k] / length
+                                                      : v[k];
+        }
     }
 
     std::error_code error;
@@ -181,10 +253,15 @@ ImportResult ImportSet(const ImportRequest& request) {
         throw FileError(request.folder,
                         "フォルダーを作れません（" + SystemErrorText(error.value()) + "）");
     const std::string base = (std::filesystem::path(request.folder) / request.prefix).string();
+    const std::string size = std::to_string(fw) + "." + std::to_string(fh);
     // The whole set is written under temporary names first and renamed only when every file
     // is whole: a failure or an interruption leaves the earlier set as it was, never a mix.
     std::size_t clipped = 0;
     std::vector<std::unique_ptr<AtomicFileWriter>> pending;
+    const auto stage = [&pending](const std::string& path, const void* data, std::size_t length) {
+        pending.push_back(std::make_unique<AtomicFileWriter>(path));
+        pending.back()->Write(data, length);
+    };
     for (std::size_t i = 0; i < n; ++i) {
         const Frame& f = frames[i];
         std::vector<std::uint8_t> bytes(f.rgb.size());
@@ -192,24 +269,52 @@ ImportResult ImportSet(const ImportRequest& request) {
             bytes[k] = Quantise(f.rgb[k], result.factor);
             clipped += f.rgb[k] * result.factor >= 254.5;
         }
-        result.imageFiles.push_back(ImageFileName(base, i));
-        pending.push_back(std::make_unique<AtomicFileWriter>(result.imageFiles.back()));
-        pending.back()->Write(bytes.data(), bytes.size());
+        result.imageFiles.push_back(ImageFileName(base, i, size));
+        stage(result.imageFiles.back(), bytes.data(), bytes.size());
         result.lightFiles.push_back(LightFileName(base, i));
         const std::string text = FormatLightFile(result.lights[i]);
-        pending.push_back(std::make_unique<AtomicFileWriter>(result.lightFiles.back()));
-        pending.back()->Write(text.data(), text.size());
+        stage(result.lightFiles.back(), text.data(), text.size());
     }
-    for (const auto& writer : pending) writer->Commit();
-    // Files of an earlier, larger import under the same prefix would join this set when the
-    // folder's files are selected together; they are removed.
-    for (std::size_t i = n; i < static_cast<std::size_t>(kMaxImages); ++i) {
-        for (const std::string& stale : {ImageFileName(base, i), LightFileName(base, i)}) {
-            std::error_code ignored;
-            if (std::filesystem::is_regular_file(stale, ignored) &&
-                std::filesystem::remove(stale, ignored))
-                result.removedFiles.push_back(stale);
+    const std::string maskFile = base + ".mask." + size + ".uchar";
+    const std::string truthFile = base + "." + size + ".gtnormal.tev";
+    if (mask) {
+        result.maskFile = maskFile;
+        stage(maskFile, frameMask.data(), frameMask.size());
+    }
+    if (truth) {
+        result.groundTruthFile = truthFile;
+        std::vector<std::uint8_t> bytes(frameTruth.size() * sizeof(double));
+        for (std::size_t k = 0; k < frameTruth.size(); ++k) {
+            std::uint64_t bits;
+            std::memcpy(&bits, &frameTruth[k], sizeof bits);
+            for (int b = 0; b < 8; ++b)
+                bytes[k * 8 + static_cast<std::size_t>(b)] =
+                    static_cast<std::uint8_t>(bits >> (8 * b));
         }
+        stage(truthFile, bytes.data(), bytes.size());
+    }
+    result.placementFile =
+        (std::filesystem::path(request.folder) / imageio::PlacementFileName(request.prefix))
+            .string();
+    const std::string placementText =
+        imageio::FormatSourceGeometry(ToSourceGeometry(result.placement, sw, sh));
+    stage(result.placementFile, placementText.data(), placementText.size());
+    for (const auto& writer : pending) writer->Commit();
+
+    // Files of an earlier import under the same prefix would join this set when the folder's
+    // files are selected together, or lend it a mask or truth it does not have; they are removed.
+    std::vector<std::string> stale;
+    for (std::size_t i = n; i < static_cast<std::size_t>(kMaxImages); ++i) {
+        stale.push_back(ImageFileName(base, i, size));
+        stale.push_back(LightFileName(base, i));
+    }
+    if (!mask) stale.push_back(maskFile);
+    if (!truth) stale.push_back(truthFile);
+    for (const std::string& path : stale) {
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(path, ignored) &&
+            std::filesystem::remove(path, ignored))
+            result.removedFiles.push_back(path);
     }
     const double used = static_cast<double>(n) * t.width * t.height * 3;
     result.clippedShare = used > 0 ? static_cast<double>(clipped) / used : 0.0;

@@ -8,6 +8,7 @@
 
 #include "import/fit.h"
 #include "import/light_sources.h"
+#include "import/placement.h"
 #include "import/radiometry.h"
 
 namespace tevra::import {
@@ -25,9 +26,17 @@ struct ImportRequest {
     LightFolding folding;
     Radiometry radiometry;
     std::optional<Region> crop;
+    FrameSize size;  // the set's frame: 640 × 480 unless asked otherwise
+    // Empty, or red, green, blue per image: each image channel is divided by its value.
+    std::vector<Vec3> channelIntensities;
+    std::string mask;         // empty, or a picture of the photographs' size (non-zero inside)
+    std::string groundTruth;  // empty, or true normals of the photographs' size
+    std::string groundTruthVariable = "Normal_gt";  // the variable of a .mat ground truth
+    bool groundTruthYUp = false;                    // the file's y points up the picture
     // The sample value, in the images' own units (0..255 or 0..65535), that becomes 255. When
-    // unset: full white for 8-bit sets, and for sets with 16-bit images the value that puts the
-    // brightest 0.1 % of the fitted values at 255.
+    // unset: full white for 8-bit sets, and for sets with 16-bit or float images the value that
+    // puts the brightest 0.1 % of the fitted values (inside the mask when there is one) at 255.
+    // Float pictures count 1.0 as full white.
     std::optional<double> white;
     std::string folder = ".";
     std::string prefix = "scene";
@@ -38,27 +47,33 @@ struct ImportRequest {
 };
 
 struct ImportResult {
-    std::vector<std::string> imageFiles;  // PREFIX.INDEX.640.480.uchar.img.tev
+    std::vector<std::string> imageFiles;  // PREFIX.INDEX.W.H.uchar.img.tev
     std::vector<std::string> lightFiles;  // PREFIX.INDEX.light.tev
     std::vector<Vec3> lights;             // as written
     int sourceWidth = 0;
     int sourceHeight = 0;
-    Placement placement;
-    double factor = 0.0;        // 8-bit value = linear value (0..1 of full white) × factor
-    double clippedShare = 0.0;  // share of the fitted values that reached 255
+    FramePlacement placement;
+    std::string maskFile;         // PREFIX.mask.W.H.uchar, when a mask was given
+    std::string groundTruthFile;  // PREFIX.W.H.gtnormal.tev, when true normals were given
+    std::string placementFile;    // PREFIX.placement.txt
+    double factor = 0.0;          // 8-bit value = linear value (0..1 of full white) × factor
+    double clippedShare = 0.0;    // share of the fitted values that reached 255
     std::vector<std::string>
         removedFiles;  // files of indices beyond this set, left by an earlier import
 };
 
-// Checks the set (count 3 to 10, one light per image, one size, a prefix that is a file-name
-// part), reads every image, fits it, scales the whole set with one factor and writes the image
-// and light files: all of them under temporary names first, then each renamed over its target,
-// so that a failure or an interruption leaves the earlier set whole. Only then are image and
-// light files of the same prefix with indices beyond the set (left by an earlier, larger import)
-// removed, so that the folder holds one set per prefix. Throws ImportError for a set that does
-// not fit together or a picture too large for the decode budget ("メモリが足りません"),
-// FileError for a file that cannot be read or written; nothing is written when any image fails
-// to read.
+// Checks the set (count 3 to 10, one light per image, one size, mask and true normals of the
+// same size, a prefix that is a file-name part), reads every image, places it without loss
+// (placement.h), divides each channel by its intensity, scales the whole set with one factor and
+// writes the image and light files, the mask (one byte per pixel, 1 inside), the true normals
+// (the program's normal file layout, (0, 0, 0) outside the mask) placed exactly as the images,
+// and the placement file: all of them under temporary names first, then each renamed over its
+// target, so that a failure or an interruption leaves the earlier set whole. Only then are files
+// of the same prefix left by an earlier import (higher indices, a mask or true normals this
+// import does not make) removed, so that the folder holds one set per prefix. Throws
+// ImportError for a set that does not fit together, ImportMemoryError for a picture too large
+// for the decode budget ("メモリが足りません"), FileError for a file that cannot be read or
+// written; nothing is written when any input fails to read.
 ImportResult ImportSet(const ImportRequest& request);
 
 // Why a prefix cannot be used, or empty: it must be a part of a file name, not a path ("/"), not

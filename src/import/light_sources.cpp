@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "imageio/whole_file.h"
 #include "import/import_error.h"
@@ -87,15 +88,26 @@ std::string Where(const std::string& path, std::size_t line) {
 std::vector<Vec3> ReadLightList(const std::string& path) {
     const std::vector<std::string> lines = SplitLines(ReadText(path));
     std::vector<Vec3> lights;
+    std::optional<std::size_t> count;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (IsSkipped(lines[i])) continue;
         const std::vector<std::string> words = SplitWords(lines[i]);
+        // Many published lists start with the number of lights on a line of its own.
+        double number = 0.0;
+        if (lights.empty() && !count && words.size() == 1 && ParseNumber(words[0], number) &&
+            number >= 0 && number == std::floor(number) && number < 1e6) {
+            count = static_cast<std::size_t>(number);
+            continue;
+        }
         Vec3 light;
         bool ok = words.size() == 3;
         for (int k = 0; ok && k < 3; ++k) ok = ParseNumber(words[k], light[k]);
         if (!ok) throw ImportError(Where(path, i + 1) + "に「x y z」の 3 つの数がありません");
         lights.push_back(light);
     }
+    if (count && *count != lights.size())
+        throw ImportError("「" + path + "」の 1 行目は光源 " + std::to_string(*count) +
+                          " 個ですが、光源の行は " + std::to_string(lights.size()) + " 行です");
     return lights;
 }
 
@@ -142,23 +154,40 @@ Vec3 ReadSingleLightFile(const std::string& path) {
     return light;
 }
 
-std::vector<double> ReadIntensities(const std::string& path) {
+IntensityTable ReadIntensityTable(const std::string& path) {
     const std::vector<std::string> lines = SplitLines(ReadText(path));
-    std::vector<double> values;
+    IntensityTable table;
+    std::size_t columns = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (IsSkipped(lines[i])) continue;
         const std::vector<std::string> words = SplitWords(lines[i]);
-        // Red, green and blue intensities (as some data sets give) cannot go into one light
-        // vector: the images' channels would have to be divided by them first.
-        if (words.size() != 1)
-            throw ImportError(Where(path, i + 1) +
-                              "に数が 1 つではありません（光源の強さは画像 1 枚に 1 つの数です。"
-                              "色ごとの強さは、先に画像の各色をその値で割ってください）");
-        double value = 0.0;
-        if (!ParseNumber(words[0], value) || value <= 0.0)
-            throw ImportError(Where(path, i + 1) + "の「" + words[0] + "」は正の数ではありません");
-        values.push_back(value);
+        if (columns == 0 && (words.size() == 1 || words.size() == 3)) columns = words.size();
+        if (words.size() != columns)
+            throw ImportError(Where(path, i + 1) + "に数が " + std::to_string(words.size()) +
+                              " つあります（光源の強さは 1 行に 1 つ、または赤 緑 青の 3 つを"
+                              "どの行も同じ数だけ書きます）");
+        Vec3 value;
+        for (std::size_t k = 0; k < columns; ++k) {
+            double v = 0.0;
+            if (!ParseNumber(words[k], v) || v <= 0.0)
+                throw ImportError(Where(path, i + 1) + "の「" + words[k] +
+                                  "」は正の数ではありません");
+            value[k] = v;
+        }
+        if (columns == 1) value[1] = value[2] = value[0];
+        table.values.push_back(value);
     }
+    table.perChannel = columns == 3;
+    return table;
+}
+
+std::vector<double> ReadIntensities(const std::string& path) {
+    const IntensityTable table = ReadIntensityTable(path);
+    if (table.perChannel)
+        throw ImportError("「" + path +
+                          "」は色ごとの強さです（ここでは画像 1 枚に 1 つの数が必要です）");
+    std::vector<double> values;
+    for (const Vec3& v : table.values) values.push_back(v[0]);
     return values;
 }
 

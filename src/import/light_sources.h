@@ -15,8 +15,9 @@ struct LpEntry {
 };
 
 // Reads a text file of one "x y z" line per image (blanks or commas between the numbers;
-// empty lines and lines starting with # are skipped). Throws FileError when the file cannot be
-// read, ImportError naming the line when a line does not hold three numbers.
+// empty lines and lines starting with # are skipped), optionally after a first line holding the
+// count alone. Throws FileError when the file cannot be read, ImportError naming the line when a
+// line does not hold three numbers, or when the count differs from the lines.
 std::vector<Vec3> ReadLightList(const std::string& path);
 
 // Reads a ".lp" file: the first line holds the count, then one "filename x y z" line per image.
@@ -28,9 +29,20 @@ std::vector<LpEntry> ReadLpFile(const std::string& path);
 // program's own light files). Throws FileError, or ImportError with fewer than three numbers.
 Vec3 ReadSingleLightFile(const std::string& path);
 
-// Reads one positive number per image, one a line (empty lines and lines starting with # are
-// skipped). Throws FileError, or ImportError naming the line for text that is not one positive
-// finite number (per-channel intensities are refused with an explanation).
+// Light intensities, one line per image: one number (the same for every channel) or three
+// ("r g b", as some data sets give), the same count on every line.
+struct IntensityTable {
+    std::vector<Vec3> values;  // red, green, blue; equal for one-column files
+    bool perChannel = false;   // the file had three columns
+};
+
+// Reads an intensity file (empty lines and lines starting with # are skipped). Throws FileError,
+// or ImportError naming the line for a value that is not a positive finite number or a line
+// with another count of numbers.
+IntensityTable ReadIntensityTable(const std::string& path);
+
+// Reads one positive number per image, one a line, as ReadIntensityTable; three columns are
+// refused.
 std::vector<double> ReadIntensities(const std::string& path);
 
 // How the given directions become the program's light vectors.

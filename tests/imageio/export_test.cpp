@@ -37,14 +37,14 @@ std::vector<float> ReadTiffFloats(const std::string& path) {
     return values;
 }
 
-std::vector<std::uint16_t> ReadStb16(const std::string& path) {
+std::vector<std::uint16_t> ReadStb16(const std::string& path, int channels = 3) {
     int w = 0, h = 0, n = 0;
     stbi_us* data = stbi_load_16(path.c_str(), &w, &h, &n, 0);
     EXPECT_NE(data, nullptr) << stbi_failure_reason();
     if (data == nullptr) return {};
     EXPECT_EQ(w, kW);
     EXPECT_EQ(h, kH);
-    EXPECT_EQ(n, 3);
+    EXPECT_EQ(n, channels);
     std::vector<std::uint16_t> out(data, data + static_cast<std::size_t>(w) * h * n);
     stbi_image_free(data);
     return out;
@@ -91,15 +91,15 @@ TEST_F(ExportTest, NormalPngDecodesToTheNormalsWithinQuantisationInBothConventio
         ExportOptions options;
         options.normalY = axis;
         ExportResults(view, dir.Path().string(), options);
-        const std::vector<std::uint16_t> codes = ReadStb16(dir.File("obj-normal.png"));
-        ASSERT_EQ(codes.size(), static_cast<std::size_t>(kW * kH * 3));
+        const std::vector<std::uint16_t> codes = ReadStb16(dir.File("obj-normal.png"), 4);
+        ASSERT_EQ(codes.size(), static_cast<std::size_t>(kW * kH * 4));
         double worst = 0.0;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
                 for (int k = 0; k < 3; ++k) {
                     double n = view.m_normal[x][y][k];
                     if (k == 1 && axis == NormalYAxis::Up) n = -n;
-                    const double decoded = codes[(y * kW + x) * 3 + k] / 65535.0 * 2.0 - 1.0;
+                    const double decoded = codes[(y * kW + x) * 4 + k] / 65535.0 * 2.0 - 1.0;
                     worst = std::max(worst, std::abs(decoded - n));
                 }
         // Half a code step is 1/65535 in normal units.
@@ -150,6 +150,32 @@ TEST_F(ExportTest, AlbedoPngIsScaledFrom255AndLimited) {
     EXPECT_EQ(codes[1], 0);      // -4 is limited
     EXPECT_EQ(codes[2], 32768);  // 127.5 / 255 × 65535 = 32767.5 rounds up
     EXPECT_FALSE(std::filesystem::exists(dir.File("obj-albedo.png")));  // estimate not ready
+}
+
+TEST_F(ExportTest, AlphaMarksTheObjectAndTheAlbedoSaysItIsLinear) {
+    MarkReady({view.MODE_NORMAL});
+    view.m_albedo[2][0] = Vec3{};  // the estimate's background: black in every channel
+    ExportResults(view, dir.Path().string(), {});
+    std::vector<std::uint16_t> codes = ReadStb16(dir.File("obj-normal.png"), 4);
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes[2 * 4 + 3], 0);             // (2, 0): set black above
+    EXPECT_EQ(codes[(kW + 1) * 4 + 3], 65535);  // (1, 1): an object pixel
+    // A mask wins over the albedo.
+    ExportOptions masked;
+    masked.mask.assign(static_cast<std::size_t>(kW) * kH, 0);
+    masked.mask[0] = 1;
+    ExportResults(view, dir.Path().string(), masked);
+    codes = ReadStb16(dir.File("obj-normal.png"), 4);
+    EXPECT_EQ(codes[3], 65535);
+    EXPECT_EQ(codes[(kW + 1) * 4 + 3], 0);
+
+    const std::string albedo = FileBytes(dir.File("obj-albedo.png"));
+    // gAMA holds 100000 × the file gamma: 1.0, the values are linear.
+    EXPECT_NE(albedo.find(std::string("gAMA\x00\x01\x86\xa0", 8)), std::string::npos);
+    bool stated = false;
+    for (const TextEntry& e : ReadPngText(dir.File("obj-albedo.png")))
+        stated |= e.key == "Tevra.ColourEncoding" && e.value.find("linear") == 0;
+    EXPECT_TRUE(stated);
 }
 
 TEST_F(ExportTest, WritesWhatIsReadyInOrderAndRestoresTheDisplayState) {

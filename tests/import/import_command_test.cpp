@@ -289,7 +289,7 @@ TEST_F(ImportCommandTest, SetsThatDoNotFitTogetherAreRefusedAndWriteNothing) {
         const char* name;
         std::vector<std::string> args;
         const char* message;
-        int status = 1;  // 2 for options that do not make a request
+        int status = 2;  // a set that does not fit together; 1 for a file that cannot be read
     };
     const Case cases[] = {
         {"different size",
@@ -300,11 +300,11 @@ TEST_F(ImportCommandTest, SetsThatDoNotFitTogetherAreRefusedAndWriteNothing) {
          "光源方向が 3 個ありますが、画像は 4 枚です"},
         {"unreadable image",
          {images[0], images[1], notImage, images[3], "--lights", lights},
-         "対応していない画像形式"},
+         "対応していない画像形式", 1},
         {"missing image",
          {images[0], images[1], dir.File("nothere.png"), images[3], "--lights", lights},
-         "見つかりません"},
-        {"missing in lp", {"--lp", lpPath}, "gone.png"},
+         "見つかりません", 1},
+        {"missing in lp", {"--lp", lpPath}, "gone.png", 1},
         {"too few images", {images[0], images[1], "--light-files", three, three}, "3 枚から 10 枚"},
         {"bad intensities",
          {images[0], images[1], images[2], images[3], "--lights", lights, "--intensities",

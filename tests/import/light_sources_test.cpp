@@ -42,6 +42,20 @@ TEST(LightList, NamesTheLineThatIsNotThreeNumbers) {
     EXPECT_THROW(ReadLightList(dir.File("none.txt")), FileError);
 }
 
+TEST(LightList, TakesALeadingCountThatMustAgree) {
+    TempDir dir;
+    const auto lights = ReadLightList(dir.Write("l.txt", "2\n0 0 1\n0.5 0.5 0.7\n"));
+    ASSERT_EQ(lights.size(), 2u);
+    ExpectLight(lights[1], 0.5, 0.5, 0.7);
+    try {
+        ReadLightList(dir.Write("m.txt", "3\n0 0 1\n0.5 0.5 0.7\n"));
+        ADD_FAILURE();
+    } catch (const ImportError& e) {
+        EXPECT_NE(std::string(e.what()).find("光源 3 個ですが、光源の行は 2 行"), std::string::npos)
+            << e.what();
+    }
+}
+
 TEST(LpFile, ResolvesNamesBesideItAndKeepsBlanksInNames) {
     TempDir dir;
     const auto entries = ReadLpFile(dir.Write(
@@ -86,6 +100,20 @@ TEST(Intensities, ArePositiveNumbers) {
               (std::vector<double>{1.0, 0.5, 2.0, 3.0}));
     for (const char* text : {"1\n0\n", "1\ninf\n", "1\n-2\n", "1\nabc\n", "1\n0.9 1.0 1.1\n"})
         EXPECT_THROW(ReadIntensities(dir.Write("j.txt", text)), ImportError) << text;
+}
+
+TEST(IntensityTable, TakesOneOrThreeColumnsTheSameOnEveryLine) {
+    TempDir dir;
+    const IntensityTable one = ReadIntensityTable(dir.Write("a.txt", "1\n0.5\n"));
+    EXPECT_FALSE(one.perChannel);
+    ExpectLight(one.values[1], 0.5, 0.5, 0.5);
+    const IntensityTable three =
+        ReadIntensityTable(dir.Write("b.txt", "# r g b\n1 0.5 2\n3,2,1\n"));
+    EXPECT_TRUE(three.perChannel);
+    ASSERT_EQ(three.values.size(), 2u);
+    ExpectLight(three.values[0], 1.0, 0.5, 2.0);
+    for (const char* text : {"1 1 1\n1\n", "1 1\n", "1 0 1\n", "1 2 3 4\n"})
+        EXPECT_THROW(ReadIntensityTable(dir.Write("c.txt", text)), ImportError) << text;
 }
 
 TEST(FoldLights, NormalisesFlipsAndScalesInThatOrder) {

@@ -1,0 +1,43 @@
+// The data-set options of tevra-import: --dataset, --select, --mask, --ground-truth, --gt-y,
+// --size, and the mirror-sphere light calibration.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "import/import_set.h"
+
+namespace CLI {
+class App;
+}
+
+namespace tevra::import {
+
+struct DatasetOptions {
+    std::string dataset;       // a data-set folder or list file; empty: images on the line
+    int select = 0;            // 0: every image
+    std::string mask;          // --mask
+    std::string groundTruth;   // --ground-truth
+    std::string groundTruthY;  // "up", "down" or empty (the data set's own, else down)
+    std::string size = "640x480";
+    std::vector<std::string> sphereImages;  // --calibrate-sphere
+    std::string sphereMask;
+    std::string sphereLights;  // --out-lights
+};
+
+void AddDatasetOptions(CLI::App& app, DatasetOptions& options);
+
+// Fills the request from the data set (images, lights folded from y up, intensities, mask,
+// truth) where the command line gave none of its own (the lights of --lights win), then the
+// frame size, mask and truth options, and finally keeps only the --select lights (printing the
+// chosen files unless quiet). Throws ImportError or FileError.
+void ApplyDatasetOptions(const DatasetOptions& options, bool lightsGiven, ImportRequest& request,
+                         std::ostream& out, bool quiet);
+
+// --calibrate-sphere: writes the light directions found on the mirror sphere to --out-lights
+// (one "x y z" line per image, the program's axes) and prints them. Throws ImportError or
+// FileError.
+void RunSphereCalibration(const DatasetOptions& options, std::ostream& out, bool quiet);
+
+}  // namespace tevra::import

@@ -1,0 +1,59 @@
+// tevra-batch DIR: a folder stands for its set; the mask and true normals beside it start the
+// accuracy report, and a placement file takes the export back to the photographs' size.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "run_process.h"
+#include "scene/scene_generator.h"
+#include "support/temp_dir.h"
+
+namespace tevra {
+namespace {
+
+using testing::RunProcess;
+using testing::TempDir;
+
+TEST(BatchFolder, AFolderIsItsSetAndBringsItsMaskTruthAndPlacement) {
+    TempDir input, scratch, out;
+    scene::SceneOptions options;
+    options.lightCount = 4;
+    const std::string folder = (input.Path() / "set").string();
+    std::filesystem::create_directories(folder);
+    scene::WriteScene(scene::GenerateScene(options), folder, "ball");
+    // Not part of the selection: anything else in the folder.
+    std::ofstream(folder + "/notes.txt") << "lit from the left\n";
+    std::ofstream(folder + "/ball.placement.txt")
+        << "source 700 500\nframe 640 480\ncrop 30 10 640 480\noffset 0 0\nsize 640 480\n";
+
+    const testing::ProcessResult run =
+        RunProcess(TEVRA_BATCH_PATH,
+                   {folder, "-o", out.File("results"), "--no-iterate", "--export", out.File("3d")},
+                   scratch.Path().string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("角度誤差（度）: マスクの内側"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("推定された法線: 平均"), std::string::npos) << run.out;
+    EXPECT_TRUE(std::filesystem::exists(out.File("results/ball.640.480.normal.tev")));
+
+    int w = 0, h = 0, n = 0;
+    stbi_us* codes = stbi_load_16(out.File("3d/ball-normal.png").c_str(), &w, &h, &n, 0);
+    ASSERT_NE(codes, nullptr);
+    EXPECT_EQ(w, 700);
+    EXPECT_EQ(h, 500);
+    EXPECT_EQ(n, 4);
+    // Outside the used crop: transparent; the frame's corner (0, 0) is the photograph's (30, 10).
+    EXPECT_EQ(codes[(5 * 700 + 5) * 4 + 3], 0);
+    stbi_image_free(codes);
+
+    // An explicit --ground-truth still wins, and a folder without truth gives no report.
+    std::filesystem::remove(folder + "/ball.640.480.gtnormal.tev");
+    const testing::ProcessResult plain = RunProcess(
+        TEVRA_BATCH_PATH, {folder, "-o", out.File("plain"), "--no-iterate"}, scratch.Path().string());
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.out.find("角度誤差"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tevra
