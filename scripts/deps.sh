@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev libgl-dev qt6-translations-l10n
     libfftw3-dev libeigen3-dev libpng-dev libtiff-dev libjpeg-dev
     clang libclang-rt-14-dev libomp-14-dev
-    xvfb xauth fonts-noto-cjk
+    xvfb xauth fonts-noto-cjk libxcb-xkb-dev xdotool
 )
 
 missing=()

@@ -5,9 +5,12 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <cstdlib>
 #include <new>
@@ -15,8 +18,10 @@
 #include "ui/about_dlg.h"
 #include "ui/command_ids.h"
 #include "ui/dlg_option.h"
+#include "ui/lock_panes.h"
 #include "ui/tevra_view_widget.h"
 #include "ui/tool_icons.h"
+#include "ui/view_scroller.h"
 #include "workspace/settings.h"
 
 using namespace tevra::ui;
@@ -51,7 +56,7 @@ CMainFrame::CMainFrame(int width, int height) : m_windowLayer(*this) {
     g_mainFrame = this;
     setWindowTitle(QString::fromUtf8(kWindowTitle));
     setWindowIcon(AppIcon());
-    OnCreate();
+    OnCreate(width, height);
 
     m_workspace = std::make_unique<tevra::CTevraView>(m_windowLayer, width, height);
     m_view->SetWorkspace(m_workspace.get());
@@ -59,10 +64,12 @@ CMainFrame::CMainFrame(int width, int height) : m_windowLayer(*this) {
         [this](tevra::ViewKey key) { RunCommand([this, key] { m_workspace->OnKeyDown(key); }); });
     OnUpdateViewColor();
 
-    // Large enough for the whole picture next to the bars.
-    resize(sizeHint());
     m_view->setFocus();
     m_view->OnInitialUpdate();
+    // Once the panes hold their texts, which sets their height.
+    resize(sizeHint());
+    FitToPicture();
+    m_fittedSize = size();
 }
 
 CMainFrame::~CMainFrame() {
@@ -71,12 +78,26 @@ CMainFrame::~CMainFrame() {
     if (g_mainFrame == this) g_mainFrame = nullptr;
 }
 
-void CMainFrame::OnCreate() {
-    m_view = new CTevraViewWidget(this);
-    setCentralWidget(m_view);
+void CMainFrame::OnCreate(int width, int height) {
+    m_view = new CTevraViewWidget;
+    m_scroller = new ViewScroller(m_view, QSize(width, height), this);
+    setCentralWidget(m_scroller);
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
+}
+
+void CMainFrame::FitToPicture() {
+    // Fonts and the style's measures are settled once polished; the layout then gives the view
+    // its place without the window being shown.
+    ensurePolished();
+    layout()->activate();
+    const QScreen* where = screen();
+    const QSize room = where ? where->availableGeometry().size() - (frameGeometry().size() - size())
+                             : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroller);
+    resize(FittedWindowSize(size(), m_scroller->geometry().size(), m_view->minimumSize(), room,
+                            scrollBar));
 }
 
 QAction* CMainFrame::AddCommand(QMenu* menu, int id, const char* text,
@@ -190,6 +211,7 @@ void CMainFrame::CreateStatusBar() {
         m_imagePane->fontMetrics().horizontalAdvance(CommandString(ID_INDICATOR_IMAGE)) + margin);
     m_imagePane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_wndStatusBar->addPermanentWidget(m_imagePane);
+    m_lockPanes = new LockPanes(*m_wndStatusBar, *this);
 }
 
 void CMainFrame::CheckMenuRadio(int first, int last, int position) {
@@ -259,6 +281,17 @@ void CMainFrame::OnSettings() {
 void CMainFrame::OnAppAbout() {
     CAboutDlg about(this);
     about.exec();
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    // The status bar's size grip comes with the first show and may make the bar taller; the
+    // window is not on the screen yet, so correcting its size now shows no jump. A size that
+    // somebody else chose stays.
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        if (size() == m_fittedSize) FitToPicture();
+    }
+    QMainWindow::showEvent(event);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
