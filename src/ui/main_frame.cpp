@@ -11,8 +11,9 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
-#include <cstdlib>
+#include <QWindow>
 #include <new>
 
 #include "ui/about_dlg.h"
@@ -244,6 +245,8 @@ bool CMainFrame::RunCommand(const std::function<void()>& command) {
     // itself is reported here, and the command ends.
     try {
         command();
+    } catch (const WindowClosing&) {
+        // The run ended early on the close request; nothing of it is kept.
     } catch (const std::bad_alloc&) {
         m_windowLayer.ShowMessage(tevra::kMessageNoMemory, tevra::MessageKind::Error);
     } catch (const std::exception& error) {
@@ -252,6 +255,7 @@ bool CMainFrame::RunCommand(const std::function<void()>& command) {
     m_busy = false;
     m_view->EndProgress();
     OnUpdateViewColor();
+    if (m_closing) close();
     return true;
 }
 
@@ -259,6 +263,26 @@ void CMainFrame::OpenFiles(const std::vector<std::string>& paths) {
     if (!paths.empty())
         m_windowLayer.SetDialogFolder(QFileInfo(FromLocalPath(paths.front())).absolutePath());
     RunCommand([this, &paths] { m_workspace->OpenSelection(paths); });
+}
+
+void CMainFrame::OpenFilesWhenShown(const std::vector<std::string>& paths) {
+    m_filesWhenShown = paths;
+    if (isVisible() && windowHandle()) windowHandle()->installEventFilter(this);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        // After the expose has been handled, from the event loop: a message box then has the
+        // window's place to be centred on, and opens no modal loop inside this filter.
+        QTimer::singleShot(0, this, [this] {
+            std::vector<std::string> paths;
+            paths.swap(m_filesWhenShown);
+            if (!paths.empty()) OpenFiles(paths);
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::OnSettings() {
@@ -291,15 +315,18 @@ void CMainFrame::showEvent(QShowEvent* event) {
         m_shownOnce = true;
         if (size() == m_fittedSize) FitToPicture();
     }
+    if (!m_filesWhenShown.empty() && windowHandle()) windowHandle()->installEventFilter(this);
     QMainWindow::showEvent(event);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (m_busy) {
-        // Closing during a long run (Iterate draws its progress and lets such requests through)
-        // ends the program at once: nothing is kept between runs, and every file is written
-        // whole or not at all, so nothing is lost.
-        std::_Exit(0);
+        // A long run (Iterate) sees the request at its next progress step and ends there; no
+        // file is open for writing then, so nothing is lost. The window closes after it.
+        m_closing = true;
+        event->ignore();
+        return;
     }
+    m_closing = false;
     QMainWindow::closeEvent(event);
 }

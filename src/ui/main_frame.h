@@ -52,15 +52,21 @@ class CMainFrame : public QMainWindow {
     // paint events flowing) any other is refused: the result is then false.
     bool RunCommand(const std::function<void()>& command);
     bool IsBusy() const { return m_busy; }
+    // A close was asked for while a command ran; the window closes once the command has ended.
+    bool IsClosing() const { return m_closing; }
 
     // Loads files as if they had been chosen together in the open dialog.
     void OpenFiles(const std::vector<std::string>& paths);
+    // The same, once the window is on the screen where the window system placed it, so that a
+    // message box about the files is centred on it (the files of the command line).
+    void OpenFilesWhenShown(const std::vector<std::string>& paths);
 
     void OnSettings();
     void OnAppAbout();
 
   protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -87,8 +93,10 @@ class CMainFrame : public QMainWindow {
     std::map<int, QAction*> m_actions;
     int m_radioPosition = 0;
     bool m_busy = false;
+    bool m_closing = false;
     bool m_shownOnce = false;
     QSize m_fittedSize;
+    std::vector<std::string> m_filesWhenShown;
     std::unique_ptr<tevra::CTevraView> m_workspace;
 };
 

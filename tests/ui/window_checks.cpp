@@ -1,15 +1,17 @@
 #include "window_checks.h"
 
+#include <QScrollBar>
 #include <QtTest>
 
 #include "ui/main_frame.h"
 #include "ui/tevra_view_widget.h"
+#include "ui/view_scroller.h"
 
-void CheckWholePictureInView(CMainFrame& frame) {
-    tevra::CTevraView& workspace = frame.Workspace();
+namespace {
+
+void FillPattern(tevra::CTevraView& workspace) {
     const int w = workspace.m_width;
-    const int h = workspace.m_height;
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < workspace.m_height; ++y)
         for (int x = 0; x < w; ++x) {
             std::uint8_t* p = &workspace.m_displayBits[4 * (static_cast<std::size_t>(y) * w + x)];
             p[0] = static_cast<std::uint8_t>(x);
@@ -19,21 +21,79 @@ void CheckWholePictureInView(CMainFrame& frame) {
         }
     workspace.m_displayMode = workspace.MODE_SHADING;
     workspace.m_modeReady[workspace.MODE_SHADING] = 1;
+}
+
+QRgb PictureAt(const tevra::CTevraView& workspace, int x, int y) {
+    const std::uint8_t* p =
+        &workspace.m_displayBits[4 * (static_cast<std::size_t>(y) * workspace.m_width + x)];
+    return qRgb(p[2], p[1], p[0]);
+}
+
+// Compares the part of the picture that the viewport shows, in a grab of the whole window.
+// Marks the compared pixels in seen. False (and a failed test) at the first wrong pixel.
+bool CompareVisiblePart(CMainFrame& frame, std::vector<bool>& seen) {
+    tevra::CTevraView& workspace = frame.Workspace();
     frame.View()->update();
     QApplication::processEvents();
-    // The whole window, so that a bar lying over the view shows in the picture.
     const QImage shot = frame.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QPoint origin = frame.View()->mapTo(&frame, QPoint(0, 0));
-    QVERIFY2(origin.x() >= 0 && origin.y() >= 0 && origin.x() + w <= shot.width() &&
-                 origin.y() + h <= shot.height(),
-             "the picture reaches beyond the window");
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::uint8_t* p =
-                &workspace.m_displayBits[4 * (static_cast<std::size_t>(y) * w + x)];
-            const QRgb expected = qRgb(p[2], p[1], p[0]);
-            if (shot.pixel(origin.x() + x, origin.y() + y) != expected)
-                QFAIL(qPrintable(
-                    QStringLiteral("pixel (%1, %2) of the picture is not in view").arg(x).arg(y)));
+    QWidget* viewport = frame.Scroller()->viewport();
+    const QPoint corner = viewport->mapTo(&frame, QPoint(0, 0));
+    const QPoint offset = frame.View()->mapTo(viewport, QPoint(0, 0));  // zero or negative
+    const int scale = qRound(shot.devicePixelRatio());
+    for (int vy = 0; vy < viewport->height(); ++vy)
+        for (int vx = 0; vx < viewport->width(); ++vx) {
+            const int x = vx - offset.x();
+            const int y = vy - offset.y();
+            if (x >= workspace.m_width || y >= workspace.m_height) continue;
+            // A scaled screen has several device pixels to a pixel of the picture.
+            const QPoint at = (corner + QPoint(vx, vy)) * scale;
+            if (!shot.rect().contains(at) || shot.pixel(at) != PictureAt(workspace, x, y)) {
+                QTest::qFail(qPrintable(QStringLiteral("pixel (%1, %2) of the picture is not in "
+                                                       "view")
+                                            .arg(x)
+                                            .arg(y)),
+                             __FILE__, __LINE__);
+                return false;
+            }
+            seen[static_cast<std::size_t>(y) * workspace.m_width + x] = true;
         }
+    return true;
+}
+
+}  // namespace
+
+void CheckWholePictureInView(CMainFrame& frame) {
+    tevra::CTevraView& workspace = frame.Workspace();
+    FillPattern(workspace);
+    std::vector<bool> seen(static_cast<std::size_t>(workspace.m_width) * workspace.m_height);
+    if (!CompareVisiblePart(frame, seen)) return;
+    const auto missing = std::count(seen.begin(), seen.end(), false);
+    QVERIFY2(missing == 0,
+             qPrintable(QStringLiteral("%1 pixels of the picture are not in view").arg(missing)));
+}
+
+void CheckWholePictureByScrolling(CMainFrame& frame) {
+    tevra::CTevraView& workspace = frame.Workspace();
+    FillPattern(workspace);
+    std::vector<bool> seen(static_cast<std::size_t>(workspace.m_width) * workspace.m_height);
+    QScrollBar* across = frame.Scroller()->horizontalScrollBar();
+    QScrollBar* down = frame.Scroller()->verticalScrollBar();
+    // Steps of one page, and the far end in each direction.
+    auto positions = [](QScrollBar* bar) {
+        std::vector<int> values;
+        for (int v = bar->minimum(); v < bar->maximum(); v += std::max(1, bar->pageStep()))
+            values.push_back(v);
+        values.push_back(bar->maximum());
+        return values;
+    };
+    for (int y : positions(down))
+        for (int x : positions(across)) {
+            down->setValue(y);
+            across->setValue(x);
+            if (!CompareVisiblePart(frame, seen)) return;
+        }
+    const auto missing = std::count(seen.begin(), seen.end(), false);
+    QVERIFY2(
+        missing == 0,
+        qPrintable(QStringLiteral("%1 pixels of the picture never came into view").arg(missing)));
 }
