@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
+#include <algorithm>
 #include <new>
 
 #include "ui/about_dlg.h"
@@ -70,7 +71,6 @@ CMainFrame::CMainFrame(int width, int height) : m_windowLayer(*this) {
     // Once the panes hold their texts, which sets their height.
     resize(sizeHint());
     FitToPicture();
-    m_fittedSize = size();
 }
 
 CMainFrame::~CMainFrame() {
@@ -99,6 +99,7 @@ void CMainFrame::FitToPicture() {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroller);
     resize(FittedWindowSize(size(), m_scroller->geometry().size(), m_view->minimumSize(), room,
                             scrollBar));
+    m_fittedSize = size();
 }
 
 QAction* CMainFrame::AddCommand(QMenu* menu, int id, const char* text,
@@ -267,20 +268,37 @@ void CMainFrame::OpenFiles(const std::vector<std::string>& paths) {
 
 void CMainFrame::OpenFilesWhenShown(const std::vector<std::string>& paths) {
     m_filesWhenShown = paths;
-    if (isVisible() && windowHandle()) windowHandle()->installEventFilter(this);
+    if (isVisible() && windowHandle() && windowHandle()->isExposed()) OpenFilesLater();
+}
+
+void CMainFrame::OpenFilesLater() {
+    // From the event loop: a message box then has the window's place to be centred on, and no
+    // modal loop opens inside an event handler.
+    QTimer::singleShot(0, this, [this] {
+        std::vector<std::string> paths;
+        paths.swap(m_filesWhenShown);
+        if (!paths.empty()) OpenFiles(paths);
+    });
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose &&
         windowHandle()->isExposed()) {
+        // On the screen now, where the window manager placed it, with its frame known.
         windowHandle()->removeEventFilter(this);
-        // After the expose has been handled, from the event loop: a message box then has the
-        // window's place to be centred on, and opens no modal loop inside this filter.
-        QTimer::singleShot(0, this, [this] {
-            std::vector<std::string> paths;
-            paths.swap(m_filesWhenShown);
-            if (!paths.empty()) OpenFiles(paths);
-        });
+        const QScreen* where = screen();
+        if (where && size() == m_fittedSize &&
+            !where->availableGeometry().contains(frameGeometry())) {
+            FitToPicture();
+            const QRect available = where->availableGeometry();
+            const QRect outer = frameGeometry();
+            // Its top-left corner stays on the screen even when the window cannot shrink enough.
+            move(std::max(available.left(),
+                          std::min(outer.x(), available.right() - outer.width() + 1)),
+                 std::max(available.top(),
+                          std::min(outer.y(), available.bottom() - outer.height() + 1)));
+        }
+        if (!m_filesWhenShown.empty()) OpenFilesLater();
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -310,12 +328,13 @@ void CMainFrame::OnAppAbout() {
 void CMainFrame::showEvent(QShowEvent* event) {
     // The status bar's size grip comes with the first show and may make the bar taller; the
     // window is not on the screen yet, so correcting its size now shows no jump. A size that
-    // somebody else chose stays.
+    // somebody else chose stays. The window manager's frame is known once the window is on the
+    // screen (the first expose, below).
     if (!m_shownOnce) {
         m_shownOnce = true;
         if (size() == m_fittedSize) FitToPicture();
+        if (windowHandle()) windowHandle()->installEventFilter(this);
     }
-    if (!m_filesWhenShown.empty() && windowHandle()) windowHandle()->installEventFilter(this);
     QMainWindow::showEvent(event);
 }
 

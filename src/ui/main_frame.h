@@ -74,6 +74,7 @@ class CMainFrame : public QMainWindow {
     // Sizes the window so that the view shows the whole picture and the window fits the
     // screen's available area.
     void FitToPicture();
+    void OpenFilesLater();
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();

@@ -10,6 +10,7 @@
 #include "ui/main_frame.h"
 #include "ui/tevra_app.h"
 #include "ui/tevra_view_widget.h"
+#include "ui/view_scroller.h"
 #include "window_checks.h"
 
 using namespace tevra::ui;
@@ -43,6 +44,26 @@ class WindowTest : public QObject {
         frame.activateWindow();
         frame.Locks()->Update();
         for (int i = 0; i < 3; ++i) QCOMPARE(frame.Locks()->Pane(i)->text(), QString());
+    }
+
+    void fittedWindowSize_data() {
+        QTest::addColumn<QSize>("room");
+        QTest::addColumn<QSize>("expected");
+        // The window of 700 × 600 whose view area is 1 row short of a 640 × 480 picture.
+        QTest::newRow("fits: grows by what the view lacks") << QSize(2000, 2000) << QSize(700, 601);
+        QTest::newRow("too tall: scrolls up and down, wider by the bar")
+            << QSize(2000, 500) << QSize(714, 500);
+        QTest::newRow("too wide: scrolls across, taller by the bar")
+            << QSize(650, 2000) << QSize(650, 615);
+        QTest::newRow("both: limited to the room") << QSize(600, 400) << QSize(600, 400);
+        QTest::newRow("tall with no room for the bar") << QSize(705, 500) << QSize(705, 500);
+    }
+
+    void fittedWindowSize() {
+        QFETCH(QSize, room);
+        QFETCH(QSize, expected);
+        QCOMPARE(FittedWindowSize(QSize(700, 600), QSize(640, 479), QSize(640, 480), room, 14),
+                 expected);
     }
 
     void wholePictureShowsAtTheFirstSize() {
