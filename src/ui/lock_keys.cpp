@@ -1,5 +1,6 @@
 #include "ui/lock_keys.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
@@ -66,4 +67,38 @@ LockKeys ReadLockKeys() {
     }
 #endif
     return {};
+}
+
+LockKeysWatch::LockKeysWatch(std::function<void()> changed) : m_changed(std::move(changed)) {
+#ifdef TEVRA_READ_X11_LOCKS
+    if (auto* x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+        if (xcb_connection_t* connection = x11->connection()) {
+            const xcb_query_extension_reply_t* extension =
+                xcb_get_extension_data(connection, &xcb_xkb_id);
+            if (extension && extension->present) m_firstEvent = extension->first_event;
+        }
+    }
+#endif
+    if (m_firstEvent >= 0) QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+LockKeysWatch::~LockKeysWatch() {
+    if (m_firstEvent >= 0 && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool LockKeysWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+#ifdef TEVRA_READ_X11_LOCKS
+    if (eventType != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != m_firstEvent) return false;
+    // All events of the extension share one code; the second byte tells which it is.
+    const std::uint8_t kind = reinterpret_cast<const std::uint8_t*>(event)[1];
+    if (kind == XCB_XKB_STATE_NOTIFY || kind == XCB_XKB_INDICATOR_STATE_NOTIFY) m_changed();
+#else
+    (void)eventType;
+    (void)message;
+#endif
+    return false;  // Qt needs the event as much as we do
 }

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "ui/command_ids.h"
 #include "ui/lock_keys.h"
@@ -32,6 +33,15 @@ LockPanes::LockPanes(QStatusBar& statusBar, QWidget& window)
     }
     // Key events reach whichever widget has the focus, menus and dialogs included.
     qApp->installEventFilter(this);
+    // A key sends several reports; one read after them is enough.
+    m_watch = std::make_unique<LockKeysWatch>([this] {
+        if (m_updatePending) return;
+        m_updatePending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_updatePending = false;
+            Update();
+        });
+    });
     Update();
 }
 

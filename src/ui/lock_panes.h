@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QObject>
+#include <memory>
+
+#include "ui/lock_keys.h"
 
 class QLabel;
 class QStatusBar;
@@ -11,8 +14,9 @@ class QWidget;
 class LockPanes : public QObject {
   public:
     // Adds the three panes to the right end of the status bar, in the order CAP, NUM, SCRL.
-    // They follow the keyboard on every key event of the program and whenever window is
-    // activated, which catches a change made while another program had the focus.
+    // They follow the window system's reports of the keyboard's state where it makes them, and
+    // in any case every key event of the program and every activation of window, which catches
+    // a change made while another program had the focus.
     LockPanes(QStatusBar& statusBar, QWidget& window);
 
     // Pane 0 is CAP, 1 NUM, 2 SCRL.
@@ -26,4 +30,6 @@ class LockPanes : public QObject {
   private:
     QWidget& m_window;
     QLabel* m_panes[3] = {};
+    std::unique_ptr<LockKeysWatch> m_watch;
+    bool m_updatePending = false;
 };

@@ -191,29 +191,30 @@ class X11Test : public QObject {
         QTRY_COMPARE(cap->text(), QString());
     }
 
-    void lockChangedElsewhereShowsWhenTheWindowIsActivatedAgain() {
+    void lockChangedWhileAnotherWindowHasTheFocusShows() {
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             QSKIP("xdotool is not installed");
         CMainFrame frame;
         QVERIFY(ShowActive(frame));
         QLabel* num = frame.Locks()->Pane(1);
         const bool before = ReadLockKeys().num;
-        QCOMPARE(num->text(), before ? QStringLiteral("NUM") : QString());
+        const QString shownBefore = before ? QStringLiteral("NUM") : QString();
+        const QString shownAfter = before ? QString() : QStringLiteral("NUM");
+        QCOMPARE(num->text(), shownBefore);
         // Another window has the focus while Num Lock changes: the program sees no key.
         OtherClient other;
         other.TakeFocus();
         QTRY_VERIFY(!frame.isActiveWindow());
         QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("Num_Lock")}));
         QTRY_COMPARE(ReadLockKeys().num, !before);
-        QTest::qWait(50);
-        QCOMPARE(num->text(), before ? QStringLiteral("NUM") : QString());
+        QTRY_COMPARE(num->text(), shownAfter);
         // The window manager gives the focus back, as after a click on the window.
         QVERIFY(Xdotool({QStringLiteral("windowfocus"), QString::number(frame.winId())}));
         QVERIFY(QTest::qWaitForWindowActive(&frame));
-        QTRY_COMPARE(num->text(), before ? QString() : QStringLiteral("NUM"));
+        QCOMPARE(num->text(), shownAfter);
         // Leave the keyboard as it was.
         QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("Num_Lock")}));
-        QTRY_COMPARE(num->text(), before ? QStringLiteral("NUM") : QString());
+        QTRY_COMPARE(num->text(), shownBefore);
     }
 
     void closeRequestDuringIterateEndsTheRunAndClosesTheWindow() {
