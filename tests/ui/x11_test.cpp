@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
-#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
