@@ -10,7 +10,7 @@ packages=(
     libfftw3-dev libeigen3-dev libpng-dev libtiff-dev libjpeg-dev
     clang libclang-rt-14-dev libomp-14-dev
     libmatio-dev parallel
-    xvfb xauth fonts-noto-cjk
+    xvfb xauth fonts-noto-cjk libxcb-xkb-dev xdotool
     help2man man-db bash-completion dpkg-dev lintian
 )
 

@@ -5,18 +5,25 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
 #include <QToolBar>
-#include <cstdlib>
+#include <QWindow>
+#include <algorithm>
 #include <new>
 
 #include "ui/about_dlg.h"
 #include "ui/command_ids.h"
 #include "ui/dlg_option.h"
+#include "ui/lock_panes.h"
 #include "ui/tevra_view_widget.h"
 #include "ui/tool_icons.h"
+#include "ui/view_scroller.h"
 #include "workspace/settings.h"
 
 using namespace tevra::ui;
@@ -51,7 +58,7 @@ CMainFrame::CMainFrame(int width, int height) : m_windowLayer(*this) {
     g_mainFrame = this;
     setWindowTitle(QString::fromUtf8(kWindowTitle));
     setWindowIcon(AppIcon());
-    OnCreate();
+    OnCreate(width, height);
 
     m_workspace = std::make_unique<tevra::CTevraView>(m_windowLayer, width, height);
     m_view->SetWorkspace(m_workspace.get());
@@ -59,10 +66,11 @@ CMainFrame::CMainFrame(int width, int height) : m_windowLayer(*this) {
         [this](tevra::ViewKey key) { RunCommand([this, key] { m_workspace->OnKeyDown(key); }); });
     OnUpdateViewColor();
 
-    // Large enough for the whole picture next to the bars.
-    resize(sizeHint());
     m_view->setFocus();
     m_view->OnInitialUpdate();
+    // Once the panes hold their texts, which sets their height.
+    resize(sizeHint());
+    FitToPicture();
 }
 
 CMainFrame::~CMainFrame() {
@@ -71,12 +79,27 @@ CMainFrame::~CMainFrame() {
     if (g_mainFrame == this) g_mainFrame = nullptr;
 }
 
-void CMainFrame::OnCreate() {
-    m_view = new CTevraViewWidget(this);
-    setCentralWidget(m_view);
+void CMainFrame::OnCreate(int width, int height) {
+    m_view = new CTevraViewWidget;
+    m_scroller = new ViewScroller(m_view, QSize(width, height), this);
+    setCentralWidget(m_scroller);
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
+}
+
+void CMainFrame::FitToPicture() {
+    // Fonts and the style's measures are settled once polished; the layout then gives the view
+    // its place without the window being shown.
+    ensurePolished();
+    layout()->activate();
+    const QScreen* where = screen();
+    const QSize room = where ? where->availableGeometry().size() - (frameGeometry().size() - size())
+                             : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroller);
+    resize(FittedWindowSize(size(), m_scroller->geometry().size(), m_view->minimumSize(), room,
+                            scrollBar));
+    m_fittedSize = size();
 }
 
 QAction* CMainFrame::AddCommand(QMenu* menu, int id, const char* text,
@@ -190,6 +213,7 @@ void CMainFrame::CreateStatusBar() {
         m_imagePane->fontMetrics().horizontalAdvance(CommandString(ID_INDICATOR_IMAGE)) + margin);
     m_imagePane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_wndStatusBar->addPermanentWidget(m_imagePane);
+    m_lockPanes = new LockPanes(*m_wndStatusBar, *this);
 }
 
 void CMainFrame::CheckMenuRadio(int first, int last, int position) {
@@ -222,6 +246,8 @@ bool CMainFrame::RunCommand(const std::function<void()>& command) {
     // itself is reported here, and the command ends.
     try {
         command();
+    } catch (const WindowClosing&) {
+        // The run ended early on the close request; nothing of it is kept.
     } catch (const std::bad_alloc&) {
         m_windowLayer.ShowMessage(tevra::kMessageNoMemory, tevra::MessageKind::Error);
     } catch (const std::exception& error) {
@@ -230,6 +256,7 @@ bool CMainFrame::RunCommand(const std::function<void()>& command) {
     m_busy = false;
     m_view->EndProgress();
     OnUpdateViewColor();
+    if (m_closing) close();
     return true;
 }
 
@@ -237,6 +264,43 @@ void CMainFrame::OpenFiles(const std::vector<std::string>& paths) {
     if (!paths.empty())
         m_windowLayer.SetDialogFolder(QFileInfo(FromLocalPath(paths.front())).absolutePath());
     RunCommand([this, &paths] { m_workspace->OpenSelection(paths); });
+}
+
+void CMainFrame::OpenFilesWhenShown(const std::vector<std::string>& paths) {
+    m_filesWhenShown = paths;
+    if (isVisible() && windowHandle() && windowHandle()->isExposed()) OpenFilesLater();
+}
+
+void CMainFrame::OpenFilesLater() {
+    // From the event loop: a message box then has the window's place to be centred on, and no
+    // modal loop opens inside an event handler.
+    QTimer::singleShot(0, this, [this] {
+        std::vector<std::string> paths;
+        paths.swap(m_filesWhenShown);
+        if (!paths.empty()) OpenFiles(paths);
+    });
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        // On the screen now, where the window manager placed it, with its frame known.
+        windowHandle()->removeEventFilter(this);
+        const QScreen* where = screen();
+        if (where && size() == m_fittedSize &&
+            !where->availableGeometry().contains(frameGeometry())) {
+            FitToPicture();
+            const QRect available = where->availableGeometry();
+            const QRect outer = frameGeometry();
+            // Its top-left corner stays on the screen even when the window cannot shrink enough.
+            move(std::max(available.left(),
+                          std::min(outer.x(), available.right() - outer.width() + 1)),
+                 std::max(available.top(),
+                          std::min(outer.y(), available.bottom() - outer.height() + 1)));
+        }
+        if (!m_filesWhenShown.empty()) OpenFilesLater();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::OnSettings() {
@@ -261,12 +325,27 @@ void CMainFrame::OnAppAbout() {
     about.exec();
 }
 
+void CMainFrame::showEvent(QShowEvent* event) {
+    // The status bar's size grip comes with the first show and may make the bar taller; the
+    // window is not on the screen yet, so correcting its size now shows no jump. A size that
+    // somebody else chose stays. The window manager's frame is known once the window is on the
+    // screen (the first expose, below).
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        if (size() == m_fittedSize) FitToPicture();
+        if (windowHandle()) windowHandle()->installEventFilter(this);
+    }
+    QMainWindow::showEvent(event);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (m_busy) {
-        // Closing during a long run (Iterate draws its progress and lets such requests through)
-        // ends the program at once: nothing is kept between runs, and every file is written
-        // whole or not at all, so nothing is lost.
-        std::_Exit(0);
+        // A long run (Iterate) sees the request at its next progress step and ends there; no
+        // file is open for writing then, so nothing is lost. The window closes after it.
+        m_closing = true;
+        event->ignore();
+        return;
     }
+    m_closing = false;
     QMainWindow::closeEvent(event);
 }

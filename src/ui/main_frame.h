@@ -18,6 +18,8 @@ class QLabel;
 class QMenu;
 class QToolBar;
 class CTevraViewWidget;
+class LockPanes;
+class ViewScroller;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -30,34 +32,49 @@ class CMainFrame : public QMainWindow {
 
     tevra::CTevraView& Workspace() { return *m_workspace; }
     CTevraViewWidget* View() { return m_view; }
+    // The scroll area around the view.
+    ViewScroller* Scroller() { return m_scroller; }
     tevra::ui::QtWindowLayer& WindowLayer() { return m_windowLayer; }
     QToolBar* ToolBar() { return m_wndToolBar; }
     QLabel* MessagePane() { return m_messagePane; }
     QLabel* ImagePane() { return m_imagePane; }
+    LockPanes* Locks() { return m_lockPanes; }
     // The action of a command id (tevra::ui::CommandId), or null.
     QAction* Action(int id) const;
 
     // Moves the radio mark of the View popup to position when it lies within first..last.
     void CheckMenuRadio(int first, int last, int position);
-    // Pane 0 is the message pane, pane 1 the image counter; the text shows at once.
+    // Pane 0 is the message pane, pane 1 the image counter; the text shows at once. Panes 2 to 4
+    // are the lock indicators, which follow the keyboard by themselves.
     void SetPaneText(int pane, const QString& text);
 
     // Runs one command on the workspace. While a command runs (Iterate draws its progress with
     // paint events flowing) any other is refused: the result is then false.
     bool RunCommand(const std::function<void()>& command);
     bool IsBusy() const { return m_busy; }
+    // A close was asked for while a command ran; the window closes once the command has ended.
+    bool IsClosing() const { return m_closing; }
 
     // Loads files as if they had been chosen together in the open dialog.
     void OpenFiles(const std::vector<std::string>& paths);
+    // The same, once the window is on the screen where the window system placed it, so that a
+    // message box about the files is centred on it (the files of the command line).
+    void OpenFilesWhenShown(const std::vector<std::string>& paths);
 
     void OnSettings();
     void OnAppAbout();
 
   protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void OnCreate();
+    void OnCreate(int width, int height);
+    // Sizes the window so that the view shows the whole picture and the window fits the
+    // screen's available area.
+    void FitToPicture();
+    void OpenFilesLater();
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
@@ -70,11 +87,17 @@ class CMainFrame : public QMainWindow {
     QToolBar* m_wndToolBar = nullptr;
     QLabel* m_messagePane = nullptr;
     QLabel* m_imagePane = nullptr;
+    LockPanes* m_lockPanes = nullptr;
     CTevraViewWidget* m_view = nullptr;
+    ViewScroller* m_scroller = nullptr;
     QActionGroup* m_modeGroup = nullptr;
     std::map<int, QAction*> m_actions;
     int m_radioPosition = 0;
     bool m_busy = false;
+    bool m_closing = false;
+    bool m_shownOnce = false;
+    QSize m_fittedSize;
+    std::vector<std::string> m_filesWhenShown;
     std::unique_ptr<tevra::CTevraView> m_workspace;
 };
 

@@ -21,6 +21,44 @@ QString FromLocalPath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
+namespace {
+
+// Drops the user's input to every window of the program while it lives.
+class InputBlocker : public QObject {
+  public:
+    InputBlocker() { qApp->installEventFilter(this); }
+    ~InputBlocker() override { qApp->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::TouchCancel:
+            case QEvent::TabletPress:
+            case QEvent::TabletMove:
+            case QEvent::TabletRelease:
+            case QEvent::NativeGesture:
+                return true;
+            default:
+                return false;
+        }
+    }
+};
+
+}  // namespace
+
 QtWindowLayer::CursorPause::CursorPause(int depth) : m_depth(depth) {
     for (int i = 0; i < m_depth; ++i) QApplication::restoreOverrideCursor();
 }
@@ -99,8 +137,14 @@ void QtWindowLayer::DrawProgress(const ProgressFrame& frame) {
     CTevraViewWidget* view = m_frame.View();
     if (!view) return;
     view->DrawProgress(frame);
-    // Paint and window-system events only: the window stays alive, no command can start.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    {
+        // The window stays alive and no command can start. The window system's close request
+        // counts as user input for Qt, so input is not held back but dropped here: held back,
+        // the request would only come once the run is over, to a window blocked by its report.
+        InputBlocker blocker;
+        QCoreApplication::processEvents();
+    }
+    if (m_frame.IsClosing()) throw WindowClosing{};
 }
 
 }  // namespace tevra::ui

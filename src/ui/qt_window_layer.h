@@ -10,6 +10,10 @@ class CMainFrame;
 
 namespace tevra::ui {
 
+// Thrown out of a running command when its window is to close: the command ends where it is,
+// and the frame then closes. Not an error, so not a std::exception.
+struct WindowClosing {};
+
 class QtWindowLayer : public WindowLayer {
   public:
     // The frame owns this layer; the layer reaches the menus, the status bar and the view

@@ -67,8 +67,8 @@ bool CTevraApp::InitInstance(const std::vector<std::string>& arguments) {
 
     m_frame = std::make_unique<CMainFrame>();
     if (!m_frame->Workspace().IsUsable()) return false;
+    if (!files.empty()) m_frame->OpenFilesWhenShown(files);
     m_frame->show();
-    if (!files.empty()) m_frame->OpenFiles(files);
     if (!screenshotFolder.empty())
         tevra::ui::StartScreenshotTour(*m_frame, QString::fromStdString(screenshotFolder));
     return true;

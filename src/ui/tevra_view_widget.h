@@ -28,6 +28,8 @@ class CTevraViewWidget : public QWidget {
     void DrawProgress(const tevra::ProgressFrame& frame);
     // Back to painting the display picture; what is on the screen stays until the next paint.
     void EndProgress() { m_progressActive = false; }
+    // The text line of the last progress drawn ("ループN ..."), empty before the first.
+    const QString& ProgressLine() const { return m_progressLine; }
 
     QSize sizeHint() const override;
 

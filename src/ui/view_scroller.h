@@ -1,0 +1,29 @@
+// Holds the view: it fills the space it is given, and scrolls only when the window is smaller
+// than the picture (a small screen, a large scale factor, or the user's own resizing).
+#pragma once
+
+#include <QScrollArea>
+
+class ViewScroller : public QScrollArea {
+  public:
+    // Takes view as its one child; the view is never made smaller than the picture.
+    ViewScroller(QWidget* view, QSize picture, QWidget* parent);
+
+    // The picture's size: the view wants exactly that much room.
+    QSize sizeHint() const override;
+
+  protected:
+    // The keys belong to the view (Up and Down step through the pairs), never to scrolling.
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    QSize m_picture;
+};
+
+// The size of the window whose view shows the whole picture, given the room that the view has
+// (area, without scroll bars) at the window's present size (window): the window grows by what
+// the view lacks and shrinks by what it has too much. The result is limited to room (the
+// screen's available area less the window system's frame), so that the window and its status
+// bar stay on the screen; the view then scrolls, and a direction that scrolls takes the
+// scroll bar's width (scrollBar) from the other when there is room for it.
+QSize FittedWindowSize(QSize window, QSize area, QSize picture, QSize room, int scrollBar);
