@@ -2,12 +2,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <new>
 #include <system_error>
 
 #include "cli/batch_window.h"
+#include "cli/memory_need.h"
+#include "cli/picture_size.h"
 #include "cli/selection_report.h"
 #include "output/save_series.h"
 #include "workspace/file_error.h"
@@ -48,8 +52,39 @@ bool Ready(const CTevraView& view, int id) {
     return view.m_modeReady[static_cast<std::size_t>(id)] != 0;
 }
 
+std::string Gigabytes(std::uint64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / 1e9);
+    return text;
+}
+
+// The run's peak against the memory there is, before the workspace takes any of it.
+bool CheckMemory(const BatchOptions& options, PictureSize size, BatchWindow& window) {
+    RunSteps steps;
+    steps.iterate = options.iterate;
+    steps.surface = options.surface.Wanted();
+    steps.exported = !options.exportChoice.folder.empty();
+    steps.accuracy = !options.accuracy.groundTruth.empty();
+    const std::uint64_t usable = UsableMemoryBytes();
+    if (RunFitsInMemory(size.width, size.height, steps, usable)) return true;
+    const double need = static_cast<double>(size.width) * static_cast<double>(size.height) *
+                        static_cast<double>(PeakBytesPerPixel(steps));
+    window.PrintError(kMessageNoMemory);
+    window.PrintError(std::to_string(size.width) + "×" + std::to_string(size.height) +
+                      " の画像には約 " + Gigabytes(static_cast<std::uint64_t>(std::min(need, 1e19))) +
+                      " が必要ですが、使えるメモリは " + Gigabytes(usable) + " です");
+    return false;
+}
+
 int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out) {
-    CTevraView view(window);
+    // The images' names give the picture size; the workspace is built for it.
+    const SizeChoice size = ChooseSelectionSize(options.files, PictureSize{});
+    if (!size.error.empty()) {
+        window.PrintError(size.error);
+        return kExitUsage;
+    }
+    if (!CheckMemory(options, size.size, window)) return kExitFailure;
+    CTevraView view(window, size.size.width, size.size.height);
     if (!view.IsUsable()) return kExitFailure;
     if (!ApplySettings(view, options.settings)) return kExitUsage;
     view.m_threadCount = options.threadCount;
