@@ -71,7 +71,8 @@ bool CheckMemory(const BatchOptions& options, PictureSize size, BatchWindow& win
                         static_cast<double>(PeakBytesPerPixel(steps));
     window.PrintError(kMessageNoMemory);
     window.PrintError(std::to_string(size.width) + "×" + std::to_string(size.height) +
-                      " の画像には約 " + Gigabytes(static_cast<std::uint64_t>(std::min(need, 1e19))) +
+                      " の画像には約 " +
+                      Gigabytes(static_cast<std::uint64_t>(std::min(need, 1e19))) +
                       " が必要ですが、使えるメモリは " + Gigabytes(usable) + " です");
     return false;
 }
@@ -98,11 +99,16 @@ int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out) {
     // Before the long commands, so that a bad folder costs no computing.
     if (!PrepareOutputFolder(window, options.outputFolder)) return kExitFailure;
     if (!PrepareExportFolder(window, options.exportChoice)) return kExitFailure;
-    if (!CheckSurfaceStep(options.surface, view.m_width, view.m_height, window)) return kExitFailure;
+    if (!CheckSurfaceStep(options.surface, view.m_width, view.m_height, window))
+        return kExitFailure;
 
+    window.BeginStep("読み込み");
     view.OpenSelection(options.files);
+    window.EndStep();
     if (window.HadError()) return kExitFailure;
+    window.BeginStep("計算");
     view.OnCompute();
+    window.EndStep();
     if (window.HadError()) return kExitFailure;
     // A Compute that ended without a message has made its results; anything else is a fault.
     if (!Ready(view, view.MODE_NORMAL)) {
@@ -118,11 +124,18 @@ int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out) {
 
     // Results this run did not make are skipped instead of written black.
     window.SetOutputFolder(options.outputFolder);
+    int toWrite = 0;
+    for (const SaveStep& step : SaveSeriesSteps(view)) toWrite += SaveStepResultExists(view, step);
+    int chosen = 0;
+    window.BeginStep("保存", toWrite);
     const SaveSeriesOutcome outcome =
         RunSaveSeries(view, [&](const SaveStep& step) -> std::optional<std::string> {
             if (!SaveStepResultExists(view, step)) return std::nullopt;
+            window.AdvanceStep(chosen++);
             return window.RunSaveDialog(step.request);
         });
+    window.AdvanceStep(static_cast<int>(outcome.writtenPaths.size()));
+    window.EndStep();
     std::vector<std::string> written = outcome.writtenPaths;
     if (!outcome.failed) {
         AccuracyOptions accuracy = options.accuracy;
@@ -136,10 +149,9 @@ int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out) {
             return kExitFailure;
         }
     }
-    const bool surfaceFailed =
-        options.surface.Wanted() && !outcome.failed &&
-        !RunSurfaceStep(view, options.surface, options.outputFolder, window, out, options.quiet,
-                        written);
+    const bool surfaceFailed = options.surface.Wanted() && !outcome.failed &&
+                               !RunSurfaceStep(view, options.surface, options.outputFolder, window,
+                                               out, options.quiet, written);
     if (!options.quiet) ListWritten(out, written);
     if (outcome.failed || surfaceFailed || window.HadError()) return kExitFailure;
     return RunExport(view, options.exportChoice, window, out, options.quiet) ? kExitSuccess
