@@ -17,9 +17,9 @@ constexpr std::uint64_t kOpen = 30;
 // Iterate's work maps (two of three doubles) and its four terms a pixel.
 constexpr std::uint64_t kIterate = 80;
 // The surface step: the normal field it copies, the gradients, the Poisson system with its
-// multigrid levels, the heights and the encoded files (measured: about 330 bytes a pixel for an
-// object that fills the frame).
-constexpr std::uint64_t kSurface = 400;
+// multigrid levels, the heights and the encoded files (measured: about 500 bytes a pixel for an
+// object that fills the frame, 230 for the Fourier integrator).
+constexpr std::uint64_t kSurface = 520;
 // Export: 16-bit and float pictures of three channels and their encoded files.
 constexpr std::uint64_t kExport = 64;
 // The accuracy report: the true normals, the mask, the errors and the error picture.
