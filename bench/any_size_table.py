@@ -30,9 +30,9 @@ def megapixels(size):
 
 
 sizes = sorted({k[0] for k in runs}, key=megapixels)
-print("| MP | n | threads | whole run s | s/MP | iterations | ms/iteration | ms/iteration/MP "
-      "| peak GB | runs |")
-print("|---|---|---|---|---|---|---|---|---|---|")
+print("| MP | n | threads | whole run s | fastest s | s/MP | iterations | ms/iteration "
+      "| ms/iteration/MP | peak GB | runs |")
+print("|---|---|---|---|---|---|---|---|---|---|---|")
 for size in sizes:
     mp = megapixels(size)
     for n in sorted({k[1] for k in runs if k[0] == size}):
@@ -55,6 +55,7 @@ for size in sizes:
             cells = [
                 f"{mp:.1f} ({size.replace('x', '×')})", str(n), "all" if threads == 0 else str(threads),
                 f"{whole:.1f}" if whole is not None else "–",
+                f"{min(r[0] for r in wholes):.1f}" if wholes else "–",
                 f"{whole / mp:.2f}" if whole is not None else "–",
                 f"{count:.0f}" if count is not None else "–",
                 f"{per:.0f}" if per is not None else "–",
