@@ -57,4 +57,14 @@ BENCHMARK(BM_IntegratePoisson)
     ->Unit(benchmark::kMillisecond)
     ->Threads(1);
 
+// 12 megapixels, once each: the cost must grow about linearly with the pixels.
+BENCHMARK(BM_IntegrateFrankotChellappa)
+    ->ArgsProduct({{4000}, {3000}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntegratePoisson)
+    ->ArgsProduct({{4000}, {3000}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

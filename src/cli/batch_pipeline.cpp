@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -12,6 +14,8 @@
 #include "cli/folder_selection.h"
 #include "cli/light_report.h"
 #include "cli/run_plan.h"
+#include "cli/memory_need.h"
+#include "cli/picture_size.h"
 #include "cli/selection_report.h"
 #include "input/selection.h"
 #include "output/save_series.h"
@@ -105,10 +109,42 @@ int FinishAfterSave(CTevraView& view, const BatchOptions& options, BatchWindow& 
     return kExitSuccess;
 }
 
+std::string Gigabytes(std::uint64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / 1e9);
+    return text;
+}
+
+// The run's peak against the memory there is, before the workspace takes any of it.
+bool CheckMemory(const BatchOptions& options, PictureSize size, BatchWindow& window) {
+    RunSteps steps;
+    steps.iterate = options.iterate;
+    steps.surface = options.surface.Wanted();
+    steps.exported = !options.exportChoice.folder.empty();
+    steps.accuracy = !options.accuracy.groundTruth.empty();
+    const std::uint64_t usable = UsableMemoryBytes();
+    if (RunFitsInMemory(size.width, size.height, steps, usable)) return true;
+    const double need = static_cast<double>(size.width) * static_cast<double>(size.height) *
+                        static_cast<double>(PeakBytesPerPixel(steps));
+    window.PrintError(kMessageNoMemory);
+    window.PrintError(std::to_string(size.width) + "×" + std::to_string(size.height) +
+                      " の画像には約 " +
+                      Gigabytes(static_cast<std::uint64_t>(std::min(need, 1e19))) +
+                      " が必要ですが、使えるメモリは " + Gigabytes(usable) + " です");
+    return false;
+}
+
 int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
         CreatedFolders& created) {
     const BatchOptions options = WithFolderArguments(given);
-    CTevraView view(window);
+    // The images' names give the picture size; the workspace is built for it.
+    const SizeChoice size = ChooseSelectionSize(options.files, PictureSize{});
+    if (!size.error.empty()) {
+        window.PrintError(size.error);
+        return kExitUsage;
+    }
+    if (options.checkMemory && !CheckMemory(options, size.size, window)) return kExitFailure;
+    CTevraView view(window, size.size.width, size.size.height);
     if (!view.IsUsable()) return kExitFailure;
     if (!ApplySettings(view, options.settings)) return kExitUsage;
     view.m_threadCount = options.threadCount;
@@ -144,7 +180,9 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
     if (!CheckSurfaceStep(options.surface, view.m_width, view.m_height, window)) return kExitFailure;
     if (!CheckSurfacePaths(window, options.surface)) return kExitFailure;
 
+    window.BeginStep("読み込み");
     view.OpenSelection(options.files);
+    window.EndStep();
     if (window.HadError()) return kExitFailure;
     const std::string overwritten =
         FindOverwrittenInput(RunInputs(selection, options), RunOutputs(view, options));
@@ -154,7 +192,9 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
     }
 
     window.SetBadLightFiles([&] { return ComputeFailureTriple(view, lightPaths); });
+    window.BeginStep("計算");
     view.OnCompute();
+    window.EndStep();
     if (window.HadError()) return kExitFailure;
     // A Compute that ended without a message has made its results; anything else is a fault.
     if (!Ready(view, view.MODE_NORMAL)) {
@@ -172,11 +212,18 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
 
     // Results this run did not make are skipped instead of written black.
     window.SetOutputFolder(options.outputFolder);
+    int toWrite = 0;
+    for (const SaveStep& step : SaveSeriesSteps(view)) toWrite += SaveStepResultExists(view, step);
+    int chosen = 0;
+    window.BeginStep("保存", toWrite);
     const SaveSeriesOutcome outcome =
         RunSaveSeries(view, [&](const SaveStep& step) -> std::optional<std::string> {
             if (!SaveStepResultExists(view, step)) return std::nullopt;
+            window.AdvanceStep(chosen++);
             return window.RunSaveDialog(step.request);
         });
+    window.AdvanceStep(static_cast<int>(outcome.writtenPaths.size()));
+    window.EndStep();
     std::vector<std::string> written = outcome.writtenPaths;
     int status = outcome.failed ? kExitFailure : kExitSuccess;
     if (status == kExitSuccess) {

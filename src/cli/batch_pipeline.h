@@ -23,6 +23,7 @@ struct BatchOptions {
     std::string outputFolder = ".";  // created when missing
     RefinementSettings settings;
     bool iterate = true;
+    bool checkMemory = true;  // refuse, before computing, a run whose estimated peak does not fit
     int threadCount = 0;        // 0: one per processor
     bool quiet = false;         // only errors are printed
     bool showProgress = false;  // draw the refinement bar on err

@@ -8,9 +8,15 @@
 namespace tevra::batch {
 
 BatchWindow::BatchWindow(std::ostream& out, std::ostream& err, bool quiet, bool showProgress)
-    : m_out(out), m_err(err), m_quiet(quiet), m_showProgress(showProgress), m_bar(err) {}
+    : m_out(out),
+      m_err(err),
+      m_quiet(quiet),
+      m_showProgress(showProgress),
+      m_bar(err),
+      m_step(err, showProgress) {}
 
 void BatchWindow::PrintError(const std::string& text) {
+    m_step.Finish();
     m_bar.Finish();
     m_err << "tevra-batch: " << text << '\n';
     m_err.flush();
@@ -31,6 +37,7 @@ void BatchWindow::ShowMessage(const std::string& text, MessageKind kind) {
             PrintError(text);
         return;
     }
+    m_step.Finish();
     m_bar.Finish();
     if (m_quiet) return;
     // An empty line after each report keeps the reports of Compute and Iterate apart.

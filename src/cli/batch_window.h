@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/progress_bar.h"
+#include "cli/step_progress.h"
 #include "workspace/window_layer.h"
 
 namespace tevra::batch {
@@ -25,6 +26,11 @@ class BatchWindow : public WindowLayer {
     void SetIterationLimit(int limit) { m_bar.SetLimit(limit); }
     // Ends the progress line, if one was drawn.
     void FinishProgress() { m_bar.Finish(); }
+    // A step without progress of its own (Open, Compute) or counted file by file (the Save
+    // series): on the terminal after a second, ended by the next message or EndStep.
+    void BeginStep(const std::string& label, int total = 0) { m_step.Begin(label, total); }
+    void AdvanceStep(int done) { m_step.Advance(done); }
+    void EndStep() { m_step.Finish(); }
     // Whether any error message was shown so far.
     bool HadError() const { return m_hadError; }
     // Prints a message of the tool itself on the error stream.
@@ -58,6 +64,7 @@ class BatchWindow : public WindowLayer {
     std::optional<std::string> m_folder;
     ProgressBar m_bar;
     std::function<std::vector<std::string>()> m_badLightFiles;
+    StepProgress m_step;
 };
 
 }  // namespace tevra::batch

@@ -85,6 +85,10 @@ int main(int argc, char** argv) {
                    "誤差の画像で赤になる角度（度）")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    bool noMemoryCheck = false;
+    app.add_flag("--no-memory-check", noMemoryCheck,
+                 "計算の前のメモリの見積もりを省きます（見積もりは控えめです。足りなくなれば、その"
+                 "ときに「メモリが足りません」で終わります）");
     app.add_flag("-q,--quiet", options.quiet, "エラー、警告と角度誤差のほかは何も表示しません");
     tevra::batch::AddExportOptions(app, options.exportChoice);
     tevra::batch::AddSurfaceOptions(app, options.surface);
@@ -103,6 +107,7 @@ int main(int argc, char** argv) {
           options.accuracy.errorScaleDegrees > 0.0))
         return UsageError("--error-scale には正の有限の角度を指定してください");
     options.iterate = !noIterate;
+    options.checkMemory = !noMemoryCheck;
     options.showProgress = !options.quiet && isatty(STDERR_FILENO) == 1;
     const int status = tevra::batch::RunBatch(options, std::cout, std::cerr);
     // Results that could not be reported are no success: a full disc or a closed pipe.

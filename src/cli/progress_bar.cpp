@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "cli/step_progress.h"
+
 namespace tevra::batch {
 
 namespace {
@@ -38,6 +40,12 @@ std::string FormatProgressLine(int iteration, int limit, double albedoChange, do
            Change(albedoChange) + " 法線の更新 " + Change(normalChange) + " 経過 " + elapsed;
 }
 
+std::string FormatRemaining(int done, int limit, double elapsedSeconds) {
+    if (done <= 0 || limit <= done || !(elapsedSeconds >= 0.0)) return {};
+    const double remaining = elapsedSeconds / done * (static_cast<double>(limit) - done);
+    return " 残り最大 " + FormatClock(remaining);
+}
+
 void ProgressBar::Update(int iteration, double albedoChange, double normalChange) {
     const Clock::time_point now = Clock::now();
     m_last = State{iteration, albedoChange, normalChange};
@@ -66,7 +74,7 @@ void ProgressBar::Draw(const State& state) {
     m_out << '\r'
           << FormatProgressLine(state.iteration, m_limit, state.albedoChange, state.normalChange,
                                 elapsed)
-          << "\x1b[K";
+          << FormatRemaining(state.iteration, m_limit, elapsed) << "\x1b[K";
     m_out.flush();
     m_drawnLast = true;
 }

@@ -15,6 +15,11 @@ namespace tevra::batch {
 std::string FormatProgressLine(int iteration, int limit, double albedoChange, double normalChange,
                                double elapsedSeconds, int barWidth = 30);
 
+// The expected remaining time after done of limit iterations took elapsedSeconds, at the pace
+// so far: " 残り最大 hh:mm:ss" (the stop test may end the refinement sooner), or an empty text
+// before the first iteration has ended or when none remain.
+std::string FormatRemaining(int done, int limit, double elapsedSeconds);
+
 // Redraws the bar in place with a carriage return, at most ten times a second, and ends its line
 // when finished. Time runs from the first update.
 class ProgressBar {

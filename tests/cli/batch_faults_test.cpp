@@ -314,12 +314,14 @@ TEST_F(BatchFaultsTest, MemoryRunningOutAfterTheSaveSeriesStillListsTheWrittenFi
     GTEST_SKIP() << "the address sanitizer needs more address space than any limit here";
 #else
     // The smallest address-space limit, in steps of 8 MB, under which the Save series gets
-    // through: the surface step needs tens of megabytes more, so there it runs out.
+    // through: the surface step needs tens of megabytes more, so there it runs out. The
+    // estimate before computing would refuse such a run; it is skipped to reach the late step.
     for (int megabytes = 40; megabytes <= 400; megabytes += 8) {
         for (const auto& entry : fs::directory_iterator(m_out.Path())) fs::remove_all(entry.path());
         const ProcessResult run = RunInShell(
             "ulimit -v " + std::to_string(megabytes * 1024) + " &&", "",
-            {"--out", m_out.Path().string(), "--no-iterate", "--threads", "1", "--surface"});
+            {"--out", m_out.Path().string(), "--no-iterate", "--threads", "1", "--surface",
+             "--no-memory-check"});
         const auto written =
             std::distance(fs::directory_iterator(m_out.Path()), fs::directory_iterator());
         if (written < 9) continue;  // the Save series did not get through yet
