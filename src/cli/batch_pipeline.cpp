@@ -67,6 +67,7 @@ int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out) {
 
     view.OpenSelection(options.files);
     if (window.HadError()) return kExitFailure;
+    PrintLightSetCheck(view, out, options.quiet);
     view.OnCompute();
     if (window.HadError()) return kExitFailure;
     // A Compute that ended without a message has made its results; anything else is a fault.
@@ -80,6 +81,10 @@ int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out) {
         window.FinishProgress();
         if (window.HadError()) return kExitFailure;
     }
+    const bool exporting = !options.exportChoice.folder.empty();
+    const ConfidenceMaps confidence =
+        ComputeConfidenceStep(view, options.confidence.wanted || exporting, options.accuracy.mask,
+                              out, options.quiet);
 
     // Results this run did not make are skipped instead of written black.
     window.SetOutputFolder(options.outputFolder);
@@ -105,10 +110,24 @@ int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out) {
         options.surface.Wanted() && !outcome.failed &&
         !RunSurfaceStep(view, options.surface, options.outputFolder, window, out, options.quiet,
                         written);
+    const bool confidenceFailed =
+        options.confidence.wanted && !outcome.failed &&
+        !WriteConfidenceStep(view, confidence, options.outputFolder,
+                             options.accuracy.errorScaleDegrees, window, written);
     if (!options.quiet) ListWritten(out, written);
-    if (outcome.failed || surfaceFailed || window.HadError()) return kExitFailure;
-    return RunExport(view, options.exportChoice, window, out, options.quiet) ? kExitSuccess
-                                                                             : kExitFailure;
+    if (outcome.failed || surfaceFailed || confidenceFailed || window.HadError())
+        return kExitFailure;
+    if (!RunExport(view, options.exportChoice, window, out, options.quiet)) return kExitFailure;
+    std::vector<std::string> exported;
+    if (exporting && !WriteConfidenceStep(view, confidence, options.exportChoice.folder,
+                                          options.accuracy.errorScaleDegrees, window, exported))
+        return kExitFailure;
+    if (exporting && !options.quiet) {
+        out << "信頼度のファイル: " << exported.size() << " 個\n";
+        for (const std::string& path : exported) out << path << '\n';
+        out.flush();
+    }
+    return kExitSuccess;
 }
 
 }  // namespace
