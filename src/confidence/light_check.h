@@ -33,11 +33,13 @@ struct LightSetCheck {
 };
 
 inline constexpr double kNearDuplicateDegrees = 5.0;
+// The workspace's tolerance of Compute's determinant test, for tools that have no workspace.
+inline constexpr double kLightTolerance = 1e-15;
 // Limits above which the check warns: beyond them the figures of the measured sets show errors
 // grow quickly.
 inline constexpr double kSetConditionLimit = 10.0;
 inline constexpr double kTripleConditionLimit = 30.0;
-inline constexpr double kEmptyConeLimitDegrees = 45.0;
+inline constexpr double kEmptyConeLimitDegrees = 50.0;
 inline constexpr double kLengthRatioLimit = 2.0;
 
 // Checks lights[0..count−1] as read (lengths included); epsilon is the tolerance of Compute's

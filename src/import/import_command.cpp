@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "confidence/light_check.h"
 #include "import/import_error.h"
 #include "import/import_set.h"
 #include "workspace/file_error.h"
@@ -149,6 +150,9 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
                 out << result.imageFiles[i] << "\n" << result.lightFiles[i] << "\n";
             for (const std::string& stale : result.removedFiles)
                 out << "前の書き出しの残りを削除しました: " << stale << "\n";
+            out << FormatLightSetCheck(CheckLightSet(result.lights.data(),
+                                                     static_cast<int>(result.lights.size()),
+                                                     kLightTolerance));
         }
     } catch (const ImportError& e) {
         err << "tevra-import: " << e.what() << "\n";
