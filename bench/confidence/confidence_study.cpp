@@ -44,7 +44,7 @@ class SilentWindow : public WindowLayer {
 };
 
 struct Sample {
-    std::array<double, kConfidenceTerms> terms;
+    std::array<double, kConfidenceFeatures> features;
     double error;  // degrees
     PixelEvidence evidence;
 };
@@ -91,6 +91,7 @@ struct Figures {
     double spearman = 0, worstDecile = 0, calibration = 0;
     std::size_t below2Predicted = 0, pixels = 0;
     double medianTrue = 0;
+    double bestDecile = 0;
 };
 
 Figures Measure(const std::vector<Sample>& samples, const ConfidenceCoefficients& c) {
@@ -119,57 +120,117 @@ Figures Measure(const std::vector<Sample>& samples, const ConfidenceCoefficients
             good += truth[i] < 2.0;
         }
     f.calibration = f.below2Predicted ? static_cast<double>(good) / f.below2Predicted : 1.0;
+    // The share the true worst decile holds: the most any prediction can reach.
+    std::vector<double> descending = truth;
+    std::sort(descending.begin(), descending.end(), std::greater<double>());
+    double best = 0;
+    for (std::size_t i = 0; i < descending.size() / 10; ++i) best += descending[i];
+    f.bestDecile = total > 0 ? best / total : 0;
     std::vector<double> sorted = truth;
     std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
     f.medianTrue = sorted[sorted.size() / 2];
     return f;
 }
 
+// Least squares on log(e + 0.1) with every coefficient kept positive (c = exp θ), by damped
+// Gauss-Newton steps; each set weighs the same, through at most kFitSamples of its pixels.
 ConfidenceCoefficients Fit(const std::vector<SetData>& sets, int which, double quantile) {
-    // Every set weighs the same, whatever its pixel count.
-    Eigen::MatrixXd a = Eigen::MatrixXd::Zero(kConfidenceTerms, kConfidenceTerms);
-    Eigen::VectorXd b = Eigen::VectorXd::Zero(kConfidenceTerms);
+    constexpr std::size_t kFitSamples = 20000;
+    constexpr int kP = kConfidenceFeatures + 1;
+    struct Row {
+        std::array<double, kP> x;  // 1, then the features
+        double y;                  // log(error + 0.1)
+        double w;
+    };
+    std::vector<Row> rows;
     for (const SetData& set : sets) {
-        const auto& samples = set.samples[which];
-        const double w = 1.0 / std::max<std::size_t>(samples.size(), 1);
-        for (const Sample& s : samples) {
-            if (s.evidence.lit < 3) continue;
-            const double y = std::log(s.error + 0.1);
-            for (int r = 0; r < kConfidenceTerms; ++r) {
-                b(r) += w * s.terms[r] * y;
-                for (int k = 0; k < kConfidenceTerms; ++k) a(r, k) += w * s.terms[r] * s.terms[k];
+        std::vector<const Sample*> lit;
+        for (const Sample& s : set.samples[which]) lit.push_back(&s);
+        const std::size_t step = std::max<std::size_t>(1, lit.size() / kFitSamples);
+        const std::size_t taken = (lit.size() + step - 1) / step;
+        for (std::size_t i = 0; i < lit.size(); i += step) {
+            Row r;
+            r.x[0] = 1.0;
+            for (int k = 0; k < kConfidenceFeatures; ++k) r.x[k + 1] = lit[i]->features[k];
+            r.y = std::log(lit[i]->error + 0.1);
+            r.w = 1.0 / static_cast<double>(taken);
+            rows.push_back(r);
+        }
+    }
+    const bool hasMove = which == 1;
+    Eigen::VectorXd theta(kP);
+    theta.setConstant(std::log(5.0));
+    theta(0) = std::log(0.5);
+    if (!hasMove) theta(6) = -30.0;  // the estimate has no move
+    const auto cost = [&](const Eigen::VectorXd& t) {
+        double sum = 0;
+        for (const Row& r : rows) {
+            double p = 0;
+            for (int k = 0; k < kP; ++k) p += std::exp(t(k)) * r.x[k];
+            const double d = std::log(p + 0.1) - r.y;
+            sum += r.w * d * d;
+        }
+        return sum;
+    };
+    double lambda = 1e-2;
+    double current = cost(theta);
+    for (int iteration = 0; iteration < 200; ++iteration) {
+        Eigen::MatrixXd jtj = Eigen::MatrixXd::Zero(kP, kP);
+        Eigen::VectorXd jtr = Eigen::VectorXd::Zero(kP);
+        for (const Row& r : rows) {
+            double p = 0;
+            for (int k = 0; k < kP; ++k) p += std::exp(theta(k)) * r.x[k];
+            const double d = std::log(p + 0.1) - r.y;
+            Eigen::VectorXd j(kP);
+            for (int k = 0; k < kP; ++k) j(k) = std::exp(theta(k)) * r.x[k] / (p + 0.1);
+            jtj += r.w * j * j.transpose();
+            jtr += r.w * d * j;
+        }
+        if (!hasMove) {
+            jtj.row(6).setZero();
+            jtj.col(6).setZero();
+            jtr(6) = 0;
+        }
+        Eigen::MatrixXd damped = jtj;
+        for (int k = 0; k < kP; ++k) damped(k, k) += lambda * (jtj(k, k) + 1e-12);
+        const Eigen::VectorXd step = damped.ldlt().solve(-jtr);
+        Eigen::VectorXd next = theta + step;
+        for (int k = 0; k < kP; ++k) next(k) = std::clamp(next(k), -30.0, 10.0);
+        const double trial = cost(next);
+        if (trial < current) {
+            theta = next;
+            lambda = std::max(lambda / 3, 1e-6);
+            if (current - trial < 1e-10) {
+                current = trial;
+                break;
             }
+            current = trial;
+        } else {
+            lambda *= 4;
         }
     }
-    // A trace of ridge keeps a term that one map never uses (the estimate's move) at zero.
-    a += 1e-9 * Eigen::MatrixXd::Identity(kConfidenceTerms, kConfidenceTerms);
-    const Eigen::VectorXd x = a.ldlt().solve(b);
-    // Residual quantile over the pooled pixels, each set equally represented.
-    std::vector<std::pair<double, double>> residuals;  // residual, weight
+    // Scale up by the quantile of the ratios, each set equally represented.
+    std::vector<std::pair<double, double>> ratios;
     double totalWeight = 0;
-    for (const SetData& set : sets) {
-        const auto& samples = set.samples[which];
-        const double w = 1.0 / std::max<std::size_t>(samples.size(), 1);
-        for (const Sample& s : samples) {
-            if (s.evidence.lit < 3) continue;
-            double fit = 0;
-            for (int r = 0; r < kConfidenceTerms; ++r) fit += x(r) * s.terms[r];
-            residuals.push_back({std::log(s.error + 0.1) - fit, w});
-            totalWeight += w;
-        }
+    for (const Row& r : rows) {
+        double p = 0;
+        for (int k = 0; k < kP; ++k) p += std::exp(theta(k)) * r.x[k];
+        ratios.push_back({r.y - std::log(p + 0.1), r.w});
+        totalWeight += r.w;
     }
-    std::sort(residuals.begin(), residuals.end());
+    std::sort(ratios.begin(), ratios.end());
     double acc = 0, offset = 0;
-    for (const auto& [r, w] : residuals) {
+    for (const auto& [q, w] : ratios) {
         acc += w;
         if (acc >= quantile * totalWeight) {
-            offset = r;
+            offset = q;
             break;
         }
     }
     ConfidenceCoefficients c;
-    for (int r = 0; r < kConfidenceTerms; ++r) c[r] = x(r);
-    c[0] += offset;
+    for (int k = 0; k < kP; ++k) c[k] = std::exp(theta(k)) * std::exp(offset);
+    if (!hasMove) c[6] = 0.0;
+    std::fprintf(stderr, "fit cost %.4f, scale %.3f\n", current, std::exp(offset));
     return c;
 }
 
@@ -177,6 +238,7 @@ ConfidenceCoefficients Fit(const std::vector<SetData>& sets, int which, double q
 
 int main(int argc, char** argv) {
     bool fit = false;
+    bool features = false;
     int threads = 0;
     double quantile = 0.75;
     std::vector<std::pair<std::string, std::string>> inputs;
@@ -184,6 +246,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--fit")
             fit = true;
+        else if (arg == "--features")
+            features = true;
         else if (arg == "-j" && i + 1 < argc)
             threads = std::stoi(argv[++i]);
         else if (arg == "--quantile" && i + 1 < argc)
@@ -241,7 +305,7 @@ int main(int argc, char** argv) {
             for (std::size_t i = 0; i < errors.size(); ++i) {
                 if (std::isnan(errors[i])) continue;
                 data.samples[which].push_back(
-                    {ConfidenceTerms(evidence[i]), errors[i], evidence[i]});
+                    {ConfidenceFeatures(evidence[i]), errors[i], evidence[i]});
             }
         }
         const auto t4 = std::chrono::steady_clock::now();
@@ -254,28 +318,50 @@ int main(int argc, char** argv) {
         sets.push_back(std::move(data));
     }
 
+    if (features) {
+        // Rank correlation of each term alone with the true error, and the terms' medians.
+        for (const SetData& set : sets)
+            for (int which = 0; which < 2; ++which) {
+                std::printf("%-8s %-9s", set.name.c_str(), which == 0 ? "estimated" : "updated");
+                std::vector<double> truth;
+                for (const Sample& s : set.samples[which]) truth.push_back(s.error);
+                const auto truthRanks = Ranks(truth);
+                for (int k = 0; k < kConfidenceFeatures; ++k) {
+                    std::vector<double> term;
+                    for (const Sample& s : set.samples[which]) term.push_back(s.features[k]);
+                    std::vector<double> sorted = term;
+                    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2,
+                                     sorted.end());
+                    std::printf(" %5.2f(%6.2f)", Pearson(Ranks(term), truthRanks),
+                                sorted[sorted.size() / 2]);
+                }
+                std::printf("\n");
+            }
+    }
     ConfidenceCoefficients coefficients[2] = {DefaultCoefficients(NormalSet::Estimated),
                                               DefaultCoefficients(NormalSet::Updated)};
     if (fit) {
         for (int which = 0; which < 2; ++which) {
             coefficients[which] = Fit(sets, which, quantile);
             std::printf("%s{{", which == 0 ? "kEstimated" : "kUpdated");
-            for (int k = 0; k < kConfidenceTerms; ++k)
+            for (int k = 0; k <= kConfidenceFeatures; ++k)
                 std::printf("%s%.4f", k ? ", " : "", coefficients[which][k]);
             std::printf("}}\n");
         }
     }
     std::printf(
         "| set | normals | pixels | median error | Spearman | worst decile's share | "
-        "true < 2° among predicted < 2° (pixels) | cost |\n|---|---|---|---|---|---|---|---|\n");
+        "at best | true < 2° among predicted < 2° (pixels) | cost "
+        "|\n|---|---|---|---|---|---|---|---|---|\n");
     for (const SetData& set : sets)
         for (int which = 0; which < 2; ++which) {
             const Figures f = Measure(set.samples[which], coefficients[which]);
             std::printf(
-                "| %s | %s | %zu | %.2f° | %.2f | %.0f %% | %.0f %% (%zu) | %.0f ms / %.0f ms |\n",
+                "| %s | %s | %zu | %.2f° | %.2f | %.0f %% | %.0f %% | %.0f %% (%zu) | %.0f ms / "
+                "%.0f ms |\n",
                 set.name.c_str(), which == 0 ? "estimated" : "updated", f.pixels, f.medianTrue,
-                f.spearman, 100 * f.worstDecile, 100 * f.calibration, f.below2Predicted,
-                set.confidenceMs / 2, set.totalMs);
+                f.spearman, 100 * f.worstDecile, 100 * f.bestDecile, 100 * f.calibration,
+                f.below2Predicted, set.confidenceMs / 2, set.totalMs);
         }
     return 0;
 }

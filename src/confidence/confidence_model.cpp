@@ -7,22 +7,20 @@ namespace tevra {
 
 namespace {
 
-constexpr double kMostDegrees = 90.0;
-
-// Fitted by tevra-confidence-study --fit --quantile 0.85 (bench/confidence) on the sets of
-// BENCHMARKS.md.
+// Fitted by tevra-confidence-study --fit --quantile 0.9 (bench/confidence) on the sets of
+// BENCHMARKS.md. The fit sets some weights to zero: on these sets, the residual (taken up by
+// the spread), the sensitivity and the saturated count added nothing the others did not say.
 constexpr ConfidenceCoefficients kEstimated{
-    {6.1803, 0.0696, 0.8801, 0.0042, 0.1593, 0.6249, 0.1980, -0.5623, 0.0, 0.0679}};
+    {0.0, 0.0, 25.8083, 37.1932, 12.5773, 0.0, 0.0, 8.2791, 2.5515, 1.1408, 0.0}};
 constexpr ConfidenceCoefficients kUpdated{
-    {6.2120, -0.1573, 1.1954, -0.1686, 0.3425, -0.1670, 0.0737, -0.5016, 0.0211, 0.1443}};
+    {0.0, 0.0, 59.3182, 7.4242, 39.0667, 0.0, 0.5191, 0.0, 0.8260, 0.0, 0.0}};
 
 }  // namespace
 
-std::array<double, kConfidenceTerms> ConfidenceTerms(const PixelEvidence& e) {
-    return {{1.0, std::log(e.residual + 0.01), std::log(e.spread + 0.01),
-             std::log(e.sensitivity + 0.001), std::log(e.neighbour + 0.01), e.lit < 4 ? 1.0 : 0.0,
-             std::log(e.slant + 0.01), std::log(static_cast<double>(std::max(e.lit, 1))),
-             e.move < 0.0 ? 0.0 : std::log(e.move + 0.01), std::log(e.setResidual + 0.001)}};
+std::array<double, kConfidenceFeatures> ConfidenceFeatures(const PixelEvidence& e) {
+    return {{e.residual, e.spread, e.fitAngle, e.neighbour, e.sensitivity,
+             e.move < 0.0 ? 0.0 : e.move, e.setResidual, e.slant, e.lit < 4 ? 1.0 : 0.0,
+             static_cast<double>(e.saturated)}};
 }
 
 const ConfidenceCoefficients& DefaultCoefficients(NormalSet which) {
@@ -30,13 +28,12 @@ const ConfidenceCoefficients& DefaultCoefficients(NormalSet which) {
 }
 
 double ExpectedErrorDegrees(const PixelEvidence& evidence, const ConfidenceCoefficients& c) {
-    if (evidence.lit < 3) return kMostDegrees;
-    const auto terms = ConfidenceTerms(evidence);
-    double sum = 0.0;
-    for (int k = 0; k < kConfidenceTerms; ++k)
-        sum += c[static_cast<std::size_t>(k)] * terms[static_cast<std::size_t>(k)];
-    const double e = std::exp(sum);
-    return std::isnan(e) ? kMostDegrees : std::min(e, kMostDegrees);
+    const auto f = ConfidenceFeatures(evidence);
+    double e = c[0];
+    for (int k = 0; k < kConfidenceFeatures; ++k)
+        e += c[static_cast<std::size_t>(k + 1)] * f[static_cast<std::size_t>(k)];
+    if (evidence.unsaturated < 4) e = std::max(e, kUncheckedFloorDegrees);
+    return std::isnan(e) ? kMostDegrees : std::clamp(e, 0.0, kMostDegrees);
 }
 
 std::vector<double> ExpectedErrorMap(const CTevraView& view, NormalSet which, int threads) {

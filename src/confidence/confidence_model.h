@@ -1,41 +1,50 @@
 // The expected angular error of each pixel's normal, from its evidence (evidence.h).
 //
-// The model, fitted on sets with known normals (the measured DiLiGenT ball with 3, 6, 8 and 10
-// lights, a rendered bunny, and generated scenes with shadows, highlights and noise; see the
-// confidence section of BENCHMARKS.md):
+// The model adds up what each kind of evidence says the error is, in degrees:
 //
-//   log e = c0 + c1 log(residual + 0.01) + c2 log(spread + 0.01)
-//              + c3 log(sensitivity + 0.001) + c4 log(neighbour + 0.01) + c5 [lit < 4]
-//              + c6 log(slant + 0.01) + c7 log(lit) + c8 log(move + 0.01)
-//              + c9 log(setResidual + 0.001)
-//   expected error = min(exp(log e), 90°)
+//   e = c0 + c1 residual + c2 spread + c3 fitAngle + c4 neighbour + c5 sensitivity
+//          + c6 move + c7 setResidual + c8 slant + c9 [lit < 4] + c10 saturated
+//   expected error = min(e, 90°)
 //
-// e in degrees, angles in radians, one set of coefficients for the estimated and one for the
-// updated normals. c0 is placed above the least-squares fit by the 85th percentile of the
-// fit's residuals, so the figure reads as "at most this, six times in seven": among pixels
-// given less than 2° most truly are below 2°. Pixels with fewer than three lit measurements
-// have no normal worth the name and get 90°.
+// with angles in radians and every c ≥ 0, one set for the estimated and one for the updated
+// normals. A sum, not a product, because the causes of error are separate mechanisms (noise,
+// shadows, highlights, a set that is not Lambertian) and a pixel is as bad as the worst of
+// them: a large residual must not be hidden by a small spread. c0 is the floor of a perfect
+// pixel; c7 lifts the floor of a whole set that departs from the model. The c were fitted by
+// least squares on log(e + 0.1°) over sets with known normals (the measured DiLiGenT ball with
+// 3, 6, 8 and 10 lights, a rendered bunny, and generated scenes with shadows, highlights and
+// noise; each set weighs the same), then scaled up by the 90th percentile of the fit's ratios,
+// so that the figure reads as "at most this, nine times in ten". The fit and its figures per
+// set are in the confidence section of BENCHMARKS.md. Pixels with fewer than three lit
+// measurements take the values of no trust (evidence.h) and come out near the top.
+//
+// Three measurements fix a normal exactly, so without a fourth unsaturated one (lit or dark)
+// nothing can show an error: a rendered scene then has tenths of a degree, the measured ball
+// four degrees, with the same evidence. Such pixels get at least kUncheckedFloorDegrees, so
+// that the map never promises what it cannot check.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "confidence/evidence.h"
 
 namespace tevra {
 
-// Number of terms of the model, c0 included.
-inline constexpr int kConfidenceTerms = 10;
-using ConfidenceCoefficients = std::array<double, kConfidenceTerms>;
+inline constexpr int kConfidenceFeatures = 10;
+inline constexpr double kMostDegrees = 90.0;
+inline constexpr double kUncheckedFloorDegrees = 4.0;
+// c0, then c1 … c10.
+using ConfidenceCoefficients = std::array<double, kConfidenceFeatures + 1>;
 
-// The model's terms for one pixel: 1, then the nine terms above (the move's 0 for
-// the estimate, which has none).
-std::array<double, kConfidenceTerms> ConfidenceTerms(const PixelEvidence& evidence);
+// The model's features for one pixel, in the order of c1 … c10 (move is 0 for the estimate).
+std::array<double, kConfidenceFeatures> ConfidenceFeatures(const PixelEvidence& evidence);
 
 // The fitted coefficients of one normal map.
 const ConfidenceCoefficients& DefaultCoefficients(NormalSet which);
 
-// The expected error in degrees for one pixel's evidence, 0 < e ≤ 90.
+// The expected error in degrees for one pixel's evidence, 0 ≤ e ≤ 90.
 double ExpectedErrorDegrees(const PixelEvidence& evidence, const ConfidenceCoefficients& c);
 
 // The expected error of every pixel of the chosen normal map in degrees, row-major, on

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include "estimation/median_triple.h"
 #include "estimation/triple_solve.h"
@@ -24,12 +25,16 @@ struct TripleSolve {
 double Dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 double Norm(const Vec3& a) { return std::sqrt(Dot(a, a)); }
 
-double Angle(const Vec3& a, const Vec3& b) {
+// The cosine of the angle between a and b, limited to [−1, 1]; 0 (a right angle) when either
+// is zero.
+double Cosine(const Vec3& a, const Vec3& b) {
     const double la = Norm(a);
     const double lb = Norm(b);
-    if (!(la > 0.0) || !(lb > 0.0)) return kHalfPi;
-    return std::acos(std::clamp(Dot(a, b) / (la * lb), -1.0, 1.0));
+    if (!(la > 0.0) || !(lb > 0.0)) return 0.0;
+    return std::clamp(Dot(a, b) / (la * lb), -1.0, 1.0);
 }
+
+double Angle(const Vec3& a, const Vec3& b) { return std::acos(Cosine(a, b)); }
 
 double FrobeniusNorm(const LightInverse& m) {
     double sum = 0.0;
@@ -55,6 +60,33 @@ double PseudoInverseNorm(const Vec3* lights, int n, int mask) {
     return std::sqrt((c00 + c11 + c22) / det);
 }
 
+// The least-squares scaled normal b of min Σ (l_i · b − g_i)² over the lights in mask; false
+// when they do not span space.
+bool FitNormal(const Vec3* lights, const double* grey, int n, int mask, Vec3& b) {
+    double a[3][3] = {};
+    double r[3] = {};
+    for (int i = 0; i < n; ++i)
+        if (mask & (1 << i))
+            for (int p = 0; p < 3; ++p) {
+                r[p] += lights[i][p] * grey[i];
+                for (int q = 0; q < 3; ++q) a[p][q] += lights[i][p] * lights[i][q];
+            }
+    const auto det3 = [](const double m[3][3]) {
+        return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+               m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+               m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    };
+    const double det = det3(a);
+    if (!(std::fabs(det) > 1e-12)) return false;
+    for (int k = 0; k < 3; ++k) {
+        double m[3][3];
+        for (int p = 0; p < 3; ++p)
+            for (int q = 0; q < 3; ++q) m[p][q] = q == k ? r[p] : a[p][q];
+        b[k] = det3(m) / det;
+    }
+    return true;
+}
+
 struct Context {
     const CTevraView* view = nullptr;
     int n = 0;
@@ -78,7 +110,12 @@ PixelEvidence PixelAt(const Context& c, int x, int y) {
         const PixelTriple& s = samples[i];
         grey[i] = static_cast<double>(s[0]) + s[1] + s[2];
         const int brightest = std::max({s[0], s[1], s[2]});
-        if (brightest < 255) unsaturatedMask |= 1 << i;
+        if (brightest < 255) {
+            unsaturatedMask |= 1 << i;
+            ++e.unsaturated;
+        } else {
+            ++e.saturated;
+        }
         if (brightest >= kLitLevel && brightest < 255) litMask |= 1 << i;
     }
     for (int i = 0; i < n; ++i) e.lit += (litMask >> i) & 1;
@@ -125,8 +162,12 @@ PixelEvidence PixelAt(const Context& c, int x, int y) {
     }
     e.sensitivity = albedo > 0.0 ? std::min(1.0, inverseNorm / albedo) : 1.0;
 
+    Vec3 fitted;
+    e.fitAngle = e.lit >= 3 && FitNormal(c.lights, grey, n, litMask, fitted) ? Angle(fitted, normal)
+                                                                             : kHalfPi;
+
     // Spread of the triple normals of the lit measurements around this normal.
-    double angles[kMaxLights * kMaxLights * kMaxLights / 6 + 1];
+    double cosines[kMaxLights * kMaxLights * kMaxLights / 6 + 1];
     int count = 0;
     for (const TripleSolve& t : c.triples) {
         if ((t.mask & litMask) != t.mask) continue;
@@ -138,13 +179,15 @@ PixelEvidence PixelAt(const Context& c, int x, int y) {
             b[r] = t.inverse.row[r][0] * grey[members[0]] + t.inverse.row[r][1] * grey[members[1]] +
                    t.inverse.row[r][2] * grey[members[2]];
         if (!(Norm(b) > view.m_epsilon)) continue;
-        angles[count++] = Angle(b, normal);
+        cosines[count++] = Cosine(b, normal);
     }
     if (count == 0) {
         e.spread = kHalfPi;
     } else {
-        std::nth_element(angles, angles + count / 2, angles + count);
-        e.spread = angles[count / 2];
+        // The median angle is the arc cosine of the median cosine taken from the top: one arc
+        // cosine instead of one per triple.
+        std::nth_element(cosines, cosines + count / 2, cosines + count, std::greater<double>());
+        e.spread = std::acos(cosines[count / 2]);
     }
 
     // Agreement with the neighbours.
@@ -194,9 +237,14 @@ std::vector<PixelEvidence> GatherEvidence(const CTevraView& view, NormalSet whic
         for (int y = 0; y < height; ++y)
             evidence[static_cast<std::size_t>(y) * width + x] = PixelAt(c, x, y);
     });
+    // Over the fully lit pixels, where shadows cannot add to the residual; over every pixel
+    // with three lit measurements when no pixel is fully lit.
     std::vector<double> residuals;
     for (const PixelEvidence& e : evidence)
-        if (e.lit >= 3) residuals.push_back(e.residual);
+        if (e.lit == c.n && e.lit >= 3) residuals.push_back(e.residual);
+    if (residuals.empty())
+        for (const PixelEvidence& e : evidence)
+            if (e.lit >= 3) residuals.push_back(e.residual);
     if (!residuals.empty()) {
         const auto middle = residuals.begin() + static_cast<std::ptrdiff_t>(residuals.size() / 2);
         std::nth_element(residuals.begin(), middle, residuals.end());
