@@ -134,7 +134,8 @@ Figures Measure(const std::vector<Sample>& samples, const ConfidenceCoefficients
 
 // Least squares on log(e + 0.1) with every coefficient kept positive (c = exp θ), by damped
 // Gauss-Newton steps; each set weighs the same, through at most kFitSamples of its pixels.
-ConfidenceCoefficients Fit(const std::vector<SetData>& sets, int which, double quantile) {
+ConfidenceCoefficients Fit(const std::vector<SetData>& sets, int which, double quantile,
+                           double pinball) {
     constexpr std::size_t kFitSamples = 20000;
     constexpr int kP = kConfidenceFeatures + 1;
     struct Row {
@@ -168,7 +169,9 @@ ConfidenceCoefficients Fit(const std::vector<SetData>& sets, int which, double q
             double p = 0;
             for (int k = 0; k < kP; ++k) p += std::exp(t(k)) * r.x[k];
             const double d = std::log(p + 0.1) - r.y;
-            sum += r.w * d * d;
+            // Squares, or with a pinball level τ the quantile loss (an error above the
+            // prediction costs τ, one below it 1 − τ).
+            sum += pinball > 0 ? r.w * (d < 0 ? -pinball * d : (1 - pinball) * d) : r.w * d * d;
         }
         return sum;
     };
@@ -183,8 +186,11 @@ ConfidenceCoefficients Fit(const std::vector<SetData>& sets, int which, double q
             const double d = std::log(p + 0.1) - r.y;
             Eigen::VectorXd j(kP);
             for (int k = 0; k < kP; ++k) j(k) = std::exp(theta(k)) * r.x[k] / (p + 0.1);
-            jtj += r.w * j * j.transpose();
-            jtr += r.w * d * j;
+            // Iteratively reweighted squares approach the quantile loss.
+            const double u =
+                pinball > 0 ? (d < 0 ? pinball : 1 - pinball) / std::max(std::fabs(d), 0.02) : 1.0;
+            jtj += r.w * u * j * j.transpose();
+            jtr += r.w * u * d * j;
         }
         if (!hasMove) {
             jtj.row(6).setZero();
@@ -241,6 +247,7 @@ int main(int argc, char** argv) {
     bool features = false;
     int threads = 0;
     double quantile = 0.75;
+    double pinball = 0.0;
     std::vector<std::pair<std::string, std::string>> inputs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -250,6 +257,8 @@ int main(int argc, char** argv) {
             features = true;
         else if (arg == "-j" && i + 1 < argc)
             threads = std::stoi(argv[++i]);
+        else if (arg == "--pinball" && i + 1 < argc)
+            pinball = std::stod(argv[++i]);
         else if (arg == "--quantile" && i + 1 < argc)
             quantile = std::stod(argv[++i]);
         else {
@@ -342,7 +351,7 @@ int main(int argc, char** argv) {
                                               DefaultCoefficients(NormalSet::Updated)};
     if (fit) {
         for (int which = 0; which < 2; ++which) {
-            coefficients[which] = Fit(sets, which, quantile);
+            coefficients[which] = Fit(sets, which, quantile, pinball);
             std::printf("%s{{", which == 0 ? "kEstimated" : "kUpdated");
             for (int k = 0; k <= kConfidenceFeatures; ++k)
                 std::printf("%s%.4f", k ? ", " : "", coefficients[which][k]);

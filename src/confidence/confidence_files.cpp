@@ -33,7 +33,7 @@ std::string ConfidenceLegend(double s) {
     // The zenith ramp's stops: black, blue, cyan, green, yellow, red at a fifth of the scale each.
     return "予想される角度誤差: 0° 黒、" + Degrees(s * 0.2) + "° 青、" + Degrees(s * 0.4) +
            "° 水色、" + Degrees(s * 0.6) + "° 緑、" + Degrees(s * 0.8) + "° 黄、" + Degrees(s) +
-           "° 以上 赤（この値以下の誤差が、測った組では 7 画素に 6 画素ほど）";
+           "° 以上 赤（この値以下の誤差が、測った組では 10 画素に 9 画素ほど）";
 }
 
 std::vector<std::string> WriteConfidenceFiles(const std::vector<double>& expected, int width,

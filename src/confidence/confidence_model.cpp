@@ -7,13 +7,14 @@ namespace tevra {
 
 namespace {
 
-// Fitted by tevra-confidence-study --fit --quantile 0.9 (bench/confidence) on the sets of
-// BENCHMARKS.md. The fit sets some weights to zero: on these sets, the residual (taken up by
-// the spread), the sensitivity and the saturated count added nothing the others did not say.
+// Fitted by tevra-confidence-study --fit --pinball 0.9 --quantile 0.9 (bench/confidence) on
+// the sets of BENCHMARKS.md. The fit sets some weights to zero: on these sets the residual
+// (taken up by the spread), the move, the set's residual and the saturated count added nothing
+// that the others did not say.
 constexpr ConfidenceCoefficients kEstimated{
-    {0.0, 0.0, 25.8083, 37.1932, 12.5773, 0.0, 0.0, 8.2791, 2.5515, 1.1408, 0.0}};
+    {0.7481, 0.0, 41.1277, 15.3196, 0.7644, 0.0, 0.0, 0.0, 0.6821, 3.8163, 0.0}};
 constexpr ConfidenceCoefficients kUpdated{
-    {0.0, 0.0, 59.3182, 7.4242, 39.0667, 0.0, 0.5191, 0.0, 0.8260, 0.0, 0.0}};
+    {0.8870, 0.0, 47.3115, 8.1100, 0.0, 0.0, 0.0, 0.0, 0.4485, 1.9911, 0.0}};
 
 }  // namespace
 

@@ -9,12 +9,12 @@
 // with angles in radians and every c ≥ 0, one set for the estimated and one for the updated
 // normals. A sum, not a product, because the causes of error are separate mechanisms (noise,
 // shadows, highlights, a set that is not Lambertian) and a pixel is as bad as the worst of
-// them: a large residual must not be hidden by a small spread. c0 is the floor of a perfect
-// pixel; c7 lifts the floor of a whole set that departs from the model. The c were fitted by
-// least squares on log(e + 0.1°) over sets with known normals (the measured DiLiGenT ball with
-// 3, 6, 8 and 10 lights, a rendered bunny, and generated scenes with shadows, highlights and
-// noise; each set weighs the same), then scaled up by the 90th percentile of the fit's ratios,
-// so that the figure reads as "at most this, nine times in ten". The fit and its figures per
+// them: a large spread must not be hidden by a calm neighbourhood. c0 is the floor of a perfect
+// pixel; c7 would lift the floor of a whole set that departs from the model. The c were fitted
+// as the 90th percentile of the error (quantile regression on log(e + 0.1°)) over sets with
+// known normals (the measured DiLiGenT ball with 3, 6, 8 and 10 lights, a rendered bunny, and
+// generated scenes with shadows, highlights and noise; each set weighs the same), so that the
+// figure reads as "at most this, nine times in ten". The fit and its figures per
 // set are in the confidence section of BENCHMARKS.md. Pixels with fewer than three lit
 // measurements take the values of no trust (evidence.h) and come out near the top.
 //
