@@ -159,15 +159,17 @@ ConfidenceCoefficients Fit(const std::vector<SetData>& sets, int which, double q
         }
     }
     const bool hasMove = which == 1;
+    // The coefficients themselves, kept at zero or above after every step (a projected
+    // Gauss-Newton step: no weight is ever stuck at a vanishing gradient).
     Eigen::VectorXd theta(kP);
-    theta.setConstant(std::log(5.0));
-    theta(0) = std::log(0.5);
-    if (!hasMove) theta(6) = -30.0;  // the estimate has no move
+    theta.setConstant(5.0);
+    theta(0) = 0.5;
+    if (!hasMove) theta(6) = 0.0;  // the estimate has no move
     const auto cost = [&](const Eigen::VectorXd& t) {
         double sum = 0;
         for (const Row& r : rows) {
             double p = 0;
-            for (int k = 0; k < kP; ++k) p += std::exp(t(k)) * r.x[k];
+            for (int k = 0; k < kP; ++k) p += t(k) * r.x[k];
             const double d = std::log(p + 0.1) - r.y;
             // Squares, or with a pinball level τ the quantile loss (an error above the
             // prediction costs τ, one below it 1 − τ).
@@ -182,10 +184,10 @@ ConfidenceCoefficients Fit(const std::vector<SetData>& sets, int which, double q
         Eigen::VectorXd jtr = Eigen::VectorXd::Zero(kP);
         for (const Row& r : rows) {
             double p = 0;
-            for (int k = 0; k < kP; ++k) p += std::exp(theta(k)) * r.x[k];
+            for (int k = 0; k < kP; ++k) p += theta(k) * r.x[k];
             const double d = std::log(p + 0.1) - r.y;
             Eigen::VectorXd j(kP);
-            for (int k = 0; k < kP; ++k) j(k) = std::exp(theta(k)) * r.x[k] / (p + 0.1);
+            for (int k = 0; k < kP; ++k) j(k) = r.x[k] / (p + 0.1);
             // Iteratively reweighted squares approach the quantile loss.
             const double u =
                 pinball > 0 ? (d < 0 ? pinball : 1 - pinball) / std::max(std::fabs(d), 0.02) : 1.0;
@@ -201,7 +203,8 @@ ConfidenceCoefficients Fit(const std::vector<SetData>& sets, int which, double q
         for (int k = 0; k < kP; ++k) damped(k, k) += lambda * (jtj(k, k) + 1e-12);
         const Eigen::VectorXd step = damped.ldlt().solve(-jtr);
         Eigen::VectorXd next = theta + step;
-        for (int k = 0; k < kP; ++k) next(k) = std::clamp(next(k), -30.0, 10.0);
+        for (int k = 0; k < kP; ++k) next(k) = std::max(next(k), 0.0);
+        if (!hasMove) next(6) = 0.0;
         const double trial = cost(next);
         if (trial < current) {
             theta = next;
@@ -220,7 +223,7 @@ ConfidenceCoefficients Fit(const std::vector<SetData>& sets, int which, double q
     double totalWeight = 0;
     for (const Row& r : rows) {
         double p = 0;
-        for (int k = 0; k < kP; ++k) p += std::exp(theta(k)) * r.x[k];
+        for (int k = 0; k < kP; ++k) p += theta(k) * r.x[k];
         ratios.push_back({r.y - std::log(p + 0.1), r.w});
         totalWeight += r.w;
     }
@@ -234,7 +237,7 @@ ConfidenceCoefficients Fit(const std::vector<SetData>& sets, int which, double q
         }
     }
     ConfidenceCoefficients c;
-    for (int k = 0; k < kP; ++k) c[k] = std::exp(theta(k)) * std::exp(offset);
+    for (int k = 0; k < kP; ++k) c[k] = theta(k) * std::exp(offset);
     if (!hasMove) c[6] = 0.0;
     std::fprintf(stderr, "fit cost %.4f, scale %.3f\n", current, std::exp(offset));
     return c;
@@ -245,6 +248,7 @@ ConfidenceCoefficients Fit(const std::vector<SetData>& sets, int which, double q
 int main(int argc, char** argv) {
     bool fit = false;
     bool features = false;
+    bool deciles = false;
     int threads = 0;
     double quantile = 0.75;
     double pinball = 0.0;
@@ -255,6 +259,8 @@ int main(int argc, char** argv) {
             fit = true;
         else if (arg == "--features")
             features = true;
+        else if (arg == "--deciles")
+            deciles = true;
         else if (arg == "-j" && i + 1 < argc)
             threads = std::stoi(argv[++i]);
         else if (arg == "--pinball" && i + 1 < argc)
@@ -327,6 +333,36 @@ int main(int argc, char** argv) {
         sets.push_back(std::move(data));
     }
 
+    if (deciles) {
+        // Mean true error and mean lit count per decile of the prediction, worst first.
+        for (const SetData& set : sets)
+            for (int which = 0; which < 2; ++which) {
+                const auto& samples = set.samples[which];
+                std::vector<std::pair<double, std::size_t>> order;
+                for (std::size_t i = 0; i < samples.size(); ++i)
+                    order.push_back({-ExpectedErrorDegrees(
+                                         samples[i].evidence,
+                                         DefaultCoefficients(which == 0 ? NormalSet::Estimated
+                                                                        : NormalSet::Updated)),
+                                     i});
+                std::stable_sort(order.begin(), order.end(),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+                std::printf("%-8s %-9s", set.name.c_str(), which == 0 ? "estimated" : "updated");
+                for (int d = 0; d < 10; ++d) {
+                    double sum = 0, pred = 0, lit = 0;
+                    const std::size_t from = order.size() * d / 10,
+                                      to = order.size() * (d + 1) / 10;
+                    for (std::size_t k = from; k < to; ++k) {
+                        sum += samples[order[k].second].error;
+                        pred -= order[k].first;
+                        lit += samples[order[k].second].evidence.lit;
+                    }
+                    const double count = static_cast<double>(to - from);
+                    std::printf(" %5.1f/%5.1f/%3.1f", pred / count, sum / count, lit / count);
+                }
+                std::printf("\n");
+            }
+    }
     if (features) {
         // Rank correlation of each term alone with the true error, and the terms' medians.
         for (const SetData& set : sets)

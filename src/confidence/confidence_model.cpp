@@ -9,12 +9,13 @@ namespace {
 
 // Fitted by tevra-confidence-study --fit --pinball 0.9 --quantile 0.9 (bench/confidence) on
 // the sets of BENCHMARKS.md. The fit sets some weights to zero: on these sets the residual
-// (taken up by the spread), the move, the set's residual and the saturated count added nothing
-// that the others did not say.
+// (taken up by the spread and the fit angle), the sensitivity, the move, the set's residual and
+// the saturated count added nothing that the others did not say, and the updated normals'
+// neighbours agree too well to tell anything.
 constexpr ConfidenceCoefficients kEstimated{
-    {0.7481, 0.0, 41.1277, 15.3196, 0.7644, 0.0, 0.0, 0.0, 0.6821, 3.8163, 0.0}};
+    {0.8864, 0.0, 34.9846, 21.1444, 1.3624, 0.0, 0.0, 0.0, 0.6856, 3.6415, 0.0}};
 constexpr ConfidenceCoefficients kUpdated{
-    {0.8870, 0.0, 47.3115, 8.1100, 0.0, 0.0, 0.0, 0.0, 0.4485, 1.9911, 0.0}};
+    {1.1587, 0.0, 36.6487, 18.0030, 0.0, 0.0, 0.0, 0.0, 0.5479, 1.7479, 0.0}};
 
 }  // namespace
 
@@ -33,7 +34,7 @@ double ExpectedErrorDegrees(const PixelEvidence& evidence, const ConfidenceCoeff
     double e = c[0];
     for (int k = 0; k < kConfidenceFeatures; ++k)
         e += c[static_cast<std::size_t>(k + 1)] * f[static_cast<std::size_t>(k)];
-    if (evidence.unsaturated < 4) e = std::max(e, kUncheckedFloorDegrees);
+    if (evidence.unsaturated < 4) e += kUncheckedFloorDegrees;
     return std::isnan(e) ? kMostDegrees : std::clamp(e, 0.0, kMostDegrees);
 }
 

@@ -4,7 +4,7 @@
 //
 //   e = c0 + c1 residual + c2 spread + c3 fitAngle + c4 neighbour + c5 sensitivity
 //          + c6 move + c7 setResidual + c8 slant + c9 [lit < 4] + c10 saturated
-//   expected error = min(e, 90°)
+//   expected error = min(e, 180°)
 //
 // with angles in radians and every c ≥ 0, one set for the estimated and one for the updated
 // normals. A sum, not a product, because the causes of error are separate mechanisms (noise,
@@ -20,8 +20,8 @@
 //
 // Three measurements fix a normal exactly, so without a fourth unsaturated one (lit or dark)
 // nothing can show an error: a rendered scene then has tenths of a degree, the measured ball
-// four degrees, with the same evidence. Such pixels get at least kUncheckedFloorDegrees, so
-// that the map never promises what it cannot check.
+// four degrees, with the same evidence. Such pixels get kUncheckedFloorDegrees more, so that
+// the map never promises what it cannot check and still ranks them by the rest.
 #pragma once
 
 #include <array>
@@ -33,7 +33,7 @@
 namespace tevra {
 
 inline constexpr int kConfidenceFeatures = 10;
-inline constexpr double kMostDegrees = 90.0;
+inline constexpr double kMostDegrees = 180.0;
 inline constexpr double kUncheckedFloorDegrees = 4.0;
 // c0, then c1 … c10.
 using ConfidenceCoefficients = std::array<double, kConfidenceFeatures + 1>;
@@ -44,7 +44,7 @@ std::array<double, kConfidenceFeatures> ConfidenceFeatures(const PixelEvidence& 
 // The fitted coefficients of one normal map.
 const ConfidenceCoefficients& DefaultCoefficients(NormalSet which);
 
-// The expected error in degrees for one pixel's evidence, 0 ≤ e ≤ 90.
+// The expected error in degrees for one pixel's evidence, 0 ≤ e ≤ 180 (no angle is larger).
 double ExpectedErrorDegrees(const PixelEvidence& evidence, const ConfidenceCoefficients& c);
 
 // The expected error of every pixel of the chosen normal map in degrees, row-major, on
