@@ -216,7 +216,9 @@ std::vector<PixelEvidence> GatherEvidence(const CTevraView& view, NormalSet whic
                                         static_cast<std::size_t>(height));
     Context c;
     c.view = &view;
-    c.n = std::clamp(view.m_pairCount, 0, kMaxLights);
+    c.n = std::clamp(view.m_pairCount, 0,
+                     std::min(kMaxLights, static_cast<int>(std::min(view.m_images.size(),
+                                                                    view.m_lights.size()))));
     c.lights = view.m_lights.data();
     c.normals = which == NormalSet::Estimated ? &view.m_normal : &view.m_normalNew;
     c.which = which;

@@ -80,7 +80,7 @@ LightSetCheck CheckLightSet(const Vec3* lights, int count, double epsilon) {
                 // triples Compute will refuse and no others.
                 const double det = p[0] * q[1] * r[2] + q[0] * r[1] * p[2] + r[0] * p[1] * q[2] -
                                    p[0] * r[1] * q[2] - r[0] * q[1] * p[2] - q[0] * p[1] * r[2];
-                if (!(std::fabs(det) >= epsilon)) check.degenerateTriples.push_back({{a, b, c}});
+                if (std::fabs(det) < epsilon) check.degenerateTriples.push_back({{a, b, c}});
                 Eigen::Matrix3d m;
                 for (int k = 0; k < 3; ++k) {
                     m(0, k) = unit[a][k];

@@ -242,6 +242,31 @@ class FrameTest : public QObject {
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
+    void confidenceViewsLeaveTheRadioMarkAndShowTheLightCheckAfterOpen() {
+        SceneFiles files(kW, kH, 3);
+        CMainFrame frame(kW, kH);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        // Before Compute the commands are ignored, like the show commands.
+        frame.Action(ID_VIEW_CONFIDENCE)->trigger();
+        QCOMPARE(frame.statusBar()->currentMessage(), QString());
+        frame.OpenFiles(files.selection);
+        QVERIFY(frame.statusBar()->currentMessage().startsWith(QStringLiteral("光源の確認: ")));
+        ModalAnswers compute;
+        compute.Run([&] { frame.Action(ID_COMPUTE)->trigger(); });
+        QCOMPARE(compute.messages.size(), 1);  // the completion report, and no box of the check
+        const std::vector<std::uint8_t> albedo = frame.Workspace().m_displayBits;
+        frame.Action(ID_VIEW_CONFIDENCE)->trigger();
+        QVERIFY(frame.statusBar()->currentMessage().startsWith(
+            QStringLiteral("推定された法線の信頼度")));
+        QVERIFY(frame.Workspace().m_displayBits != albedo);
+        QCOMPARE(RadioMarks(frame), QList<int>{1});
+        QCOMPARE(frame.Workspace().m_displayMode, 1);
+        frame.Action(ID_VIEW_ALBEDO)->trigger();
+        QVERIFY(frame.Workspace().m_displayBits == albedo);
+        QVERIFY(!frame.Action(ID_VIEW_CONFIDENCE)->isCheckable());
+    }
+
     void statusPaneAtStartAndAfterKeys() {
         CMainFrame frame(kW, kH);
         frame.show();
