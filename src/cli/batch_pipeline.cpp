@@ -192,6 +192,7 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
     }
 
     window.SetBadLightFiles([&] { return ComputeFailureTriple(view, lightPaths); });
+    PrintLightSetCheck(view, out, options.quiet);
     window.BeginStep("計算");
     view.OnCompute();
     window.EndStep();
@@ -209,6 +210,10 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
         if (window.HadError()) return kExitFailure;
     }
     window.SetBadLightFiles(nullptr);
+    const bool exporting = !options.exportChoice.folder.empty();
+    const ConfidenceMaps confidence =
+        ComputeConfidenceStep(view, options.confidence.wanted || exporting, options.accuracy.mask,
+                              out, options.quiet);
 
     // Results this run did not make are skipped instead of written black.
     window.SetOutputFolder(options.outputFolder);
@@ -234,12 +239,26 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
             status = kExitFailure;
         }
     }
+    if (status == kExitSuccess && options.confidence.wanted &&
+        !WriteConfidenceStep(view, confidence, options.outputFolder,
+                             options.accuracy.errorScaleDegrees, window, written))
+        status = kExitFailure;
     if (!options.quiet) ListWritten(out, written);
     if (status != kExitSuccess || window.HadError()) return kExitFailure;
     ExportChoice exportChoice = options.exportChoice;
     if (!options.files.empty())
         exportChoice.setFolder = fs::path(options.files.front()).parent_path().string();
-    return RunExport(view, exportChoice, window, out, options.quiet) ? kExitSuccess : kExitFailure;
+    if (!RunExport(view, exportChoice, window, out, options.quiet)) return kExitFailure;
+    std::vector<std::string> exported;
+    if (exporting && !WriteConfidenceStep(view, confidence, options.exportChoice.folder,
+                                          options.accuracy.errorScaleDegrees, window, exported))
+        return kExitFailure;
+    if (exporting && !options.quiet) {
+        out << "信頼度のファイル: " << exported.size() << " 個\n";
+        for (const std::string& path : exported) out << path << '\n';
+        out.flush();
+    }
+    return kExitSuccess;
 }
 
 }  // namespace

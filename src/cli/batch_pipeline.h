@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/accuracy_report.h"
+#include "cli/confidence_step.h"
 #include "cli/export_step.h"
 #include "cli/surface_step.h"
 #include "workspace/settings.h"
@@ -30,6 +31,7 @@ struct BatchOptions {
     AccuracyOptions accuracy;   // evaluation against known normals, when asked
     ExportChoice exportChoice;  // --export: files for 3D tools after the Save series
     SurfaceStepOptions surface;  // height map and mesh, when wanted
+    ConfidenceChoice confidence;  // expected-error maps, when wanted
 };
 
 // Runs the pipeline; reports and the list of written files go to out, messages of failures and

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "cli/batch_pipeline.h"
+#include "cli/confidence_step.h"
 #include "cli/export_step.h"
 #include "cli/surface_options.h"
 #include "tevra_version.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     app.add_flag("-q,--quiet", options.quiet, "エラー、警告と角度誤差のほかは何も表示しません");
     tevra::batch::AddExportOptions(app, options.exportChoice);
     tevra::batch::AddSurfaceOptions(app, options.surface);
+    tevra::batch::AddConfidenceOptions(app, options.confidence);
 
     try {
         app.parse(argc, argv);

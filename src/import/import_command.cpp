@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "confidence/light_check.h"
 #include "import/dataset_command.h"
 #include "import/import_error.h"
 #include "import/import_set.h"
@@ -199,6 +200,9 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
                 if (!file.empty()) out << file << "\n";
             for (const std::string& stale : result.removedFiles)
                 out << "前の書き出しの残りを削除しました: " << stale << "\n";
+            out << FormatLightSetCheck(CheckLightSet(result.lights.data(),
+                                                     static_cast<int>(result.lights.size()),
+                                                     kLightTolerance));
         }
     } catch (const UsageError& e) {
         err << "tevra-import: " << e.what() << "\n";

@@ -21,6 +21,8 @@ QString CommandString(int id) {
         {ID_VIEW_NEEDLE_NEW, "更新されたニードルマップを表示\nニードルマップ"},
         {ID_RENDER, "レンダリングする\nレンダリング"},
         {ID_VIEW_RENDER, "レンダリング画像を表示\nレンダリング"},
+        {ID_VIEW_CONFIDENCE, "推定された法線の予想される角度誤差を表示\n推定された法線の信頼度"},
+        {ID_VIEW_CONFIDENCE_NEW, "更新された法線の予想される角度誤差を表示\n更新された法線の信頼度"},
         {ID_FILE_OPEN, "ファイルを開く\n開く"},
         {ID_FILE_SAVE_AS, "ファイルを保存\n保存"},
         {ID_APP_ABOUT, "プログラム情報、バージョン、著作権を表示します。\nバージョン情報"},

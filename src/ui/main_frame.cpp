@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <new>
 
+#include "confidence/confidence_view.h"
 #include "ui/about_dlg.h"
 #include "ui/command_ids.h"
 #include "ui/dlg_option.h"
@@ -124,7 +125,10 @@ void CMainFrame::CreateMenus() {
 
     QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
     AddCommand(file, ID_FILE_OPEN, "開く...\tCtrl+O(&O)", [this] {
-        RunCommand([this] { m_workspace->OnFileOpen(); });
+        RunCommand([this] {
+            m_workspace->OnFileOpen();
+            tevra::ReportLightSetInWindow(*m_workspace);
+        });
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     AddCommand(file, ID_FILE_SAVE_AS, "保存...\tCtrl+S(&S)", [this] {
         RunCommand([this] { m_workspace->OnSaveResults(); });
@@ -159,6 +163,14 @@ void CMainFrame::CreateMenus() {
     status->setCheckable(true);
     status->setChecked(true);
     connect(status, &QAction::toggled, this, [this](bool on) { m_wndStatusBar->setVisible(on); });
+    // Beyond the specified items: the expected error of either normal map.
+    view->addSeparator();
+    AddCommand(view, ID_VIEW_CONFIDENCE, "推定された法線の信頼度(&E)", [this] {
+        RunCommand([this] { ShowConfidenceView(*m_workspace, tevra::NormalSet::Estimated); });
+    });
+    AddCommand(view, ID_VIEW_CONFIDENCE_NEW, "更新された法線の信頼度(&U)", [this] {
+        RunCommand([this] { ShowConfidenceView(*m_workspace, tevra::NormalSet::Updated); });
+    });
     // The checks follow the state each time the popup opens.
     connect(view, &QMenu::aboutToShow, this, [this] {
         OnUpdateViewColor();
@@ -263,7 +275,10 @@ bool CMainFrame::RunCommand(const std::function<void()>& command) {
 void CMainFrame::OpenFiles(const std::vector<std::string>& paths) {
     if (!paths.empty())
         m_windowLayer.SetDialogFolder(QFileInfo(FromLocalPath(paths.front())).absolutePath());
-    RunCommand([this, &paths] { m_workspace->OpenSelection(paths); });
+    RunCommand([this, &paths] {
+        m_workspace->OpenSelection(paths);
+        tevra::ReportLightSetInWindow(*m_workspace);
+    });
 }
 
 void CMainFrame::OpenFilesWhenShown(const std::vector<std::string>& paths) {

@@ -33,6 +33,7 @@ public:
     std::vector<SaveDialogRequest> saveRequests;
     std::vector<int> radioPositions;
     std::vector<std::string> paneTexts;  // texts of pane 1
+    std::vector<std::string> messagePaneTexts;  // texts of pane 0, the message pane
     std::vector<bool> invalidations;     // erase flag of each request
     std::vector<Progress> progress;
     int waitDepth = 0;
@@ -63,6 +64,7 @@ public:
     void SetModeRadio(int, int, int position) override { radioPositions.push_back(position); }
     void SetStatusPaneText(int pane, const std::string& text) override {
         if (pane == 1) paneTexts.push_back(text);
+        if (pane == 0) messagePaneTexts.push_back(text);
     }
     void InvalidateView(bool erase) override { invalidations.push_back(erase); }
     void DrawProgress(const ProgressFrame& f) override {

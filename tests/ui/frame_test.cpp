@@ -55,7 +55,10 @@ const std::vector<Popup>& ExpectedMenus() {
           {"カラー(&C)", ID_VIEW_COLOR},
           {"", 0},
           {"ツール バー(&T)", ID_VIEW_TOOLBAR},
-          {"ステータス バー(&S)", ID_VIEW_STATUS_BAR}}},
+          {"ステータス バー(&S)", ID_VIEW_STATUS_BAR},
+          {"", 0},
+          {"推定された法線の信頼度(&E)", ID_VIEW_CONFIDENCE},
+          {"更新された法線の信頼度(&U)", ID_VIEW_CONFIDENCE_NEW}}},
         {"計算(&C)", {{"計算(&1)", ID_COMPUTE}, {"反復計算(&2)", ID_COMPUTE_ITERATE}}},
         {"設定(&O)", {{"設定(&O)...", ID_SETTINGS}}},
         {"ヘルプ(&H)", {{"バージョン情報(&A)...", ID_APP_ABOUT}}},
@@ -237,6 +240,31 @@ class FrameTest : public QObject {
         QCOMPARE(RadioMarks(frame), QList<int>{5});
         QVERIFY(frame.WindowLayer().WaitDepth() == 0);
         QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    void confidenceViewsLeaveTheRadioMarkAndShowTheLightCheckAfterOpen() {
+        SceneFiles files(kW, kH, 3);
+        CMainFrame frame(kW, kH);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        // Before Compute the commands are ignored, like the show commands.
+        frame.Action(ID_VIEW_CONFIDENCE)->trigger();
+        QCOMPARE(frame.statusBar()->currentMessage(), QString());
+        frame.OpenFiles(files.selection);
+        QVERIFY(frame.statusBar()->currentMessage().startsWith(QStringLiteral("光源の確認: ")));
+        ModalAnswers compute;
+        compute.Run([&] { frame.Action(ID_COMPUTE)->trigger(); });
+        QCOMPARE(compute.messages.size(), 1);  // the completion report, and no box of the check
+        const std::vector<std::uint8_t> albedo = frame.Workspace().m_displayBits;
+        frame.Action(ID_VIEW_CONFIDENCE)->trigger();
+        QVERIFY(frame.statusBar()->currentMessage().startsWith(
+            QStringLiteral("推定された法線の信頼度")));
+        QVERIFY(frame.Workspace().m_displayBits != albedo);
+        QCOMPARE(RadioMarks(frame), QList<int>{1});
+        QCOMPARE(frame.Workspace().m_displayMode, 1);
+        frame.Action(ID_VIEW_ALBEDO)->trigger();
+        QVERIFY(frame.Workspace().m_displayBits == albedo);
+        QVERIFY(!frame.Action(ID_VIEW_CONFIDENCE)->isCheckable());
     }
 
     void statusPaneAtStartAndAfterKeys() {

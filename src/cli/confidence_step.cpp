@@ -1,0 +1,90 @@
+#include "cli/confidence_step.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "cli/batch_window.h"
+#include "confidence/confidence_files.h"
+#include "confidence/confidence_model.h"
+#include "confidence/light_check.h"
+#include "evaluation/reference_files.h"
+#include "workspace/file_error.h"
+
+namespace tevra::batch {
+
+namespace {
+
+std::string Percent(double share) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", share * 100.0);
+    return text;
+}
+
+std::vector<double> MapWithSummary(const CTevraView& view, NormalSet which,
+                                   const std::vector<std::uint8_t>& inside, std::ostream& out,
+                                   bool quiet) {
+    const std::vector<PixelEvidence> evidence = GatherEvidence(view, which, view.m_threadCount);
+    std::vector<double> expected(evidence.size());
+    for (std::size_t i = 0; i < evidence.size(); ++i)
+        expected[i] = ExpectedErrorDegrees(evidence[i], DefaultCoefficients(which));
+    if (!quiet) {
+        const ConfidenceSummary s = SummariseConfidence(expected, evidence, inside);
+        out << "信頼度（" << (which == NormalSet::Estimated ? "推定" : "更新")
+            << "された法線）: 予想誤差 1° 未満 " << Percent(s.below1) << " %、2° 未満 "
+            << Percent(s.below2) << " %、5° 未満 " << Percent(s.below5) << " %（物体の画素 "
+            << s.pixels << "）\n";
+        out.flush();
+    }
+    return expected;
+}
+
+}  // namespace
+
+void AddConfidenceOptions(CLI::App& app, ConfidenceChoice& choice) {
+    app.add_flag("--confidence", choice.wanted,
+                 "法線の信頼度（画素ごとの予想される角度誤差、度）を BASE-confidence.tif（32 "
+                 "ビット浮動小数点）と BASE-confidence.png（誤差の画像と同じ色、凡例はテキスト"
+                 "情報）に、更新された法線は BASE-new-confidence.* に書き出します（--export "
+                 "でも書き出します）");
+}
+
+void PrintLightSetCheck(const CTevraView& view, std::ostream& out, bool quiet) {
+    if (quiet) return;
+    out << FormatLightSetCheck(
+        CheckLightSet(view.m_lights.data(), view.m_pairCount, view.m_epsilon));
+    out.flush();
+}
+
+ConfidenceMaps ComputeConfidenceStep(const CTevraView& view, bool wanted,
+                                     const std::string& maskPath, std::ostream& out, bool quiet) {
+    ConfidenceMaps maps;
+    if (!wanted) return maps;
+    const std::vector<std::uint8_t> inside =
+        maskPath.empty() ? std::vector<std::uint8_t>{}
+                         : ReadMaskFile(maskPath, view.m_width, view.m_height);
+    if (view.m_modeReady[static_cast<std::size_t>(view.MODE_NORMAL)])
+        maps.estimated = MapWithSummary(view, NormalSet::Estimated, inside, out, quiet);
+    if (view.m_modeReady[static_cast<std::size_t>(view.MODE_NORMAL_NEW)])
+        maps.updated = MapWithSummary(view, NormalSet::Updated, inside, out, quiet);
+    return maps;
+}
+
+bool WriteConfidenceStep(const CTevraView& view, const ConfidenceMaps& maps,
+                         const std::string& folder, double errorScaleDegrees, BatchWindow& window,
+                         std::vector<std::string>& written) {
+    try {
+        for (const NormalSet which : {NormalSet::Estimated, NormalSet::Updated}) {
+            const auto& map = which == NormalSet::Estimated ? maps.estimated : maps.updated;
+            if (map.empty()) continue;
+            const auto paths = WriteConfidenceFiles(map, view.m_width, view.m_height, folder,
+                                                    view.m_baseName, which, errorScaleDegrees);
+            written.insert(written.end(), paths.begin(), paths.end());
+        }
+    } catch (const FileError& failure) {
+        window.PrintError(failure.what());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tevra::batch

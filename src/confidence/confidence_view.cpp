@@ -1,0 +1,42 @@
+#include "confidence/confidence_view.h"
+
+#include <cstdio>
+
+#include "confidence/confidence_model.h"
+#include "confidence/light_check.h"
+#include "evaluation/error_picture.h"
+
+namespace tevra {
+
+std::string ConfidenceViewLine(NormalSet which, double below2Share) {
+    char share[32];
+    std::snprintf(share, sizeof share, "%.0f", below2Share * 100.0);
+    return std::string(which == NormalSet::Estimated ? "推定された" : "更新された") +
+           "法線の信頼度（予想される角度誤差）: 0° 黒、青、水色、緑、黄、30° 以上 赤 — 2° 未満 " +
+           share + " %";
+}
+
+void ShowConfidenceView(CTevraView& view, NormalSet which) {
+    if (!view.IsUsable()) return;
+    const int ready = which == NormalSet::Estimated ? view.MODE_NORMAL : view.MODE_NORMAL_NEW;
+    if (!view.m_modeReady[static_cast<std::size_t>(ready)]) return;
+    WaitCursor wait(view.Window());
+    const std::vector<PixelEvidence> evidence = GatherEvidence(view, which, view.m_threadCount);
+    std::vector<double> expected(evidence.size());
+    for (std::size_t i = 0; i < evidence.size(); ++i)
+        expected[i] = ExpectedErrorDegrees(evidence[i], DefaultCoefficients(which));
+    view.m_displayBits =
+        ErrorPictureBits(expected, view.m_width, view.m_height, kConfidenceViewScaleDegrees);
+    view.Window().InvalidateView(false);
+    const ConfidenceSummary summary = SummariseConfidence(expected, evidence, {});
+    view.Window().SetStatusPaneText(0, ConfidenceViewLine(which, summary.below2));
+}
+
+void ReportLightSetInWindow(CTevraView& view) {
+    if (!view.IsUsable() || !view.m_modeReady[static_cast<std::size_t>(view.MODE_SHADING)]) return;
+    const LightSetCheck check =
+        CheckLightSet(view.m_lights.data(), view.m_pairCount, view.m_epsilon);
+    view.Window().SetStatusPaneText(0, LightSetSummaryLine(check));
+}
+
+}  // namespace tevra

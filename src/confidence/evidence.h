@@ -1,0 +1,66 @@
+// The evidence that each pixel holds about how far its normal can be trusted, gathered from the
+// measurements, the lights and the normal maps the pipeline made.
+#pragma once
+
+#include <vector>
+
+#include "workspace/tevra_view.h"
+
+namespace tevra {
+
+// Which of the two normal maps is judged.
+enum class NormalSet { Estimated, Updated };
+
+// A measurement is lit when its brightest channel reaches this level, and unsaturated when no
+// channel is at 255. Darker ones are shadow or background, whose values say little about the
+// normal.
+inline constexpr int kLitLevel = 12;
+
+// What one pixel tells about its normal n (all angles in radians):
+//   lit          measurements that are lit and unsaturated (0..n)
+//   saturated    measurements with a channel at 255
+//   sensitivity  how far noise of one grey level turns the normal: the Frobenius norm of the
+//                inverse light matrix it rests on (the chosen triple for the estimate, the
+//                least-squares solve over the lit lights for the update) over the grey albedo
+//   residual     root mean square of g_i − ρ max(0, l_i · n) over the unsaturated measurements,
+//                divided by ρ, where g_i is the grey level (red + green + blue) and ρ the
+//                least-squares albedo over the lit ones: shadows, highlights and a wrong normal
+//                all leave a residual
+//   spread       the median angle between n and the normals of every triple of lit
+//                measurements (those Iterate draws its candidates from)
+//   fitAngle     the angle between n and the least-squares normal of the lit measurements,
+//                which averages their noise: where the estimate rests on three of many
+//                measurements, this is close to its own error
+//   neighbour    the angle between n and the mean of its four neighbours' normals
+//   slant        1 − n_z: normals that turn away from the viewer get darker, more shadowed
+//                measurements
+//   move         for the updated normal, the angle the refinement turned it from the
+//                estimate (where it moved far, the estimate was poor and the update rests on
+//                its neighbours); −1 for the estimate
+//   setResidual  the median residual of the picture's fully lit pixels (of those with three or
+//                more lit measurements when none is): how far the scene as a whole departs from
+//                the Lambertian model, apart from shadows (real surfaces and cameras more than
+//                rendered ones)
+// Missing evidence takes the value of no trust: fewer than three lit measurements give
+// sensitivity 1, residual 1 and spread π/2.
+struct PixelEvidence {
+    int lit = 0;
+    int saturated = 0;    // measurements with a channel at 255: a highlight, or too much light
+    int unsaturated = 0;  // the others, lit or not: what the residual checks the normal against
+    double sensitivity = 0.0;
+    double residual = 0.0;
+    double spread = 0.0;
+    double fitAngle = 0.0;
+    double neighbour = 0.0;
+    double slant = 0.0;
+    double move = -1.0;
+    double setResidual = 0.0;
+};
+
+// The evidence of every pixel for the chosen normal map, row-major (y · width + x), on
+// `threads` threads (0: one per processor); each pixel reads only its own measurements and its
+// neighbours' normals, so the result is the same for any thread count. Needs the map's result
+// to be ready (Compute for Estimated, Iterate for Updated).
+std::vector<PixelEvidence> GatherEvidence(const CTevraView& view, NormalSet which, int threads);
+
+}  // namespace tevra

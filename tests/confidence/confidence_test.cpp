@@ -1,0 +1,228 @@
+// The expected error: constructed pixels whose trust is known, the files, the window's view
+// through the recording fake, and the same bits for any thread count.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "confidence/confidence_files.h"
+#include "confidence/confidence_model.h"
+#include "confidence/confidence_view.h"
+#include "evaluation/error_picture.h"
+#include "imageio/image_read.h"
+#include "scene/scene_generator.h"
+#include "support/recording_window.h"
+#include "support/temp_dir.h"
+#include "workspace/tevra_view.h"
+
+namespace tevra {
+namespace {
+
+using testing::RecordingWindow;
+using testing::TempDir;
+
+constexpr double kPi = 3.14159265358979323846;
+
+Vec3 FromAngles(double slantDegrees, double azimuthDegrees) {
+    const double s = slantDegrees * kPi / 180.0;
+    const double a = azimuthDegrees * kPi / 180.0;
+    return Vec3{{std::sin(s) * std::cos(a), std::sin(s) * std::sin(a), std::cos(s)}};
+}
+
+// Puts a generated scene into the workspace as Open would leave it.
+void Load(CTevraView& view, const scene::Scene& s) {
+    view.m_pairCount = static_cast<int>(s.lights.size());
+    for (int i = 0; i < view.m_pairCount; ++i) {
+        view.m_lights[static_cast<std::size_t>(i)] = s.lights[static_cast<std::size_t>(i)];
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    view.m_images[static_cast<std::size_t>(i)][x][y][c] =
+                        s.images[static_cast<std::size_t>(i)]
+                                [(static_cast<std::size_t>(y) * s.width + x) * 3 + c];
+    }
+    view.m_modeReady[static_cast<std::size_t>(view.MODE_SHADING)] = 1;
+}
+
+scene::Scene NoisyScene(int lights) {
+    scene::SceneOptions options;
+    options.width = 64;
+    options.height = 48;
+    options.lightCount = lights;
+    options.noiseSigma = 3.0;
+    options.highlights = true;
+    options.seed = 7;
+    return scene::GenerateScene(options);
+}
+
+// A flat patch of one normal and albedo under six well-spread lights; `dark` lights see nothing.
+class ConstructedPixels : public ::testing::Test {
+  protected:
+    ConstructedPixels() : view(window, 5, 5) {
+        std::vector<Vec3> lights{FromAngles(0, 0)};
+        for (int k = 0; k < 5; ++k) lights.push_back(FromAngles(50, 72.0 * k + 10));
+        normal = FromAngles(15, 200);
+        view.m_pairCount = 6;
+        for (int i = 0; i < 6; ++i)
+            view.m_lights[static_cast<std::size_t>(i)] = lights[static_cast<std::size_t>(i)];
+    }
+    void Fill(int darkLights) {
+        const double albedo[3] = {180.0, 150.0, 120.0};
+        for (int i = 0; i < 6; ++i) {
+            const Vec3& l = view.m_lights[static_cast<std::size_t>(i)];
+            const double shade =
+                std::max(0.0, l[0] * normal[0] + l[1] * normal[1] + l[2] * normal[2]);
+            for (int x = 0; x < 5; ++x)
+                for (int y = 0; y < 5; ++y)
+                    for (int c = 0; c < 3; ++c)
+                        view.m_images[static_cast<std::size_t>(i)][x][y][c] =
+                            static_cast<std::uint8_t>(
+                                i < darkLights ? 0.0 : std::round(albedo[c] * shade));
+        }
+        view.m_modeReady[static_cast<std::size_t>(view.MODE_SHADING)] = 1;
+        view.m_iterations = 5;
+        view.OnCompute();
+        view.OnComputeIterate();
+        ASSERT_TRUE(window.messages.size() >= 2);
+        ASSERT_EQ(window.messages[0].kind, MessageKind::Report);
+    }
+    double Expected(NormalSet which) {
+        return ExpectedErrorMap(view, which, 1)[2 * 5 + 2];  // the centre pixel
+    }
+    RecordingWindow window;
+    CTevraView view;
+    Vec3 normal;
+};
+
+TEST_F(ConstructedPixels, AFullyLitLambertianPixelUnderWellSpreadLightsIsTrusted) {
+    Fill(0);
+    const PixelEvidence e = GatherEvidence(view, NormalSet::Estimated, 1)[2 * 5 + 2];
+    EXPECT_EQ(e.lit, 6);
+    EXPECT_LT(e.residual, 0.01);
+    EXPECT_LT(e.spread, 0.01);
+    EXPECT_LT(Expected(NormalSet::Estimated), 2.0);
+    EXPECT_LT(Expected(NormalSet::Updated), 2.0);
+}
+
+TEST_F(ConstructedPixels, APixelWithTwoLitLightsIsNotTrusted) {
+    Fill(4);
+    const PixelEvidence e = GatherEvidence(view, NormalSet::Estimated, 1)[2 * 5 + 2];
+    EXPECT_EQ(e.lit, 2);
+    EXPECT_GE(Expected(NormalSet::Estimated), 30.0);
+    EXPECT_GE(Expected(NormalSet::Updated), 30.0);
+}
+
+TEST(ConfidenceMaps, AreTheSameBitsForAnyThreadCount) {
+    RecordingWindow window;
+    CTevraView view(window, 64, 48);
+    Load(view, NoisyScene(6));
+    view.m_iterations = 4;
+    view.OnCompute();
+    view.OnComputeIterate();
+    for (const NormalSet which : {NormalSet::Estimated, NormalSet::Updated}) {
+        const std::vector<double> one = ExpectedErrorMap(view, which, 1);
+        for (const int threads : {2, 3, 8}) {
+            const std::vector<double> many = ExpectedErrorMap(view, which, threads);
+            ASSERT_EQ(many.size(), one.size());
+            EXPECT_EQ(std::memcmp(many.data(), one.data(), one.size() * sizeof(double)), 0)
+                << threads << " threads";
+        }
+    }
+}
+
+TEST(ConfidenceFiles, TheTiffAndThePictureDecodeToTheMap) {
+    const int w = 7, h = 5;
+    std::vector<double> expected(w * h);
+    for (int i = 0; i < w * h; ++i) expected[static_cast<std::size_t>(i)] = 0.37 * i + 0.1;
+    TempDir dir;
+    const auto paths =
+        WriteConfidenceFiles(expected, w, h, dir.Path().string(), "obj", NormalSet::Updated, 10.0);
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_EQ(paths[0], dir.File("obj-new-confidence.tif"));
+    EXPECT_EQ(paths[1], dir.File("obj-new-confidence.png"));
+
+    const imageio::FloatImage tiff = imageio::ReadFloatTiff(paths[0]);
+    ASSERT_EQ(tiff.width, w);
+    ASSERT_EQ(tiff.height, h);
+    ASSERT_EQ(tiff.channels, 1);
+    for (int i = 0; i < w * h; ++i)
+        EXPECT_EQ(tiff.samples[static_cast<std::size_t>(i)],
+                  static_cast<float>(expected[static_cast<std::size_t>(i)]));
+
+    const imageio::Image png = imageio::ReadImage(paths[1]);
+    ASSERT_EQ(png.width, w);
+    ASSERT_EQ(png.channels, 3);
+    const std::vector<std::uint8_t> bits = ErrorPictureBits(expected, w, h, 10.0);
+    for (int i = 0; i < w * h; ++i)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(png.samples[static_cast<std::size_t>(i * 3 + c)],
+                      bits[static_cast<std::size_t>(i * 4 + 2 - c)]);
+    bool scale = false, legend = false;
+    for (const imageio::TextEntry& e : imageio::ReadPngText(paths[1])) {
+        scale |= e.key == kConfidenceScaleKey && e.value == "10";
+        legend |= e.key == kConfidenceLegendKey && e.value == ConfidenceLegend(10.0);
+    }
+    EXPECT_TRUE(scale);
+    EXPECT_TRUE(legend);
+    EXPECT_NE(ConfidenceLegend(10.0).find("10° 以上 赤"), std::string::npos);
+}
+
+TEST(ConfidenceView, ShowsTheMapWithoutTouchingTheSpecifiedState) {
+    RecordingWindow window;
+    CTevraView view(window, 64, 48);
+    Load(view, NoisyScene(4));
+    view.UpdateDisplayBits();
+    const std::vector<std::uint8_t> shading = view.m_displayBits;
+
+    // Nothing to show before Compute: ignored, like the show commands.
+    ShowConfidenceView(view, NormalSet::Estimated);
+    EXPECT_TRUE(window.invalidations.empty());
+    EXPECT_TRUE(window.messagePaneTexts.empty());
+    EXPECT_EQ(view.m_displayBits, shading);
+
+    view.OnCompute();
+    const int mode = view.m_displayMode;
+    const std::size_t radios = window.radioPositions.size();
+    const std::size_t invalidations = window.invalidations.size();
+    const std::vector<std::uint8_t> albedo = view.m_displayBits;
+    ShowConfidenceView(view, NormalSet::Estimated);
+    EXPECT_EQ(view.m_displayBits, ErrorPictureBits(ExpectedErrorMap(view, NormalSet::Estimated, 0),
+                                                   64, 48, kConfidenceViewScaleDegrees));
+    EXPECT_EQ(window.invalidations.size(), invalidations + 1);
+    EXPECT_EQ(window.radioPositions.size(), radios);
+    EXPECT_EQ(view.m_displayMode, mode);
+    ASSERT_FALSE(window.messagePaneTexts.empty());
+    EXPECT_EQ(window.messagePaneTexts.back().rfind("推定された法線の信頼度", 0), 0u);
+    EXPECT_EQ(window.waitDepth, 0);
+    EXPECT_GE(window.maxWaitDepth, 1);
+
+    // The updated map needs Iterate; the next show command brings the specified picture back.
+    ShowConfidenceView(view, NormalSet::Updated);
+    EXPECT_EQ(window.invalidations.size(), invalidations + 1);
+    view.ShowMode(view.MODE_ALBEDO);
+    EXPECT_EQ(view.m_displayBits, albedo);
+}
+
+TEST(ConfidenceView, TheLightCheckGoesToTheMessagePaneAfterOpen) {
+    RecordingWindow window;
+    CTevraView view(window, 64, 48);
+    ReportLightSetInWindow(view);  // nothing loaded yet
+    EXPECT_TRUE(window.messagePaneTexts.empty());
+
+    TempDir dir;
+    const scene::SceneFiles files = scene::WriteScene(NoisyScene(3), dir.Path().string(), "s");
+    view.OpenSelection(files.Selection());
+    ASSERT_TRUE(view.m_modeReady[static_cast<std::size_t>(view.MODE_SHADING)]);
+    ReportLightSetInWindow(view);
+    ASSERT_EQ(window.messagePaneTexts.size(), 1u);
+    EXPECT_EQ(window.messagePaneTexts[0].rfind("光源の確認: 条件数 ", 0), 0u);
+    EXPECT_TRUE(std::none_of(window.messages.begin(), window.messages.end(),
+                             [](const RecordingWindow::Message& m) {
+                                 return m.text.find("光源の確認") != std::string::npos;
+                             }));  // no box
+}
+
+}  // namespace
+}  // namespace tevra

@@ -1,0 +1,42 @@
+// The import tool prints the check of the lights it wrote, and nothing of it when quiet.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "imageio/image_write.h"
+#include "import/import_command.h"
+#include "support/temp_dir.h"
+
+namespace tevra::import {
+namespace {
+
+using ::tevra::testing::TempDir;
+
+TEST(ImportLightCheck, NamesTwoLightsOfTheSameDirectionUnlessQuiet) {
+    TempDir dir;
+    std::vector<std::string> args;
+    for (int i = 0; i < 4; ++i) {
+        args.push_back(dir.File("p" + std::to_string(i) + ".png"));
+        imageio::WritePng8(args.back(), 8, 6, 3, std::vector<std::uint8_t>(8 * 6 * 3, 100));
+    }
+    // Lights 1 and 2 point the same way; the lengths differ, which the check names too.
+    args.insert(args.end(),
+                {"--lights", dir.Write("l.txt", "0 0 1\n0.5 0 0.8\n1 0 1.6\n0 0.5 0.8\n"), "-o",
+                 dir.File("out"), "-p", "s"});
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet);
+        std::vector<std::string> run = args;
+        if (quiet) run.push_back("-q");
+        std::ostringstream out, err;
+        ASSERT_EQ(RunImportCommand(run, out, err), 0) << err.str();
+        const std::string text = out.str();
+        EXPECT_EQ(text.find("光源の確認（4 個）") != std::string::npos, !quiet) << text;
+        EXPECT_EQ(text.find("光源 1 と 2 はほぼ同じ方向です") != std::string::npos, !quiet);
+        EXPECT_EQ(text.find("退化した三つ組 (0, 1, 2)") != std::string::npos, !quiet);
+    }
+}
+
+}  // namespace
+}  // namespace tevra::import
