@@ -67,7 +67,7 @@ int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out) {
 
     view.OpenSelection(options.files);
     if (window.HadError()) return kExitFailure;
-    view.OnCompute();
+    RunEstimateStep(view, options.method);
     if (window.HadError()) return kExitFailure;
     // A Compute that ended without a message has made its results; anything else is a fault.
     if (!Ready(view, view.MODE_NORMAL)) {
@@ -76,7 +76,7 @@ int Run(const BatchOptions& options, BatchWindow& window, std::ostream& out) {
     }
     if (options.iterate) {
         window.SetIterationLimit(view.m_iterations);
-        view.OnComputeIterate();
+        RunRefinementStep(view, options.method, window);
         window.FinishProgress();
         if (window.HadError()) return kExitFailure;
     }

@@ -8,6 +8,7 @@
 
 #include "cli/accuracy_report.h"
 #include "cli/export_step.h"
+#include "cli/method_step.h"
 #include "cli/surface_step.h"
 #include "workspace/settings.h"
 
@@ -23,6 +24,7 @@ struct BatchOptions {
     std::string outputFolder = ".";  // created when missing
     RefinementSettings settings;
     bool iterate = true;
+    Method method = Method::MedianTriple;  // --method
     int threadCount = 0;        // 0: one per processor
     bool quiet = false;         // only errors are printed
     bool showProgress = false;  // draw the refinement bar on err

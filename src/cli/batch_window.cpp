@@ -14,6 +14,13 @@ void BatchWindow::PrintError(const std::string& text) {
     m_hadError = true;
 }
 
+void BatchWindow::PrintWarning(const std::string& text) {
+    if (m_quiet) return;
+    m_bar.Finish();
+    m_err << "tevra-batch: " << text << '\n';
+    m_err.flush();
+}
+
 void BatchWindow::ShowMessage(const std::string& text, MessageKind kind) {
     if (kind == MessageKind::Error) {
         PrintError(text);

@@ -26,6 +26,8 @@ class BatchWindow : public WindowLayer {
     bool HadError() const { return m_hadError; }
     // Prints a message of the tool itself on the error stream.
     void PrintError(const std::string& text);
+    // Prints a warning of the tool on the error stream unless quiet; the run goes on.
+    void PrintWarning(const std::string& text);
 
     void ShowMessage(const std::string& text, MessageKind kind) override;
     std::optional<std::vector<std::string>> RunOpenDialog(const OpenDialogRequest&) override {

@@ -56,7 +56,10 @@ const std::vector<Popup>& ExpectedMenus() {
           {"", 0},
           {"ツール バー(&T)", ID_VIEW_TOOLBAR},
           {"ステータス バー(&S)", ID_VIEW_STATUS_BAR}}},
-        {"計算(&C)", {{"計算(&1)", ID_COMPUTE}, {"反復計算(&2)", ID_COMPUTE_ITERATE}}},
+        {"計算(&C)",
+         {{"計算(&1)", ID_COMPUTE},
+          {"反復計算(&2)", ID_COMPUTE_ITERATE},
+          {"ロバスト推定(&3)", ID_COMPUTE_ROBUST}}},
         {"設定(&O)", {{"設定(&O)...", ID_SETTINGS}}},
         {"ヘルプ(&H)", {{"バージョン情報(&A)...", ID_APP_ABOUT}}},
     };
@@ -237,6 +240,21 @@ class FrameTest : public QObject {
         QCOMPARE(RadioMarks(frame), QList<int>{5});
         QVERIFY(frame.WindowLayer().WaitDepth() == 0);
         QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    // The robust command fills both the estimated and the updated maps and reports once.
+    void robustCommandFillsBothResultsAndMovesTheRadioMark() {
+        SceneFiles files(kW, kH, 4);
+        CMainFrame frame(kW, kH);
+        frame.OpenFiles(files.selection);
+        ModalAnswers robust;
+        robust.Run([&] { frame.Action(ID_COMPUTE_ROBUST)->trigger(); });
+        QCOMPARE(robust.messages.size(), 1);
+        QVERIFY(robust.messages[0].contains(QStringLiteral("ロバスト推定")));
+        QVERIFY(frame.Workspace().m_modeReady[1]);
+        QVERIFY(frame.Workspace().m_modeReady[5]);
+        QCOMPARE(RadioMarks(frame), QList<int>{5});
+        QVERIFY(frame.WindowLayer().WaitDepth() == 0);
     }
 
     void statusPaneAtStartAndAfterKeys() {

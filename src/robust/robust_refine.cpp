@@ -1,0 +1,181 @@
+#include "robust/robust_refine.h"
+
+#include <cmath>
+#include <vector>
+
+#include "workspace/parallel.h"
+
+namespace tevra::robust {
+
+namespace {
+
+struct Sweep {
+    const RefineInput& input;
+    const ModelParameters& model;
+    double prior;  // (σ / δ)²
+    double edgeDistance;
+    const std::vector<std::uint8_t>& inside;
+    const std::vector<MeasurementClasses>& classes;
+    std::vector<Vec3>& rho;  // unclamped working albedo
+    Vec3* normal;
+};
+
+// Adds measurement l with weight w and channel sum J to the normal equations a b = r.
+inline void AddMeasurement(const Vec3& l, double w, double sum, double a[6], double r[3]) {
+    a[0] += w * l[0] * l[0];
+    a[1] += w * l[0] * l[1];
+    a[2] += w * l[0] * l[2];
+    a[3] += w * l[1] * l[1];
+    a[4] += w * l[1] * l[2];
+    a[5] += w * l[2] * l[2];
+    for (int k = 0; k < 3; ++k) r[k] += w * sum * l[k];
+}
+
+// Minimises pixel (x, y)'s part of the energy; returns the largest change of a normal component.
+double UpdatePixel(const Sweep& s, int x, int y) {
+    const int width = s.input.width;
+    const int height = s.input.height;
+    const std::size_t at = static_cast<std::size_t>(x) * height + y;
+    const LightSet& set = s.input.lights;
+    PixelTriple samples[kMaxLights];
+    for (int i = 0; i < set.n; ++i) samples[i] = s.input.images[i][at];
+    const Vec3 n = s.normal[at];
+    const Vec3 rho = s.rho[at];
+    const double rhoSum = rho[0] + rho[1] + rho[2];
+    if (!(rhoSum > 0.0)) return 0.0;
+    const double rhoLength = std::sqrt(rho[0] * rho[0] + rho[1] * rho[1] + rho[2] * rho[2]);
+    const double scale = s.model.tukeyAbsolute + s.model.tukeyRelative * rhoLength * set.meanLength;
+
+    double a[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    double r[3] = {0.0, 0.0, 0.0};
+    double weights[kMaxLights] = {};
+    int kept = 0;
+    const MeasurementClasses& c = s.classes[at];
+    for (int i = 0; i < set.n; ++i) {
+        if (!(c.lit & (1u << i))) continue;
+        const Vec3& l = set.lights[i];
+        const double shading = l[0] * n[0] + l[1] * n[1] + l[2] * n[2];
+        const double lit = shading > 0.0 ? shading : 0.0;
+        double squared = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            const double e = samples[i][k] - rho[k] * lit;
+            squared += e * e;
+        }
+        weights[i] = TukeyWeight(std::sqrt(squared), scale);
+        if (!(weights[i] > 0.0)) continue;
+        ++kept;
+        AddMeasurement(l, weights[i],
+                       static_cast<double>(samples[i][0]) + samples[i][1] + samples[i][2], a, r);
+    }
+    // Where three or more lit measurements fix the normal, a dark one adds nothing safe (real
+    // surfaces darken faster than the model near grazing light). Elsewhere a shadowed
+    // measurement predicted brighter than it is pulls the prediction back to it: it does not
+    // tell l · n, only that it is small.
+    if (kept < 3)
+        for (int i = 0; i < set.n; ++i) {
+            if (!(c.shadowed & (1u << i))) continue;
+            const Vec3& l = set.lights[i];
+            const double sum = static_cast<double>(samples[i][0]) + samples[i][1] + samples[i][2];
+            if (rhoSum * (l[0] * n[0] + l[1] * n[1] + l[2] * n[2]) > sum)
+                AddMeasurement(l, 1.0, sum, a, r);
+        }
+
+    double total = 0.0;
+    double mean[3] = {0.0, 0.0, 0.0};
+    const int nx[4] = {x - 1, x + 1, x, x};
+    const int ny[4] = {y, y, y - 1, y + 1};
+    for (int k = 0; k < 4; ++k) {
+        if (nx[k] < 0 || nx[k] >= width || ny[k] < 0 || ny[k] >= height) continue;
+        const std::size_t q = static_cast<std::size_t>(nx[k]) * height + ny[k];
+        if (!s.inside[q]) continue;
+        const Vec3& m = s.normal[q];
+        const double distance = 1.0 - (n[0] * m[0] + n[1] * m[1] + n[2] * m[2]);
+        const double omega = 1.0 / (1.0 + distance / s.edgeDistance);
+        if (!(omega > 0.0)) continue;
+        total += omega;
+        for (int j = 0; j < 3; ++j) mean[j] += omega * m[j];
+    }
+    // In the unknown b = ρ̄ n the neighbour term reads (σ / δ)² / ρ̄² · |b − ρ̄ n_q|².
+    const double lambda = s.prior / (rhoSum * rhoSum);
+    a[0] += lambda * total;
+    a[3] += lambda * total;
+    a[5] += lambda * total;
+    for (int j = 0; j < 3; ++j) r[j] += lambda * rhoSum * mean[j];
+
+    double b[3];
+    if (!SolveSymmetric3(a, r, b)) return 0.0;
+    const double length = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+    if (!(length > 0.0) || !std::isfinite(length)) return 0.0;
+    const Vec3 next{{b[0] / length, b[1] / length, b[2] / length}};
+    const Vec3 fitted = FitAlbedo(samples, set, c.lit, weights, next);
+    if (fitted[0] + fitted[1] + fitted[2] > 0.0) s.rho[at] = fitted;
+    s.normal[at] = next;
+    double change = 0.0;
+    for (int j = 0; j < 3; ++j) {
+        const double e = std::fabs(next[j] - n[j]);
+        if (e > change) change = e;
+    }
+    return change;
+}
+
+}  // namespace
+
+int RefineRobust(const RefineInput& input, const ModelParameters& model,
+                 const RefineParameters& parameters, int threads, Vec3* normal, Vec3* albedo) {
+    const int width = input.width;
+    const int height = input.height;
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<std::uint8_t> inside(count, 0);
+    std::vector<MeasurementClasses> classes(count);
+    std::vector<Vec3> rho(albedo, albedo + count);
+    ParallelFor(0, width, threads, [&](int x) {
+        PixelTriple samples[kMaxLights];
+        for (int y = 0; y < height; ++y) {
+            const std::size_t at = static_cast<std::size_t>(x) * height + y;
+            inside[at] = albedo[at][0] > 0.0 || albedo[at][1] > 0.0 || albedo[at][2] > 0.0;
+            for (int i = 0; i < input.lights.n; ++i) samples[i] = input.images[i][at];
+            classes[at] = ClassifyMeasurements(samples, input.lights, model);
+        }
+    });
+
+    const double ratio = parameters.noise / parameters.priorAngle;
+    const Sweep sweep{input,  model,   ratio * ratio, parameters.edgeDistance,
+                      inside, classes, rho,           normal};
+    // A pixel is solved again only while it or a neighbour still moves: most of the picture
+    // settles in a few sweeps, and only shadows and the like need the rest. The flags of one
+    // colour are read only while the other colour is solved, so this too is thread-invariant.
+    std::vector<std::uint8_t> moving(inside);
+    std::vector<double> columnChange(static_cast<std::size_t>(width), 0.0);
+    const auto neighbourMoving = [&](int x, int y) {
+        const std::size_t at = static_cast<std::size_t>(x) * height + y;
+        return (x > 0 && moving[at - height]) || (x + 1 < width && moving[at + height]) ||
+               (y > 0 && moving[at - 1]) || (y + 1 < height && moving[at + 1]);
+    };
+    int done = 0;
+    while (done < parameters.sweeps) {
+        double change = 0.0;
+        for (int colour = 0; colour < 2; ++colour) {
+            ParallelFor(0, width, threads, [&](int x) {
+                double largest = 0.0;
+                for (int y = (x + colour) & 1; y < height; y += 2) {
+                    const std::size_t at = static_cast<std::size_t>(x) * height + y;
+                    if (!inside[at] || (!moving[at] && !neighbourMoving(x, y))) continue;
+                    const double d = UpdatePixel(sweep, x, y);
+                    moving[at] = d > parameters.tolerance;
+                    if (d > largest) largest = d;
+                }
+                columnChange[static_cast<std::size_t>(x)] = largest;
+            });
+            for (const double d : columnChange)
+                if (d > change) change = d;
+        }
+        ++done;
+        if (!(change > parameters.tolerance)) break;
+    }
+    for (std::size_t at = 0; at < count; ++at)
+        if (inside[at])
+            for (int c = 0; c < 3; ++c) albedo[at][c] = StoredAlbedo(rho[at][c]);
+    return done;
+}
+
+}  // namespace tevra::robust
