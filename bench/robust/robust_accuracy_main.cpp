@@ -106,7 +106,7 @@ void Measure(const std::string& name, tevra::CTevraView& view, tevra::bench::Ben
     }
     const bool notWorse = refined.mean <= estimate.mean;
     std::printf(
-        "| %s | %d | %.2f | %.2f | %.2f | %.2f | %.2f (p90 %.2f) | %s | %s | %s | %.0f / %.0f / "
+        "| %s | %d | %.2f | %.2f | %.2f | %.3f | %.3f (p90 %.2f) | %s | %s | %s | %.0f / %.0f / "
         "%.0f / %.0f |\n",
         name.c_str(), view.m_pairCount, ls.mean, compute.mean, iterate.mean, estimate.mean,
         refined.mean, refined.p90, target.c_str(),

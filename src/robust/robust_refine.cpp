@@ -13,6 +13,7 @@ struct Sweep {
     const RefineInput& input;
     const ModelParameters& model;
     double prior;  // (σ / δ)²
+    double maxPull;
     double edgeDistance;
     const std::vector<std::uint8_t>& inside;
     const std::vector<MeasurementClasses>& classes;
@@ -69,8 +70,8 @@ double UpdatePixel(const Sweep& s, int x, int y) {
     }
     // Where three or more lit measurements fix the normal, a dark one adds nothing safe (real
     // surfaces darken faster than the model near grazing light). Elsewhere a shadowed
-    // measurement predicted brighter than it is pulls the prediction back to it: it does not
-    // tell l · n, only that it is small.
+    // measurement bounds the prediction from above: it does not tell l · n, only that it is
+    // small, so it counts only while the prediction is brighter than it.
     if (kept < 3)
         for (int i = 0; i < set.n; ++i) {
             if (!(c.shadowed & (1u << i))) continue;
@@ -96,7 +97,9 @@ double UpdatePixel(const Sweep& s, int x, int y) {
         for (int j = 0; j < 3; ++j) mean[j] += omega * m[j];
     }
     // In the unknown b = ρ̄ n the neighbour term reads (σ / δ)² / ρ̄² · |b − ρ̄ n_q|².
-    const double lambda = s.prior / (rhoSum * rhoSum);
+    // Limited to maxPull: on a dark background one neighbour should not outweigh the lights, or
+    // the sweeps would spread its noise across the whole frame without end.
+    const double lambda = std::fmin(s.prior / (rhoSum * rhoSum), s.maxPull);
     a[0] += lambda * total;
     a[3] += lambda * total;
     a[5] += lambda * total;
@@ -132,15 +135,25 @@ int RefineRobust(const RefineInput& input, const ModelParameters& model,
         PixelTriple samples[kMaxLights];
         for (int y = 0; y < height; ++y) {
             const std::size_t at = static_cast<std::size_t>(x) * height + y;
-            inside[at] = albedo[at][0] > 0.0 || albedo[at][1] > 0.0 || albedo[at][2] > 0.0;
             for (int i = 0; i < input.lights.n; ++i) samples[i] = input.images[i][at];
             classes[at] = ClassifyMeasurements(samples, input.lights, model);
+            // A pixel with no lit measurement at all is background: it has no evidence to give
+            // or to gain.
+            inside[at] = (albedo[at][0] > 0.0 || albedo[at][1] > 0.0 || albedo[at][2] > 0.0) &&
+                         classes[at].lit != 0;
         }
     });
 
     const double ratio = parameters.noise / parameters.priorAngle;
-    const Sweep sweep{input,  model,   ratio * ratio, parameters.edgeDistance,
-                      inside, classes, rho,           normal};
+    const Sweep sweep{input,
+                      model,
+                      ratio * ratio,
+                      parameters.maxPull * input.lights.meanLength * input.lights.meanLength,
+                      parameters.edgeDistance,
+                      inside,
+                      classes,
+                      rho,
+                      normal};
     // A pixel is solved again only while it or a neighbour still moves: most of the picture
     // settles in a few sweeps, and only shadows and the like need the rest. The flags of one
     // colour are read only while the other colour is solved, so this too is thread-invariant.

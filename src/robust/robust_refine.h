@@ -1,16 +1,18 @@
 // The refinement of the robust estimate: the same data term, now with the neighbours as evidence.
 //
-// Energy, over the object's pixels p (those whose estimate has some non-zero albedo):
+// Energy, over the object's pixels p (those whose estimate has some non-zero albedo and that have
+// a lit measurement):
 //     E = Σ_p [ Σ_i w_pi (J_pi − l_i · b_p)² + s_p (shadow terms)
-//               + (σ / δ)² Σ_q ω_pq |n_p − n_q|² ],   b_p = ρ̄_p n_p,
+//               + min((σ / δ)², maxPull L² ρ̄_p²) Σ_q ω_pq |n_p − n_q|² ],   b_p = ρ̄_p n_p,
 // with J the channel sum of a measurement, ρ̄ the sum of the pixel's three albedos, q the four
 // neighbours inside the object, σ the noise of J in grey levels and δ the angle (radians) by which
 // neighbours may differ without evidence (so the neighbours weigh most where the pixel is dark
-// and its measurements say least), and
+// and its measurements say least, but never more than maxPull unit lights of mean length L), and
 //  - w_pi Tukey's biweight of the lit measurement's colour residual at the current n_p, ρ_p
 //    (robust_model.h): a highlight that the neighbours contradict loses its say;
-//  - the shadow terms (J_pi − l_i · b_p)² for shadowed measurements whose prediction is
-//    brighter than they are: a dark measurement does not tell l_i · n, only that it is small;
+//  - where fewer than three lit measurements keep a weight, the shadow terms
+//    max(0, l_i · b_p − J_pi)² of the shadowed measurements: a dark measurement does not tell
+//    l_i · n, only that it is small;
 //  - ω_pq = 1 / (1 + (1 − n_p · n_q) / edgeDistance), a Cauchy weight of the angle between
 //    neighbours, so that creases and object edges are not smoothed away.
 // With three lights and one in shadow the data fix b only on a line; the neighbour term picks
@@ -31,8 +33,9 @@ namespace tevra::robust {
 struct RefineParameters {
     double noise = 3.0;       // σ: grey levels of a channel sum (quantisation, sensor noise)
     double priorAngle = 0.1;  // δ: radians (about 6°) between neighbours on a smooth surface
-    double edgeDistance =
-        0.06;  // 1 − cos of the angle (about 20°) at which a neighbour counts half
+    double maxPull = 0.5;     // most weight of one neighbour, in squared mean light lengths
+    // 1 − cos of the angle (about 20°) at which a neighbour counts half.
+    double edgeDistance = 0.06;
     int sweeps = 150;
     double tolerance = 1e-4;
 };
