@@ -77,6 +77,9 @@ void Measure(const std::string& name, tevra::CTevraView& view, tevra::bench::Ben
     tevra::robust::RobustEstimate(view, false);
     const double estimateTime = Seconds(start);
     const AngularErrorStats estimate = stats(view.m_normal);
+    // The other candidate refinement: Iterate started from the robust estimate.
+    view.OnComputeIterate();
+    const AngularErrorStats iterateFromRobust = stats(view.m_normalNew);
     start = std::chrono::steady_clock::now();
     tevra::robust::RobustRefine(view, false);
     const double refineTime = Seconds(start);
@@ -106,10 +109,10 @@ void Measure(const std::string& name, tevra::CTevraView& view, tevra::bench::Ben
     }
     const bool notWorse = refined.mean <= estimate.mean;
     std::printf(
-        "| %s | %d | %.2f | %.2f | %.2f | %.3f | %.3f (p90 %.2f) | %s | %s | %s | %.0f / %.0f / "
-        "%.0f / %.0f |\n",
+        "| %s | %d | %.2f | %.2f | %.2f | %.3f | %.2f | %.3f (p90 %.2f) | %s | %s | %s | %.0f / "
+        "%.0f / %.0f / %.0f |\n",
         name.c_str(), view.m_pairCount, ls.mean, compute.mean, iterate.mean, estimate.mean,
-        refined.mean, refined.p90, target.c_str(),
+        iterateFromRobust.mean, refined.mean, refined.p90, target.c_str(),
         goal.factor > 0.0 || goal.absolute > 0.0 ? (met ? "yes" : "**no**") : "—",
         notWorse ? "yes" : "**no**", computeTime * 1e3, iterateTime * 1e3, estimateTime * 1e3,
         refineTime * 1e3);
@@ -145,9 +148,10 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     std::printf(
-        "| set | n | least squares | Compute | Iterate | robust estimate | robust refined | goal "
-        "| met | refined ≤ estimate | ms: Compute / Iterate / robust estimate / refinement |\n");
-    std::printf("| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
+        "| set | n | least squares | Compute | Iterate | robust estimate | Iterate from robust "
+        "| robust refined | goal | met | refined ≤ estimate | ms: Compute / Iterate / robust "
+        "estimate / refinement |\n");
+    std::printf("| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
     auto prepare = [&](tevra::CTevraView& view) {
         view.m_threadCount = options.threads;
         view.m_iterations = options.iterations;

@@ -1,6 +1,8 @@
 #include "robust/robust_refine.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "workspace/parallel.h"
@@ -8,6 +10,11 @@
 namespace tevra::robust {
 
 namespace {
+
+// Pixels to solve per thread in a half sweep, and the solves after which a pixel's updates are
+// damped.
+constexpr std::int64_t kPixelsPerThread = 4096;
+constexpr int kDampAfter = 40;
 
 struct Sweep {
     const RefineInput& input;
@@ -33,7 +40,10 @@ inline void AddMeasurement(const Vec3& l, double w, double sum, double a[6], dou
 }
 
 // Minimises pixel (x, y)'s part of the energy; returns the largest change of a normal component.
-double UpdatePixel(const Sweep& s, int x, int y) {
+// A damped update goes half way (the mean direction of the old and the new normal): the
+// biweights of a pixel whose measurements fit no normal well can otherwise alternate between
+// two answers for ever.
+double UpdatePixel(const Sweep& s, int x, int y, bool damped) {
     const int width = s.input.width;
     const int height = s.input.height;
     const std::size_t at = static_cast<std::size_t>(x) * height + y;
@@ -109,7 +119,12 @@ double UpdatePixel(const Sweep& s, int x, int y) {
     if (!SolveSymmetric3(a, r, b)) return 0.0;
     const double length = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
     if (!(length > 0.0) || !std::isfinite(length)) return 0.0;
-    const Vec3 next{{b[0] / length, b[1] / length, b[2] / length}};
+    Vec3 next{{b[0] / length, b[1] / length, b[2] / length}};
+    if (damped) {
+        const Vec3 half{{next[0] + n[0], next[1] + n[1], next[2] + n[2]}};
+        const double h = std::sqrt(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]);
+        if (h > 1e-3) next = Vec3{{half[0] / h, half[1] / h, half[2] / h}};
+    }
     const Vec3 fitted = FitAlbedo(samples, set, c.lit, weights, next);
     if (fitted[0] + fitted[1] + fitted[2] > 0.0) s.rho[at] = fitted;
     s.normal[at] = next;
@@ -158,29 +173,42 @@ int RefineRobust(const RefineInput& input, const ModelParameters& model,
     // settles in a few sweeps, and only shadows and the like need the rest. The flags of one
     // colour are read only while the other colour is solved, so this too is thread-invariant.
     std::vector<std::uint8_t> moving(inside);
+    std::vector<std::uint8_t> updates(count, 0);  // solves of each pixel so far, up to 255
     std::vector<double> columnChange(static_cast<std::size_t>(width), 0.0);
+    std::vector<std::int64_t> columnMoving(static_cast<std::size_t>(width), 0);
     const auto neighbourMoving = [&](int x, int y) {
         const std::size_t at = static_cast<std::size_t>(x) * height + y;
         return (x > 0 && moving[at - height]) || (x + 1 < width && moving[at + height]) ||
                (y > 0 && moving[at - 1]) || (y + 1 < height && moving[at + 1]);
     };
+    std::int64_t stillMoving = static_cast<std::int64_t>(count);
     int done = 0;
     while (done < parameters.sweeps) {
         double change = 0.0;
+        // Late sweeps touch few pixels: a thread per few thousand of them is enough, and far
+        // fewer waits for threads that a busy machine holds back. The maps do not depend on it.
+        const int active =
+            static_cast<int>(std::min<std::int64_t>(threads, 1 + stillMoving / kPixelsPerThread));
+        stillMoving = 0;
         for (int colour = 0; colour < 2; ++colour) {
-            ParallelFor(0, width, threads, [&](int x) {
+            ParallelFor(0, width, active, [&](int x) {
                 double largest = 0.0;
+                std::int64_t movers = 0;
                 for (int y = (x + colour) & 1; y < height; y += 2) {
                     const std::size_t at = static_cast<std::size_t>(x) * height + y;
                     if (!inside[at] || (!moving[at] && !neighbourMoving(x, y))) continue;
-                    const double d = UpdatePixel(sweep, x, y);
+                    const double d = UpdatePixel(sweep, x, y, updates[at] >= kDampAfter);
+                    if (updates[at] < 255) ++updates[at];
                     moving[at] = d > parameters.tolerance;
+                    movers += moving[at];
                     if (d > largest) largest = d;
                 }
                 columnChange[static_cast<std::size_t>(x)] = largest;
+                columnMoving[static_cast<std::size_t>(x)] = movers;
             });
             for (const double d : columnChange)
                 if (d > change) change = d;
+            for (const std::int64_t m : columnMoving) stillMoving += m;
         }
         ++done;
         if (!(change > parameters.tolerance)) break;
