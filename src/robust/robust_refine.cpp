@@ -11,10 +11,11 @@ namespace tevra::robust {
 
 namespace {
 
-// Pixels to solve per thread in a half sweep, and the solves after which a pixel's updates are
-// damped.
+// Pixels to solve per thread in a half sweep; the solves after which a pixel's jumps are damped,
+// and what counts as a jump (about 30°).
 constexpr std::int64_t kPixelsPerThread = 4096;
-constexpr int kDampAfter = 40;
+constexpr int kDampAfter = 20;
+constexpr double kJump = 0.5;
 
 struct Sweep {
     const RefineInput& input;
@@ -40,9 +41,10 @@ inline void AddMeasurement(const Vec3& l, double w, double sum, double a[6], dou
 }
 
 // Minimises pixel (x, y)'s part of the energy; returns the largest change of a normal component.
-// A damped update goes half way (the mean direction of the old and the new normal): the
-// biweights of a pixel whose measurements fit no normal well can otherwise alternate between
-// two answers for ever.
+// With damped set, a jump (components changing by more than kJump in all) goes half way, to the
+// mean direction of the old and the new normal: the biweights of a pixel whose measurements fit
+// no normal well can otherwise alternate between two answers for ever, while a pixel that
+// follows its neighbours moves in small steps and is never held back.
 double UpdatePixel(const Sweep& s, int x, int y, bool damped) {
     const int width = s.input.width;
     const int height = s.input.height;
@@ -120,7 +122,8 @@ double UpdatePixel(const Sweep& s, int x, int y, bool damped) {
     const double length = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
     if (!(length > 0.0) || !std::isfinite(length)) return 0.0;
     Vec3 next{{b[0] / length, b[1] / length, b[2] / length}};
-    if (damped) {
+    if (damped &&
+        std::fabs(next[0] - n[0]) + std::fabs(next[1] - n[1]) + std::fabs(next[2] - n[2]) > kJump) {
         const Vec3 half{{next[0] + n[0], next[1] + n[1], next[2] + n[2]}};
         const double h = std::sqrt(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]);
         if (h > 1e-3) next = Vec3{{half[0] / h, half[1] / h, half[2] / h}};

@@ -23,8 +23,9 @@
 // fitted to the new normal (robust_model.h). Pixels of one colour read only the other colour,
 // so each half sweep runs on any number of threads with the same result. A pixel is solved again
 // only while it or a neighbour moved by more than `tolerance` (largest normal component change)
-// in its last solve; after 40 solves a pixel's updates go half way, so that biweights that
-// alternate between two answers settle. The sweeps stop when nothing moves, or after `sweeps`.
+// in its last solve; after 20 solves a pixel's jumps (of about 30° or more) go half way, so that
+// biweights that alternate between two answers settle. The sweeps stop when nothing moves, or after
+// `sweeps`.
 #pragma once
 
 #include "robust/robust_model.h"
