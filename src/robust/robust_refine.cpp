@@ -16,6 +16,8 @@ namespace {
 constexpr std::int64_t kPixelsPerThread = 4096;
 constexpr int kDampAfter = 20;
 constexpr double kJump = 0.5;
+// Albedo sum below which the tolerance grows with the square of the darkness.
+constexpr double kBrightAlbedo = 100.0;
 
 struct Sweep {
     const RefineInput& input;
@@ -155,10 +157,15 @@ int RefineRobust(const RefineInput& input, const ModelParameters& model,
             const std::size_t at = static_cast<std::size_t>(x) * height + y;
             for (int i = 0; i < input.lights.n; ++i) samples[i] = input.images[i][at];
             classes[at] = ClassifyMeasurements(samples, input.lights, model);
-            // A pixel with no lit measurement at all is background: it has no evidence to give
-            // or to gain.
+            // A pixel with no lit measurement, or none well above the noise floor, is
+            // background: it has no evidence to give, and its noise would keep the sweeps busy.
+            double brightest = 0.0;
+            for (int i = 0; i < input.lights.n; ++i)
+                if (classes[at].lit & (1u << i))
+                    brightest = std::fmax(brightest, static_cast<double>(samples[i][0]) +
+                                                         samples[i][1] + samples[i][2]);
             inside[at] = (albedo[at][0] > 0.0 || albedo[at][1] > 0.0 || albedo[at][2] > 0.0) &&
-                         classes[at].lit != 0;
+                         brightest >= parameters.minBrightness;
         }
     });
 
@@ -202,7 +209,10 @@ int RefineRobust(const RefineInput& input, const ModelParameters& model,
                     if (!inside[at] || (!moving[at] && !neighbourMoving(x, y))) continue;
                     const double d = UpdatePixel(sweep, x, y, updates[at] >= kDampAfter);
                     if (updates[at] < 255) ++updates[at];
-                    moving[at] = d > parameters.tolerance;
+                    // A dark surface's normal is uncertain to match: it settles sooner.
+                    const double rhoSum = rho[at][0] + rho[at][1] + rho[at][2];
+                    const double dim = rhoSum < kBrightAlbedo ? kBrightAlbedo / rhoSum : 1.0;
+                    moving[at] = d > parameters.tolerance * dim * dim;
                     movers += moving[at];
                     if (d > largest) largest = d;
                 }

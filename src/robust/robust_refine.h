@@ -1,7 +1,7 @@
 // The refinement of the robust estimate: the same data term, now with the neighbours as evidence.
 //
-// Energy, over the object's pixels p (those whose estimate has some non-zero albedo and that have
-// a lit measurement):
+// Energy, over the object's pixels p (those whose estimate has some non-zero albedo and whose
+// brightest lit measurement has a channel sum of at least minBrightness):
 //     E = Σ_p [ Σ_i w_pi (J_pi − l_i · b_p)² + s_p (shadow terms)
 //               + min((σ / δ)², maxPull L² ρ̄_p²) Σ_q ω_pq |n_p − n_q|² ],   b_p = ρ̄_p n_p,
 // with J the channel sum of a measurement, ρ̄ the sum of the pixel's three albedos, q the four
@@ -23,9 +23,10 @@
 // fitted to the new normal (robust_model.h). Pixels of one colour read only the other colour,
 // so each half sweep runs on any number of threads with the same result. A pixel is solved again
 // only while it or a neighbour moved by more than `tolerance` (largest normal component change)
-// in its last solve; after 20 solves a pixel's jumps (of about 30° or more) go half way, so that
-// biweights that alternate between two answers settle. The sweeps stop when nothing moves, or after
-// `sweeps`.
+// in its last solve (times (100 / ρ̄)² where the albedo sum ρ̄ is below 100: a dark surface's
+// normal is uncertain to match); after 20 solves a pixel's jumps (of about 30° or more) go half
+// way, so that biweights that alternate between two answers settle. The sweeps stop when nothing
+// moves, or after `sweeps`.
 #pragma once
 
 #include "robust/robust_model.h"
@@ -38,6 +39,7 @@ struct RefineParameters {
     double maxPull = 0.5;     // most weight of one neighbour, in squared mean light lengths
     // 1 − cos of the angle (about 20°) at which a neighbour counts half.
     double edgeDistance = 0.06;
+    double minBrightness = 7.0;  // ten times the noise floor of the shadow threshold
     int sweeps = 150;
     double tolerance = 1e-4;
 };
