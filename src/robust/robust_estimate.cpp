@@ -86,14 +86,16 @@ PixelFit EstimateRobustPixel(const PixelTriple* samples, const LightSet& set,
     if (fit == PixelFit::Robust && std::popcount(use) > 3) {
         double next[kMaxLights] = {};
         const int steps = parameters.l1Steps + parameters.reweightings;
+        bool l1Needed = true;
         for (int step = 0; step < steps; ++step) {
-            const bool l1 = step < parameters.l1Steps;
+            bool l1 = l1Needed && step < parameters.l1Steps;
             const Vec3 rho = FitAlbedo(samples, set, use, used, n);
             const double rhoLength = std::sqrt(rho[0] * rho[0] + rho[1] * rho[1] + rho[2] * rho[2]);
             const double scale =
                 parameters.tukeyAbsolute + parameters.tukeyRelative * rhoLength * set.meanLength;
+            double residuals[kMaxLights] = {};
+            double largest = 0.0;
             for (int i = 0; i < set.n; ++i) {
-                next[i] = 0.0;
                 if (!(use & (1u << i))) continue;
                 const Vec3& l = set.lights[i];
                 const double s = l[0] * n[0] + l[1] * n[1] + l[2] * n[2];
@@ -103,9 +105,20 @@ PixelFit EstimateRobustPixel(const PixelTriple* samples, const LightSet& set,
                     const double r = samples[i][c] - rho[c] * shading;
                     squared += r * r;
                 }
-                const double residual = std::sqrt(squared);
-                next[i] = l1 ? 1.0 / std::fmax(residual, parameters.l1Floor)
-                             : TukeyWeight(residual, scale);
+                residuals[i] = std::sqrt(squared);
+                largest = std::fmax(largest, residuals[i]);
+            }
+            // When the least-squares fit already leaves every residual within the biweight's
+            // scale there is no outlier to pull it away from, and the biweight can start at once.
+            if (step == 0 && largest < scale) {
+                l1Needed = false;
+                l1 = false;
+            }
+            for (int i = 0; i < set.n; ++i) {
+                next[i] = 0.0;
+                if (!(use & (1u << i))) continue;
+                next[i] = l1 ? 1.0 / std::fmax(residuals[i], parameters.l1Floor)
+                             : TukeyWeight(residuals[i], scale);
             }
             bool same = !l1 && used != nullptr;
             for (int i = 0; i < set.n && same; ++i) same = next[i] == weights[i];
