@@ -194,7 +194,7 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
     window.SetBadLightFiles([&] { return ComputeFailureTriple(view, lightPaths); });
     PrintLightSetCheck(view, out, options.quiet);
     window.BeginStep("計算");
-    view.OnCompute();
+    RunEstimateStep(view, options.method);
     window.EndStep();
     if (window.HadError()) return kExitFailure;
     // A Compute that ended without a message has made its results; anything else is a fault.
@@ -205,7 +205,7 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
     if (options.iterate) {
         window.SetBadLightFiles([&] { return IterateFailureTriple(view, lightPaths); });
         window.SetIterationLimit(view.m_iterations);
-        view.OnComputeIterate();
+        RunRefinementStep(view, options.method, window);
         window.FinishProgress();
         if (window.HadError()) return kExitFailure;
     }

@@ -9,6 +9,7 @@
 #include "cli/accuracy_report.h"
 #include "cli/confidence_step.h"
 #include "cli/export_step.h"
+#include "cli/method_step.h"
 #include "cli/surface_step.h"
 #include "workspace/settings.h"
 
@@ -25,6 +26,7 @@ struct BatchOptions {
     RefinementSettings settings;
     bool iterate = true;
     bool checkMemory = true;  // refuse, before computing, a run whose estimated peak does not fit
+    Method method = Method::MedianTriple;  // --method
     int threadCount = 0;        // 0: one per processor
     bool quiet = false;         // only errors are printed
     bool showProgress = false;  // draw the refinement bar on err

@@ -35,7 +35,7 @@ class BatchWindow : public WindowLayer {
     bool HadError() const { return m_hadError; }
     // Prints a message of the tool itself on the error stream.
     void PrintError(const std::string& text);
-    // Prints a warning on the error stream; the run goes on and may still succeed.
+    // Prints a warning on the error stream, also when quiet; the run goes on and may succeed.
     void PrintWarning(const std::string& text);
     // Gives the light files of the degenerate triple when a command reports one; they are
     // added to that message.

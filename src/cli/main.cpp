@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cmath>
 #include <iostream>
+#include <map>
+#include <string>
 
 #include "cli/batch_pipeline.h"
 #include "cli/confidence_step.h"
@@ -65,6 +67,14 @@ int main(int argc, char** argv) {
     app.add_option("--normal-mean-weight", options.settings.normalMeanWeight,
                    "法線の平均の重み（実数）")
         ->capture_default_str();
+    const std::map<std::string, tevra::batch::Method> methods = {
+        {tevra::batch::kMethodNames[0], tevra::batch::Method::MedianTriple},
+        {tevra::batch::kMethodNames[1], tevra::batch::Method::Robust}};
+    app.add_option("--method", options.method,
+                   "推定の方法: median-triple（メディアン 3 組と反復計算、既定）または robust"
+                   "（影と飽和を除き Tukey の重みで再重み付けした最小二乗と、その近傍による仕上げ）")
+        ->transform(CLI::CheckedTransformer(methods, CLI::ignore_case))
+        ->default_str(tevra::batch::kMethodNames[0]);
     app.add_flag("--no-iterate", noIterate, "反復計算をせず、推定の結果だけを書き出します");
     app.add_option("-j,--threads", options.threadCount,
                    "スレッド数（0 はプロセッサーの数。最大はその 4 倍、1024 まで）")

@@ -15,6 +15,7 @@ QString CommandString(int id) {
         {ID_VIEW_COLOR, "カラー表示/白黒表示の切り替え\nカラー/白黒"},
         {ID_SETTINGS, "設定画面を開く\n設定"},
         {ID_COMPUTE_ITERATE, "反復計算する\n反復計算"},
+        {ID_COMPUTE_ROBUST, "ロバスト推定で計算し、近傍で仕上げる\nロバスト推定"},
         {ID_VIEW_ALBEDO_NEW, "更新されたアルベド画像を表示\nアルベド"},
         {ID_VIEW_ZENITH_NEW, "更新された天頂角θを表示\n天頂角"},
         {ID_VIEW_AZIMUTH_NEW, "更新された方位角φを表示\n方位角"},

@@ -18,6 +18,7 @@
 #include <new>
 
 #include "confidence/confidence_view.h"
+#include "robust/robust_commands.h"
 #include "ui/about_dlg.h"
 #include "ui/command_ids.h"
 #include "ui/dlg_option.h"
@@ -183,6 +184,9 @@ void CMainFrame::CreateMenus() {
                [this] { RunCommand([this] { m_workspace->OnCompute(); }); });
     AddCommand(compute, ID_COMPUTE_ITERATE, "反復計算(&2)",
                [this] { RunCommand([this] { m_workspace->OnComputeIterate(); }); });
+    AddCommand(compute, ID_COMPUTE_ROBUST, "ロバスト推定(&3)", [this] {
+        RunCommand([this] { tevra::robust::ComputeRobust(*m_workspace); });
+    });
 
     QMenu* settings = bar->addMenu(QStringLiteral("設定(&O)"));
     AddCommand(settings, ID_SETTINGS, "設定(&O)...",

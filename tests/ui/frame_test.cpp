@@ -59,7 +59,10 @@ const std::vector<Popup>& ExpectedMenus() {
           {"", 0},
           {"推定された法線の信頼度(&E)", ID_VIEW_CONFIDENCE},
           {"更新された法線の信頼度(&U)", ID_VIEW_CONFIDENCE_NEW}}},
-        {"計算(&C)", {{"計算(&1)", ID_COMPUTE}, {"反復計算(&2)", ID_COMPUTE_ITERATE}}},
+        {"計算(&C)",
+         {{"計算(&1)", ID_COMPUTE},
+          {"反復計算(&2)", ID_COMPUTE_ITERATE},
+          {"ロバスト推定(&3)", ID_COMPUTE_ROBUST}}},
         {"設定(&O)", {{"設定(&O)...", ID_SETTINGS}}},
         {"ヘルプ(&H)", {{"バージョン情報(&A)...", ID_APP_ABOUT}}},
     };
@@ -265,6 +268,21 @@ class FrameTest : public QObject {
         frame.Action(ID_VIEW_ALBEDO)->trigger();
         QVERIFY(frame.Workspace().m_displayBits == albedo);
         QVERIFY(!frame.Action(ID_VIEW_CONFIDENCE)->isCheckable());
+    }
+
+    // The robust command fills both the estimated and the updated maps and reports once.
+    void robustCommandFillsBothResultsAndMovesTheRadioMark() {
+        SceneFiles files(kW, kH, 4);
+        CMainFrame frame(kW, kH);
+        frame.OpenFiles(files.selection);
+        ModalAnswers robust;
+        robust.Run([&] { frame.Action(ID_COMPUTE_ROBUST)->trigger(); });
+        QCOMPARE(robust.messages.size(), 1);
+        QVERIFY(robust.messages[0].contains(QStringLiteral("ロバスト推定")));
+        QVERIFY(frame.Workspace().m_modeReady[1]);
+        QVERIFY(frame.Workspace().m_modeReady[5]);
+        QCOMPARE(RadioMarks(frame), QList<int>{5});
+        QVERIFY(frame.WindowLayer().WaitDepth() == 0);
     }
 
     void statusPaneAtStartAndAfterKeys() {

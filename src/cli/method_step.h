@@ -1,0 +1,28 @@
+// The estimation method of the batch tool: the median triple with Iterate (the default), or the
+// robust estimate with its own refinement.
+#pragma once
+
+#include <string>
+
+#include "cli/batch_window.h"
+#include "workspace/tevra_view.h"
+
+namespace tevra::batch {
+
+enum class Method { MedianTriple, Robust };
+
+// The names of --method, in the order of the enum.
+inline constexpr const char* kMethodNames[] = {"median-triple", "robust"};
+
+// The warning of a median-triple run that is about to refine three pairs.
+inline constexpr const char* kThreePairWarning =
+    "3 組では反復計算は新しい根拠を加えず、法線を悪くすることがあります。"
+    "--method robust をお勧めします";
+
+// Runs the estimate of the method on the loaded set.
+void RunEstimateStep(CTevraView& view, Method method);
+
+// Runs the refinement of the method; a median-triple run of three pairs warns first.
+void RunRefinementStep(CTevraView& view, Method method, BatchWindow& window);
+
+}  // namespace tevra::batch

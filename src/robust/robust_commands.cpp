@@ -1,0 +1,155 @@
+#include "robust/robust_commands.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "robust/robust_estimate.h"
+#include "robust/robust_refine.h"
+#include "workspace/parallel.h"
+
+namespace tevra::robust {
+
+namespace {
+
+bool Ready(const CTevraView& view, int id) {
+    return view.m_modeReady[static_cast<std::size_t>(id)] != 0;
+}
+
+// Clock readings of one run, for the completion report.
+class RunClock {
+  public:
+    RunClock()
+        : m_start(static_cast<std::int64_t>(std::time(nullptr))),
+          m_tick(std::chrono::steady_clock::now()) {}
+    std::string Report() const {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - m_tick);
+        return FormatCompletionReport(m_start, static_cast<std::int64_t>(std::time(nullptr)),
+                                      static_cast<std::uint32_t>(elapsed.count()));
+    }
+
+  private:
+    std::int64_t m_start;
+    std::chrono::steady_clock::time_point m_tick;
+};
+
+bool Estimate(CTevraView& view) {
+    if (!view.IsUsable() || !Ready(view, view.MODE_SHADING)) return false;
+    const int n = view.m_pairCount;
+    if (n < 3 || n > view.m_maxPairs || n > kMaxLights) {
+        view.Window().ShowMessage(kMessageBug, MessageKind::Error);
+        return false;
+    }
+    const LightSet set = MakeLightSet(view.m_lights.data(), n);
+    if (!HasUsableTriple(set, view.m_epsilon)) {
+        view.Window().ShowMessage(kMessageBadLights, MessageKind::Error);
+        return false;
+    }
+    const ModelParameters parameters;
+    const int width = view.m_width;
+    const int height = view.m_height;
+    // Columns handed out one at a time, as in Compute: each writes only its own pixels.
+    std::atomic<int> nextColumn{0};
+    const int threads = ResolveThreadCount(view.m_threadCount);
+    ParallelFor(0, threads, threads, [&](int) {
+        PixelTriple samples[kMaxLights];
+        for (int x; (x = nextColumn.fetch_add(1, std::memory_order_relaxed)) < width;) {
+            Vec3* normal = view.m_normal[x];
+            Vec3* albedo = view.m_albedo[x];
+            for (int y = 0; y < height; ++y) {
+                for (int i = 0; i < n; ++i)
+                    samples[i] = view.m_images[static_cast<std::size_t>(i)][x][y];
+                EstimateRobustPixel(samples, set, parameters, normal[y], albedo[y]);
+            }
+        }
+    });
+    for (const int id : {view.MODE_ALBEDO, view.MODE_ZENITH, view.MODE_AZIMUTH, view.MODE_NEEDLE,
+                         view.MODE_NORMAL})
+        view.m_modeReady[static_cast<std::size_t>(id)] = 1;
+    view.m_displayMode = view.MODE_ALBEDO;
+    return true;
+}
+
+bool Refine(CTevraView& view, int& sweeps) {
+    if (!view.IsUsable() || !Ready(view, view.MODE_SHADING) || !Ready(view, view.MODE_ALBEDO) ||
+        !Ready(view, view.MODE_NORMAL))
+        return false;
+    const int n = view.m_pairCount;
+    if (n < 3 || n > view.m_maxPairs || n > kMaxLights) {
+        view.Window().ShowMessage(kMessageBug, MessageKind::Error);
+        return false;
+    }
+    RefineInput input;
+    input.width = view.m_width;
+    input.height = view.m_height;
+    for (int i = 0; i < n; ++i) input.images[i] = view.m_images[static_cast<std::size_t>(i)].Data();
+    input.lights = MakeLightSet(view.m_lights.data(), n);
+    if (!HasUsableTriple(input.lights, view.m_epsilon)) {
+        view.Window().ShowMessage(kMessageBadLights, MessageKind::Error);
+        return false;
+    }
+    view.m_normalNew = view.m_normal;
+    view.m_albedoNew = view.m_albedo;
+    sweeps = RefineRobust(input, ModelParameters{}, RefineParameters{},
+                          ResolveThreadCount(view.m_threadCount), view.m_normalNew.Data(),
+                          view.m_albedoNew.Data());
+    for (const int id : {view.MODE_ALBEDO_NEW, view.MODE_ZENITH_NEW, view.MODE_AZIMUTH_NEW,
+                         view.MODE_NEEDLE_NEW, view.MODE_NORMAL_NEW, view.MODE_RENDER})
+        view.m_modeReady[static_cast<std::size_t>(id)] = 1;
+    view.m_displayMode = view.MODE_ALBEDO_NEW;
+    return true;
+}
+
+// Moves the radio mark to the shown mode and brings the picture up to date.
+void Show(CTevraView& view) {
+    view.CheckModeRadio(view.m_displayMode);
+    view.UpdateDisplayBits();
+    view.Window().InvalidateView(true);
+}
+
+std::string SweepLine(int sweeps) {
+    char text[64];
+    std::snprintf(text, sizeof text, "反復回数: %d \n", sweeps);
+    return text;
+}
+
+}  // namespace
+
+bool RobustEstimate(CTevraView& view, bool report) {
+    WaitCursor wait(view.Window());
+    const RunClock clock;
+    if (!Estimate(view)) return false;
+    Show(view);
+    if (report)
+        view.Window().ShowMessage(clock.Report() + kEstimateMethodLine, MessageKind::Report);
+    return true;
+}
+
+bool RobustRefine(CTevraView& view, bool report) {
+    WaitCursor wait(view.Window());
+    const RunClock clock;
+    int sweeps = 0;
+    if (!Refine(view, sweeps)) return false;
+    Show(view);
+    if (report)
+        view.Window().ShowMessage(clock.Report() + kRefineMethodLine + SweepLine(sweeps),
+                                  MessageKind::Report);
+    return true;
+}
+
+void ComputeRobust(CTevraView& view) {
+    WaitCursor wait(view.Window());
+    const RunClock clock;
+    int sweeps = 0;
+    if (!Estimate(view)) return;
+    if (!Refine(view, sweeps)) return;
+    Show(view);
+    view.Window().ShowMessage(
+        clock.Report() + kEstimateMethodLine + kRefineMethodLine + SweepLine(sweeps),
+        MessageKind::Report);
+}
+
+}  // namespace tevra::robust

@@ -1,0 +1,97 @@
+// The robust estimator's model, shared by the per-pixel estimate and the refinement.
+//
+// Model. Measurement i of a pixel (colour I_i = (red, green, blue), light l_i as read) follows
+//     I_i = ρ · max(0, l_i · n)
+// with one unit normal n for all three channels and one albedo ρ per channel. Measurements that
+// break it are of three kinds: clipped (a channel at the top of the 8-bit range), shadowed
+// (attached or cast shadow: near black although l_i · n may be positive) and highlights
+// (specular light added to every channel).
+//
+// Thresholds (before any fit). A measurement is clipped when a channel is at or above
+// `saturation`; it is shadowed when its channel sum J_i is at or below `shadowAbsolute` or
+// below `shadowRelative` times the largest J of the pixel's unclipped measurements. A light
+// whose components are not all finite gives no measurement at all.
+//
+// Loss. Tukey's biweight on the colour residual r_i = |I_i − ρ (l_i · n)| (Euclidean over the
+// three channels, in grey levels): weight (1 − (r/c)²)² for r < c, otherwise 0, with the scale
+// c = tukeyAbsolute + tukeyRelative · |ρ| · (mean light length). Tukey gives a highlight exactly
+// zero weight, so the inliers alone decide; its scale follows the pixel's brightness because
+// real surfaces depart from the model in proportion to their brightness.
+//
+// Normal. With weights w_i, the scaled normal b solves Σ w_i l_i l_iᵀ b = Σ w_i J_i l_i (J the
+// channel sum: by linearity this is the sum of the three channels' own least-squares
+// solutions), and n = b / |b|. Each channel's albedo given n is the weighted least-squares
+// ρ_c = Σ w_i I_ic (l_i · n) / Σ w_i (l_i · n)² over the measurements with l_i · n > 0.
+#pragma once
+
+#include <cstdint>
+
+#include "workspace/pixel_map.h"
+
+namespace tevra::robust {
+
+// Most measurements one pixel can have.
+inline constexpr int kMaxLights = 16;
+
+struct ModelParameters {
+    double saturation = 255.0;    // only values at the top are clipped: 254 is still a value
+    double shadowAbsolute = 6.0;  // channel sum of a measurement lost in the noise floor
+    double shadowRelative = 0.1;
+    double tukeyAbsolute = 12.0;  // grey levels of colour residual: noise and quantisation
+    double tukeyRelative = 0.1;
+    int l1Steps = 4;       // least-absolute reweighting steps before the biweight
+    double l1Floor = 0.5;  // grey levels: residuals below it weigh alike (quantisation)
+    int reweightings = 8;  // biweight reweighting steps of the estimate
+};
+
+// The loaded lights, with what every pixel shares.
+struct LightSet {
+    int n = 0;
+    Vec3 lights[kMaxLights];
+    bool finite[kMaxLights] = {};
+    double meanLength = 1.0;  // mean length of the finite lights (scales the Tukey scale)
+};
+
+// Copies lights[0..n−1] (n ≤ kMaxLights) and marks the finite ones.
+LightSet MakeLightSet(const Vec3* lights, int n);
+
+// True when some triple of finite lights has |a · (b × c)| ≥ epsilon: the test by which
+// Compute refuses a triple, applied to the best triple the set has.
+bool HasUsableTriple(const LightSet& set, double epsilon);
+
+// Bit i set: measurement i is in the class.
+struct MeasurementClasses {
+    std::uint16_t lit = 0;       // finite light, not clipped, not shadowed
+    std::uint16_t shadowed = 0;  // finite light, not clipped, too dark
+    std::uint16_t clipped = 0;   // finite light, some channel at the saturation level
+};
+
+// The thresholds above for one pixel's measurements samples[0..set.n−1].
+MeasurementClasses ClassifyMeasurements(const PixelTriple* samples, const LightSet& set,
+                                        const ModelParameters& parameters);
+
+// Tukey's biweight of residual r at scale c (c > 0).
+inline double TukeyWeight(double r, double c) {
+    if (!(r < c)) return 0.0;
+    const double u = r / c;
+    const double v = 1.0 - u * u;
+    return v * v;
+}
+
+// Solves the symmetric 3 × 3 system a b = r (a given by its six upper entries
+// a00 a01 a02 a11 a12 a22) by cofactors. False, leaving b untouched, when the determinant is
+// not above 1e-12 times the cube of the mean diagonal (too close to singular to give a normal)
+// or the solution is not finite.
+bool SolveSymmetric3(const double a[6], const double r[3], double b[3]);
+
+// Per channel ρ_c = Σ w_i I_ic (l_i · n) / Σ w_i (l_i · n)² over the measurements of `use` with
+// l_i · n > 0, weights w (nullptr: all 1). Channels with no such measurement, or a sum that is not
+// finite, get 0. Unclamped.
+Vec3 FitAlbedo(const PixelTriple* samples, const LightSet& set, std::uint16_t use, const double* w,
+               const Vec3& normal);
+
+// The albedo as the maps hold it: a positive value limited to [1, 255], 0 for zero, negative and
+// not-a-number values.
+double StoredAlbedo(double value);
+
+}  // namespace tevra::robust

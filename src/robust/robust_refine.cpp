@@ -1,0 +1,235 @@
+#include "robust/robust_refine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "workspace/parallel.h"
+
+namespace tevra::robust {
+
+namespace {
+
+// Pixels to solve per thread in a half sweep; the solves after which a pixel's jumps are damped,
+// and what counts as a jump (about 30°).
+constexpr std::int64_t kPixelsPerThread = 4096;
+constexpr int kDampAfter = 20;
+constexpr double kJump = 0.5;
+// Albedo sum below which the tolerance grows with the square of the darkness.
+constexpr double kBrightAlbedo = 100.0;
+
+struct Sweep {
+    const RefineInput& input;
+    const ModelParameters& model;
+    double prior;  // (σ / δ)²
+    double maxPull;
+    double edgeDistance;
+    const std::vector<std::uint8_t>& inside;
+    const std::vector<MeasurementClasses>& classes;
+    std::vector<Vec3>& rho;  // unclamped working albedo
+    Vec3* normal;
+};
+
+// Adds measurement l with weight w and channel sum J to the normal equations a b = r.
+inline void AddMeasurement(const Vec3& l, double w, double sum, double a[6], double r[3]) {
+    a[0] += w * l[0] * l[0];
+    a[1] += w * l[0] * l[1];
+    a[2] += w * l[0] * l[2];
+    a[3] += w * l[1] * l[1];
+    a[4] += w * l[1] * l[2];
+    a[5] += w * l[2] * l[2];
+    for (int k = 0; k < 3; ++k) r[k] += w * sum * l[k];
+}
+
+// Minimises pixel (x, y)'s part of the energy; returns the largest change of a normal component.
+// With damped set, a jump (components changing by more than kJump in all) goes half way, to the
+// mean direction of the old and the new normal: the biweights of a pixel whose measurements fit
+// no normal well can otherwise alternate between two answers for ever, while a pixel that
+// follows its neighbours moves in small steps and is never held back.
+double UpdatePixel(const Sweep& s, int x, int y, bool damped) {
+    const int width = s.input.width;
+    const int height = s.input.height;
+    const std::size_t at = static_cast<std::size_t>(x) * height + y;
+    const LightSet& set = s.input.lights;
+    PixelTriple samples[kMaxLights];
+    for (int i = 0; i < set.n; ++i) samples[i] = s.input.images[i][at];
+    const Vec3 n = s.normal[at];
+    const Vec3 rho = s.rho[at];
+    const double rhoSum = rho[0] + rho[1] + rho[2];
+    if (!(rhoSum > 0.0)) return 0.0;
+    const double rhoLength = std::sqrt(rho[0] * rho[0] + rho[1] * rho[1] + rho[2] * rho[2]);
+    const double scale = s.model.tukeyAbsolute + s.model.tukeyRelative * rhoLength * set.meanLength;
+
+    double a[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    double r[3] = {0.0, 0.0, 0.0};
+    double weights[kMaxLights] = {};
+    int kept = 0;
+    const MeasurementClasses& c = s.classes[at];
+    for (int i = 0; i < set.n; ++i) {
+        if (!(c.lit & (1u << i))) continue;
+        const Vec3& l = set.lights[i];
+        const double shading = l[0] * n[0] + l[1] * n[1] + l[2] * n[2];
+        const double lit = shading > 0.0 ? shading : 0.0;
+        double squared = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            const double e = samples[i][k] - rho[k] * lit;
+            squared += e * e;
+        }
+        weights[i] = TukeyWeight(std::sqrt(squared), scale);
+        if (!(weights[i] > 0.0)) continue;
+        ++kept;
+        AddMeasurement(l, weights[i],
+                       static_cast<double>(samples[i][0]) + samples[i][1] + samples[i][2], a, r);
+    }
+    // Where three or more lit measurements fix the normal, a dark one adds nothing safe (real
+    // surfaces darken faster than the model near grazing light). Elsewhere a shadowed
+    // measurement bounds the prediction from above: it does not tell l · n, only that it is
+    // small, so it counts only while the prediction is brighter than it.
+    if (kept < 3)
+        for (int i = 0; i < set.n; ++i) {
+            if (!(c.shadowed & (1u << i))) continue;
+            const Vec3& l = set.lights[i];
+            const double sum = static_cast<double>(samples[i][0]) + samples[i][1] + samples[i][2];
+            if (rhoSum * (l[0] * n[0] + l[1] * n[1] + l[2] * n[2]) > sum)
+                AddMeasurement(l, 1.0, sum, a, r);
+        }
+
+    double total = 0.0;
+    double mean[3] = {0.0, 0.0, 0.0};
+    const int nx[4] = {x - 1, x + 1, x, x};
+    const int ny[4] = {y, y, y - 1, y + 1};
+    for (int k = 0; k < 4; ++k) {
+        if (nx[k] < 0 || nx[k] >= width || ny[k] < 0 || ny[k] >= height) continue;
+        const std::size_t q = static_cast<std::size_t>(nx[k]) * height + ny[k];
+        if (!s.inside[q]) continue;
+        const Vec3& m = s.normal[q];
+        const double distance = 1.0 - (n[0] * m[0] + n[1] * m[1] + n[2] * m[2]);
+        const double omega = 1.0 / (1.0 + distance / s.edgeDistance);
+        if (!(omega > 0.0)) continue;
+        total += omega;
+        for (int j = 0; j < 3; ++j) mean[j] += omega * m[j];
+    }
+    // In the unknown b = ρ̄ n the neighbour term reads (σ / δ)² / ρ̄² · |b − ρ̄ n_q|².
+    // Limited to maxPull: on a dark background one neighbour should not outweigh the lights, or
+    // the sweeps would spread its noise across the whole frame without end.
+    const double lambda = std::fmin(s.prior / (rhoSum * rhoSum), s.maxPull);
+    a[0] += lambda * total;
+    a[3] += lambda * total;
+    a[5] += lambda * total;
+    for (int j = 0; j < 3; ++j) r[j] += lambda * rhoSum * mean[j];
+
+    double b[3];
+    if (!SolveSymmetric3(a, r, b)) return 0.0;
+    const double length = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+    if (!(length > 0.0) || !std::isfinite(length)) return 0.0;
+    Vec3 next{{b[0] / length, b[1] / length, b[2] / length}};
+    if (damped &&
+        std::fabs(next[0] - n[0]) + std::fabs(next[1] - n[1]) + std::fabs(next[2] - n[2]) > kJump) {
+        const Vec3 half{{next[0] + n[0], next[1] + n[1], next[2] + n[2]}};
+        const double h = std::sqrt(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]);
+        if (h > 1e-3) next = Vec3{{half[0] / h, half[1] / h, half[2] / h}};
+    }
+    const Vec3 fitted = FitAlbedo(samples, set, c.lit, weights, next);
+    if (fitted[0] + fitted[1] + fitted[2] > 0.0) s.rho[at] = fitted;
+    s.normal[at] = next;
+    double change = 0.0;
+    for (int j = 0; j < 3; ++j) {
+        const double e = std::fabs(next[j] - n[j]);
+        if (e > change) change = e;
+    }
+    return change;
+}
+
+}  // namespace
+
+int RefineRobust(const RefineInput& input, const ModelParameters& model,
+                 const RefineParameters& parameters, int threads, Vec3* normal, Vec3* albedo) {
+    const int width = input.width;
+    const int height = input.height;
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<std::uint8_t> inside(count, 0);
+    std::vector<MeasurementClasses> classes(count);
+    std::vector<Vec3> rho(albedo, albedo + count);
+    ParallelFor(0, width, threads, [&](int x) {
+        PixelTriple samples[kMaxLights];
+        for (int y = 0; y < height; ++y) {
+            const std::size_t at = static_cast<std::size_t>(x) * height + y;
+            for (int i = 0; i < input.lights.n; ++i) samples[i] = input.images[i][at];
+            classes[at] = ClassifyMeasurements(samples, input.lights, model);
+            // A pixel with no lit measurement, or none well above the noise floor, is
+            // background: it has no evidence to give, and its noise would keep the sweeps busy.
+            double brightest = 0.0;
+            for (int i = 0; i < input.lights.n; ++i)
+                if (classes[at].lit & (1u << i))
+                    brightest = std::fmax(brightest, static_cast<double>(samples[i][0]) +
+                                                         samples[i][1] + samples[i][2]);
+            inside[at] = (albedo[at][0] > 0.0 || albedo[at][1] > 0.0 || albedo[at][2] > 0.0) &&
+                         brightest >= parameters.minBrightness;
+        }
+    });
+
+    const double ratio = parameters.noise / parameters.priorAngle;
+    const Sweep sweep{input,
+                      model,
+                      ratio * ratio,
+                      parameters.maxPull * input.lights.meanLength * input.lights.meanLength,
+                      parameters.edgeDistance,
+                      inside,
+                      classes,
+                      rho,
+                      normal};
+    // A pixel is solved again only while it or a neighbour still moves: most of the picture
+    // settles in a few sweeps, and only shadows and the like need the rest. The flags of one
+    // colour are read only while the other colour is solved, so this too is thread-invariant.
+    std::vector<std::uint8_t> moving(inside);
+    std::vector<std::uint8_t> updates(count, 0);  // solves of each pixel so far, up to 255
+    std::vector<double> columnChange(static_cast<std::size_t>(width), 0.0);
+    std::vector<std::int64_t> columnMoving(static_cast<std::size_t>(width), 0);
+    const auto neighbourMoving = [&](int x, int y) {
+        const std::size_t at = static_cast<std::size_t>(x) * height + y;
+        return (x > 0 && moving[at - height]) || (x + 1 < width && moving[at + height]) ||
+               (y > 0 && moving[at - 1]) || (y + 1 < height && moving[at + 1]);
+    };
+    std::int64_t stillMoving = static_cast<std::int64_t>(count);
+    int done = 0;
+    while (done < parameters.sweeps) {
+        double change = 0.0;
+        // Late sweeps touch few pixels: a thread per few thousand of them is enough, and far
+        // fewer waits for threads that a busy machine holds back. The maps do not depend on it.
+        const int active =
+            static_cast<int>(std::min<std::int64_t>(threads, 1 + stillMoving / kPixelsPerThread));
+        stillMoving = 0;
+        for (int colour = 0; colour < 2; ++colour) {
+            ParallelFor(0, width, active, [&](int x) {
+                double largest = 0.0;
+                std::int64_t movers = 0;
+                for (int y = (x + colour) & 1; y < height; y += 2) {
+                    const std::size_t at = static_cast<std::size_t>(x) * height + y;
+                    if (!inside[at] || (!moving[at] && !neighbourMoving(x, y))) continue;
+                    const double d = UpdatePixel(sweep, x, y, updates[at] >= kDampAfter);
+                    if (updates[at] < 255) ++updates[at];
+                    // A dark surface's normal is uncertain to match: it settles sooner.
+                    const double rhoSum = rho[at][0] + rho[at][1] + rho[at][2];
+                    const double dim = rhoSum < kBrightAlbedo ? kBrightAlbedo / rhoSum : 1.0;
+                    moving[at] = d > parameters.tolerance * dim * dim;
+                    movers += moving[at];
+                    if (d > largest) largest = d;
+                }
+                columnChange[static_cast<std::size_t>(x)] = largest;
+                columnMoving[static_cast<std::size_t>(x)] = movers;
+            });
+            for (const double d : columnChange)
+                if (d > change) change = d;
+            for (const std::int64_t m : columnMoving) stillMoving += m;
+        }
+        ++done;
+        if (!(change > parameters.tolerance)) break;
+    }
+    for (std::size_t at = 0; at < count; ++at)
+        if (inside[at])
+            for (int c = 0; c < 3; ++c) albedo[at][c] = StoredAlbedo(rho[at][c]);
+    return done;
+}
+
+}  // namespace tevra::robust

@@ -1,0 +1,61 @@
+// The refinement of the robust estimate: the same data term, now with the neighbours as evidence.
+//
+// Energy, over the object's pixels p (those whose estimate has some non-zero albedo and whose
+// brightest lit measurement has a channel sum of at least minBrightness):
+//     E = Σ_p [ Σ_i w_pi (J_pi − l_i · b_p)² + s_p (shadow terms)
+//               + min((σ / δ)², maxPull L² ρ̄_p²) Σ_q ω_pq |n_p − n_q|² ],   b_p = ρ̄_p n_p,
+// with J the channel sum of a measurement, ρ̄ the sum of the pixel's three albedos, q the four
+// neighbours inside the object, σ the noise of J in grey levels and δ the angle (radians) by which
+// neighbours may differ without evidence (so the neighbours weigh most where the pixel is dark
+// and its measurements say least, but never more than maxPull unit lights of mean length L), and
+//  - w_pi Tukey's biweight of the lit measurement's colour residual at the current n_p, ρ_p
+//    (robust_model.h): a highlight that the neighbours contradict loses its say;
+//  - where fewer than three lit measurements keep a weight, the shadow terms
+//    max(0, l_i · b_p − J_pi)² of the shadowed measurements: a dark measurement does not tell
+//    l_i · n, only that it is small;
+//  - ω_pq = 1 / (1 + (1 − n_p · n_q) / edgeDistance), a Cauchy weight of the angle between
+//    neighbours, so that creases and object edges are not smoothed away.
+// With three lights and one in shadow the data fix b only on a line; the neighbour term picks
+// the point on it (the two-light solution constrained by the neighbours).
+//
+// Solution: red-black Gauss–Seidel sweeps. Each pixel in turn minimises its part of E for b_p
+// with the others held (one symmetric 3 × 3 solve), n_p = b_p / |b_p|, then its albedo is
+// fitted to the new normal (robust_model.h). Pixels of one colour read only the other colour,
+// so each half sweep runs on any number of threads with the same result. A pixel is solved again
+// only while it or a neighbour moved by more than `tolerance` (largest normal component change)
+// in its last solve (times (100 / ρ̄)² where the albedo sum ρ̄ is below 100: a dark surface's
+// normal is uncertain to match); after 20 solves a pixel's jumps (of about 30° or more) go half
+// way, so that biweights that alternate between two answers settle. The sweeps stop when nothing
+// moves, or after `sweeps`.
+#pragma once
+
+#include "robust/robust_model.h"
+
+namespace tevra::robust {
+
+struct RefineParameters {
+    double noise = 3.0;       // σ: grey levels of a channel sum (quantisation, sensor noise)
+    double priorAngle = 0.1;  // δ: radians (about 6°) between neighbours on a smooth surface
+    double maxPull = 0.5;     // most weight of one neighbour, in squared mean light lengths
+    // 1 − cos of the angle (about 20°) at which a neighbour counts half.
+    double edgeDistance = 0.06;
+    double minBrightness = 7.0;  // ten times the noise floor of the shadow threshold
+    int sweeps = 150;
+    double tolerance = 1e-4;
+};
+
+// The picture the refinement works on; every map is width × height, column by column
+// (element x · height + y), like the workspace's maps.
+struct RefineInput {
+    int width = 0;
+    int height = 0;
+    const PixelTriple* images[kMaxLights] = {};  // images[i]: measurement i of every pixel
+    LightSet lights;
+};
+
+// Refines normal and albedo in place, from the estimate they hold, on `threads` threads.
+// Returns the sweeps done. Pixels outside the object keep their values.
+int RefineRobust(const RefineInput& input, const ModelParameters& model,
+                 const RefineParameters& parameters, int threads, Vec3* normal, Vec3* albedo);
+
+}  // namespace tevra::robust

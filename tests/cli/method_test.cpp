@@ -1,0 +1,146 @@
+// tevra-batch --method: the robust estimator beside the default, run as a child process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "run_process.h"
+#include "scene/scene_generator.h"
+#include "support/temp_dir.h"
+
+namespace tevra {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProcessResult;
+using testing::RunProcess;
+using testing::TempDir;
+
+class BatchMethodTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        s_input = new TempDir;
+        scene::SceneOptions options;
+        options.lightCount = 4;
+        options.noiseSigma = 1.0;
+        options.highlights = true;
+        s_files = new scene::SceneFiles(
+            scene::WriteScene(scene::GenerateScene(options), s_input->Path(), "scene"));
+    }
+    static void TearDownTestSuite() {
+        delete s_files;
+        delete s_input;
+    }
+
+    // Runs the tool on the first `pairs` images and lights of the scene.
+    ProcessResult Run(std::vector<std::string> arguments, int pairs = 4) {
+        for (int i = 0; i < pairs; ++i) {
+            arguments.push_back(s_files->images[static_cast<std::size_t>(i)]);
+            arguments.push_back(s_files->lights[static_cast<std::size_t>(i)]);
+        }
+        return RunProcess(TEVRA_BATCH_PATH, arguments, m_scratch.Path().string());
+    }
+
+    static TempDir* s_input;
+    static scene::SceneFiles* s_files;
+    TempDir m_scratch;
+};
+
+TempDir* BatchMethodTest::s_input = nullptr;
+scene::SceneFiles* BatchMethodTest::s_files = nullptr;
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The mean the accuracy report printed on the line that starts with label.
+double ReportedMean(const std::string& out, const std::string& label) {
+    const std::size_t at = out.find(label + ": 平均 ");
+    if (at == std::string::npos) return -1.0;
+    return std::stod(out.substr(at + label.size() + std::string(": 平均 ").size()));
+}
+
+TEST_F(BatchMethodTest, RobustRunWritesTheSameResultsAndNamesItsMethod) {
+    TempDir robust, standard;
+    const ProcessResult run = Run({"--method", "robust", "--out", robust.Path().string(),
+                                   "--ground-truth", s_files->normals, "--mask", s_files->mask});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("方法: ロバスト推定"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("仕上げ: ロバスト推定の近傍による仕上げ"), std::string::npos);
+
+    const ProcessResult other = Run({"--iterations", "2", "--out", standard.Path().string(),
+                                     "--ground-truth", s_files->normals, "--mask", s_files->mask});
+    ASSERT_EQ(other.status, 0) << other.err;
+    // Highlights among four lights: the median triple takes the three darkest, the robust
+    // estimate rejects the highlight, and its refinement keeps what the estimate gained.
+    const double robustEstimate = ReportedMean(run.out, "推定された法線");
+    const double robustRefined = ReportedMean(run.out, "更新された法線");
+    const double compute = ReportedMean(other.out, "推定された法線");
+    ASSERT_GE(robustEstimate, 0.0) << run.out;
+    ASSERT_GE(compute, 0.0) << other.out;
+    EXPECT_LT(robustEstimate, compute);
+    EXPECT_LE(robustRefined, robustEstimate);
+    EXPECT_EQ(Names(robust.Path()), Names(standard.Path()));
+}
+
+TEST_F(BatchMethodTest, TheDefaultIsTheMedianTripleBitForBit) {
+    TempDir implicit, named;
+    ASSERT_EQ(Run({"--iterations", "3", "-q", "--out", implicit.Path().string()}).status, 0);
+    ASSERT_EQ(Run({"--iterations", "3", "-q", "--method", "median-triple", "--out",
+                   named.Path().string()})
+                  .status,
+              0);
+    const std::vector<std::string> names = Names(implicit.Path());
+    ASSERT_EQ(names, Names(named.Path()));
+    for (const std::string& name : names)
+        EXPECT_TRUE(Contents(implicit.Path() / name) == Contents(named.Path() / name)) << name;
+}
+
+TEST_F(BatchMethodTest, ThreePairsWarnBeforeIterateOnly) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        int pairs;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"median triple, three pairs", {"--iterations", "1"}, 3, true},
+        {"quiet: warnings still show", {"--iterations", "1", "-q"}, 3, true},
+        {"no refinement", {"--no-iterate"}, 3, false},
+        {"four pairs", {"--iterations", "1"}, 4, false},
+        {"robust", {"--method", "robust"}, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir out;
+        std::vector<std::string> options = c.options;
+        options.push_back("--out");
+        options.push_back(out.Path().string());
+        const ProcessResult run = Run(options, c.pairs);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.find("--method robust") != std::string::npos, c.warns) << run.err;
+    }
+}
+
+TEST_F(BatchMethodTest, UnknownMethodIsAUsageError) {
+    TempDir out;
+    const ProcessResult run = Run({"--method", "median", "--out", out.Path().string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(fs::is_empty(out.Path()));
+}
+
+}  // namespace
+}  // namespace tevra

@@ -1,0 +1,210 @@
+// The robust method's commands on the workspace, through the recording window.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+
+#include "evaluation/angular_error.h"
+#include "robust/robust_commands.h"
+#include "scene/scene_generator.h"
+#include "support/recording_window.h"
+
+namespace tevra::robust {
+namespace {
+
+using tevra::testing::RecordingWindow;
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+
+scene::Scene MakeScene(int lights, std::uint64_t seed = 3) {
+    scene::SceneOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.lightCount = lights;
+    options.seed = seed;
+    options.noiseSigma = 2.0;
+    options.highlights = true;
+    options.lightSpreadDegrees = 60.0;
+    return scene::GenerateScene(options);
+}
+
+void Load(CTevraView& view, const scene::Scene& s) {
+    const int n = static_cast<int>(s.images.size());
+    for (int i = 0; i < n; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    view.m_images[slot][x][y][c] =
+                        s.images[slot][(static_cast<std::size_t>(y) * s.width + x) * 3 + c];
+        view.m_lights[slot] = s.lights[slot];
+    }
+    view.m_pairCount = n;
+    view.m_modeReady[static_cast<std::size_t>(view.MODE_SHADING)] = 1;
+}
+
+Vec3Map Truth(const scene::Scene& s) {
+    Vec3Map map;
+    map.Allocate(s.width, s.height);
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            map[x][y] = s.normals[static_cast<std::size_t>(y) * s.width + x];
+    return map;
+}
+
+bool SameBits(const Vec3Map& a, const Vec3Map& b) {
+    return a.Size() == b.Size() && std::memcmp(a.Data(), b.Data(), a.Size() * sizeof(Vec3)) == 0;
+}
+
+bool Ready(const CTevraView& view, int id) {
+    return view.m_modeReady[static_cast<std::size_t>(id)];
+}
+
+class RobustCommandTest : public ::testing::Test {
+  protected:
+    RecordingWindow m_window;
+    CTevraView m_view{m_window, kWidth, kHeight};
+};
+
+// The window's command: both steps, one report naming the method, the updated albedo shown.
+TEST_F(RobustCommandTest, WindowCommandEstimatesRefinesAndReportsTheMethod) {
+    Load(m_view, MakeScene(4));
+    ComputeRobust(m_view);
+    ASSERT_EQ(m_window.messages.size(), 1u);
+    const RecordingWindow::Message& report = m_window.messages[0];
+    EXPECT_EQ(report.kind, MessageKind::Report);
+    EXPECT_EQ(report.text.rfind("計算が終了しました\n\n開始時刻: ", 0), 0u);
+    EXPECT_NE(report.text.find(kEstimateMethodLine), std::string::npos);
+    EXPECT_NE(report.text.find(kRefineMethodLine), std::string::npos);
+    EXPECT_NE(report.text.find("反復回数: "), std::string::npos);
+    for (const int id : {m_view.MODE_ALBEDO, m_view.MODE_ZENITH, m_view.MODE_AZIMUTH,
+                         m_view.MODE_NEEDLE, m_view.MODE_NORMAL, m_view.MODE_ALBEDO_NEW,
+                         m_view.MODE_ZENITH_NEW, m_view.MODE_AZIMUTH_NEW, m_view.MODE_NEEDLE_NEW,
+                         m_view.MODE_NORMAL_NEW, m_view.MODE_RENDER})
+        EXPECT_TRUE(Ready(m_view, id)) << id;
+    EXPECT_EQ(m_view.m_displayMode, m_view.MODE_ALBEDO_NEW);
+    ASSERT_FALSE(m_window.radioPositions.empty());
+    EXPECT_EQ(m_window.radioPositions.back(), m_view.MODE_ALBEDO_NEW);
+    EXPECT_EQ(m_window.invalidations, std::vector<bool>{true});
+    EXPECT_EQ(m_window.waitDepth, 0);
+    EXPECT_GE(m_window.maxWaitDepth, 1);
+}
+
+TEST_F(RobustCommandTest, CommandsBeforeTheirInputsDoNothing) {
+    ComputeRobust(m_view);
+    EXPECT_FALSE(RobustEstimate(m_view, true));
+    EXPECT_TRUE(m_window.messages.empty());
+    Load(m_view, MakeScene(4));
+    // Refinement needs an estimate first.
+    EXPECT_FALSE(RobustRefine(m_view, true));
+    EXPECT_TRUE(m_window.messages.empty());
+    EXPECT_FALSE(Ready(m_view, m_view.MODE_NORMAL_NEW));
+    EXPECT_EQ(m_window.waitDepth, 0);
+}
+
+// The failures of Compute, with its texts; nothing of the workspace changes.
+TEST_F(RobustCommandTest, BadLightSetsGiveTheUsualMessages) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        int pairs;
+        std::vector<Vec3> lights;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"identical lights",
+         3,
+         {Vec3{{0, 0, 1}}, Vec3{{0, 0, 1}}, Vec3{{0, 0, 1}}},
+         kMessageBadLights},
+        {"coplanar lights",
+         4,
+         {Vec3{{1, 0, 0}}, Vec3{{0, 1, 0}}, Vec3{{1, 1, 0}}, Vec3{{-1, 2, 0}}},
+         kMessageBadLights},
+        {"lights not a number",
+         3,
+         {Vec3{{nan, 0, 1}}, Vec3{{0, nan, 1}}, Vec3{{0, 0, nan}}},
+         kMessageBadLights},
+        {"two pairs", 2, {Vec3{{0, 0, 1}}, Vec3{{1, 0, 1}}}, kMessageBug},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingWindow window;
+        CTevraView view(window, 8, 8);
+        for (int i = 0; i < c.pairs; ++i) view.m_lights[static_cast<std::size_t>(i)] = c.lights[i];
+        view.m_pairCount = c.pairs;
+        view.m_modeReady[static_cast<std::size_t>(view.MODE_SHADING)] = 1;
+        const Vec3Map before = view.m_normal;
+        ComputeRobust(view);
+        EXPECT_EQ(window.MessageTexts(), std::vector<std::string>{c.message});
+        EXPECT_FALSE(Ready(view, view.MODE_NORMAL));
+        EXPECT_TRUE(SameBits(view.m_normal, before));
+        EXPECT_TRUE(window.invalidations.empty());
+    }
+}
+
+// With three lights only the neighbours add evidence; the refinement must use it well.
+TEST_F(RobustCommandTest, RefinementIsNeverWorseThanItsEstimateWithThreeLights) {
+    for (const std::uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        const scene::Scene s = MakeScene(3, seed);
+        RecordingWindow window;
+        CTevraView view(window, kWidth, kHeight);
+        Load(view, s);
+        ASSERT_TRUE(RobustEstimate(view, true));
+        ASSERT_TRUE(RobustRefine(view, true));
+        const Vec3Map truth = Truth(s);
+        const double estimate = SummariseErrors(AngularErrors(view.m_normal, truth, s.mask)).mean;
+        const double refined = SummariseErrors(AngularErrors(view.m_normalNew, truth, s.mask)).mean;
+        EXPECT_LT(refined, estimate);
+        ASSERT_EQ(window.messages.size(), 2u);
+        EXPECT_NE(window.messages[0].text.find(kEstimateMethodLine), std::string::npos);
+        EXPECT_NE(window.messages[1].text.find(kRefineMethodLine), std::string::npos);
+    }
+}
+
+TEST_F(RobustCommandTest, MapsAreTheSameForEveryThreadCount) {
+    for (const int lights : {3, 6}) {
+        SCOPED_TRACE(lights);
+        const scene::Scene s = MakeScene(lights);
+        Vec3Map normal, albedo, normalNew, albedoNew;
+        for (const int threads : {1, 3, 0}) {
+            RecordingWindow window;
+            CTevraView view(window, kWidth, kHeight);
+            view.m_threadCount = threads;
+            Load(view, s);
+            ComputeRobust(view);
+            if (threads == 1) {
+                normal = view.m_normal;
+                albedo = view.m_albedo;
+                normalNew = view.m_normalNew;
+                albedoNew = view.m_albedoNew;
+                continue;
+            }
+            EXPECT_TRUE(SameBits(view.m_normal, normal)) << threads;
+            EXPECT_TRUE(SameBits(view.m_albedo, albedo)) << threads;
+            EXPECT_TRUE(SameBits(view.m_normalNew, normalNew)) << threads;
+            EXPECT_TRUE(SameBits(view.m_albedoNew, albedoNew)) << threads;
+        }
+    }
+}
+
+// The maps keep Compute's ranges: unit normals or (0, 0, 1), albedo in [1, 255] or 0.
+TEST_F(RobustCommandTest, MapsKeepTheRangesOfCompute) {
+    Load(m_view, MakeScene(6));
+    ComputeRobust(m_view);
+    for (const Vec3Map* map : {&m_view.m_albedo, &m_view.m_albedoNew})
+        for (std::size_t i = 0; i < map->Size(); ++i)
+            for (int c = 0; c < 3; ++c) {
+                const double a = map->Data()[i][c];
+                ASSERT_TRUE(a == 0.0 || (a >= 1.0 && a <= 255.0)) << a;
+            }
+    for (const Vec3Map* map : {&m_view.m_normal, &m_view.m_normalNew})
+        for (std::size_t i = 0; i < map->Size(); ++i) {
+            const Vec3& n = map->Data()[i];
+            ASSERT_NEAR(n[0] * n[0] + n[1] * n[1] + n[2] * n[2], 1.0, 1e-12);
+        }
+}
+
+}  // namespace
+}  // namespace tevra::robust
