@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "estimation/triple_solve.h"
+#include "workspace/simd_level.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {
@@ -67,7 +68,7 @@ class RefinementRun {
     std::int64_t ChunkStride() const;
     void SolveCandidateTable();
     void RefineColumn(int x, Chunk& chunk);
-    void ComputeCandidates(int x, int y, double* out[3], int count[3]) const;
+    void ComputeCandidates(int x, int y, double* out[3], int stride, int count[3]) const;
 
     CTevraView& m_view;
     Status m_status = Status::NoMemory;
@@ -80,7 +81,11 @@ class RefinementRun {
     static constexpr int kMaxLights = 16;
     Vec3 m_lights[kMaxLights];
     const PixelTriple* m_images[kMaxLights] = {};
-    std::unique_ptr<double[]> m_table;     // [x][y][component][triple]
+    // [x][group of m_lanes rows][component][valid candidate][lane], and the counts
+    // [x][y][component]
+    std::unique_ptr<double[]> m_table;
+    std::unique_ptr<std::uint16_t[]> m_tableCounts;
+    int m_groupsPerColumn = 0;
     std::unique_ptr<Vec3[]> m_albedoWork;  // [x][y]
     std::unique_ptr<Vec3[]> m_normalWork;  // [x][y]
     std::unique_ptr<double[]> m_terms;     // [x][y][4]: three albedo terms, the normal term
@@ -90,6 +95,8 @@ class RefinementRun {
     std::int64_t m_normalSampleLength = 0;
     std::uint64_t m_scratchBytes = 0;
     bool m_lonePixel = false;
+    SimdLevel m_simd = SimdLevel::Scalar;
+    int m_lanes = 1;  // pixels whose medians are estimated together
 };
 
 // The stop test after an iteration: the albedo change, or the one before it, below epsilon, or
