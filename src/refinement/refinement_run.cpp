@@ -7,7 +7,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <utility>
 
 #include "refinement/estimate_median.h"
 #include "refinement/median_lanes.h"
@@ -106,8 +108,11 @@ RefinementRun::RefinementRun(CTevraView& view, CandidateStore store, int threads
                 m_table.reset();
             }
         }
-        m_albedoWork = Obtain<Vec3>(pixels, m_scratchBytes);
-        m_normalWork = Obtain<Vec3>(pixels, m_scratchBytes);
+        m_albedoWork.Allocate(m_width, m_height);
+        m_normalWork.Allocate(m_width, m_height);
+        m_scratchBytes += 2 * static_cast<std::uint64_t>(pixels) * sizeof(Vec3);
+        m_columnDone = std::make_unique<std::atomic<unsigned char>[]>(
+            static_cast<std::size_t>(m_width > 0 ? m_width : 0));
         m_terms = Obtain<double>(SizeProduct(pixels, 4), m_scratchBytes);
         m_samples = Obtain<double>(SizeProduct(ChunkStride(), m_threads), m_scratchBytes);
         // Obtained once, so that no iteration allocates.
@@ -375,8 +380,8 @@ void RefinementRun::RefineColumn(int x, Chunk& chunk) {
                 blend[q] =
                     BlendNormalComponent(medians[q][l], means[q][l], normalMeanWeight, meanIsZero);
             const Vec3 normalOut = FinishNormal(blend, current, epsilon);
-            m_albedoWork[pixel] = albedoOut[l];
-            m_normalWork[pixel] = normalOut;
+            m_albedoWork.Data()[pixel] = albedoOut[l];
+            m_normalWork.Data()[pixel] = normalOut;
 
             // The change terms of this pixel, before anything is committed.
             double* terms = m_terms.get() + pixel * 4;
@@ -388,7 +393,36 @@ void RefinementRun::RefineColumn(int x, Chunk& chunk) {
     }
 }
 
+// The changes are summed in the one serial order, columns ascending and rows ascending, while
+// the columns are still being refined: whichever thread finds the summing free adds every
+// finished column that is next in order. `last` sums the rest once every column is done.
+void RefinementRun::SumFinishedColumns(bool last) {
+    std::unique_lock<std::mutex> lock(m_sumLock, std::defer_lock);
+    if (last)
+        lock.lock();
+    else if (!lock.try_lock())
+        return;
+    const std::size_t height = static_cast<std::size_t>(m_height);
+    while (
+        m_summedColumns < m_width &&
+        m_columnDone[static_cast<std::size_t>(m_summedColumns)].load(std::memory_order_acquire)) {
+        const double* terms =
+            m_terms.get() + static_cast<std::size_t>(m_summedColumns) * height * 4;
+        for (std::size_t y = 0; y < height; ++y, terms += 4) {
+            m_changes.albedo += terms[0];
+            m_changes.albedo += terms[1];
+            m_changes.albedo += terms[2];
+            m_changes.normal += terms[3];
+        }
+        ++m_summedColumns;
+    }
+}
+
 IterationChanges RefinementRun::Step() {
+    m_changes = IterationChanges{};
+    m_summedColumns = 0;
+    for (int x = 0; x < m_width; ++x)
+        m_columnDone[static_cast<std::size_t>(x)].store(0, std::memory_order_relaxed);
     const int chunks = m_threads;
     std::vector<Chunk>& chunk = m_chunks;
     for (Chunk& c : chunk) c.lonePixel = false;
@@ -398,34 +432,20 @@ IterationChanges RefinementRun::Step() {
     std::atomic<int> nextColumn{0};
     ParallelFor(0, chunks, chunks, [&](int i) {
         for (int x = nextColumn.fetch_add(1, std::memory_order_relaxed); x < m_width;
-             x = nextColumn.fetch_add(1, std::memory_order_relaxed))
+             x = nextColumn.fetch_add(1, std::memory_order_relaxed)) {
             RefineColumn(x, chunk[i]);
+            m_columnDone[static_cast<std::size_t>(x)].store(1, std::memory_order_release);
+            SumFinishedColumns(false);
+        }
     });
     for (const Chunk& c : chunk) m_lonePixel = m_lonePixel || c.lonePixel;
+    SumFinishedColumns(true);
 
-    // One thread forms the sums in the one serial order, whatever the number of threads, while
-    // the others commit the work maps (the terms were taken before anything was committed).
-    IterationChanges changes;
-    const std::size_t pixels = static_cast<std::size_t>(m_width) * m_height;
-    const int copiers = chunks > 1 ? chunks - 1 : 1;
-    ParallelFor(0, chunks > 1 ? chunks : 2, chunks, [&](int i) {
-        if (i == 0) {
-            const double* terms = m_terms.get();
-            for (std::size_t p = 0; p < pixels; ++p, terms += 4) {
-                changes.albedo += terms[0];
-                changes.albedo += terms[1];
-                changes.albedo += terms[2];
-                changes.normal += terms[3];
-            }
-            return;
-        }
-        const std::size_t first = pixels * (i - 1) / copiers;
-        const std::size_t last = pixels * i / copiers;
-        std::memcpy(m_view.m_albedoNew.Data() + first, m_albedoWork.get() + first,
-                    sizeof(Vec3) * (last - first));
-        std::memcpy(m_view.m_normalNew.Data() + first, m_normalWork.get() + first,
-                    sizeof(Vec3) * (last - first));
-    });
+    // The commit: the work maps become the updated maps, and the old updated maps the work maps
+    // of the next iteration (every pixel of them is written before it is read).
+    std::swap(m_view.m_albedoNew, m_albedoWork);
+    std::swap(m_view.m_normalNew, m_normalWork);
+    const IterationChanges changes = m_changes;
     return changes;
 }
 

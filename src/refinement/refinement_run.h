@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -56,8 +58,8 @@ class RefinementRun {
     std::uint64_t ScratchBytes() const { return m_scratchBytes; }
 
     // One iteration: every pixel's albedo and normal from the current m_albedoNew and
-    // m_normalNew into the work maps, the changes, then the commit into the updated maps.
-    // Needs Status Ready.
+    // m_normalNew into the work maps, the changes (summed while the columns are refined), then
+    // the commit, which swaps the work maps with the updated maps. Needs Status Ready.
     IterationChanges Step();
 
     // True when some pixel had no neighbour inside the picture (a 1 × 1 workspace).
@@ -68,6 +70,7 @@ class RefinementRun {
     std::int64_t ChunkStride() const;
     void SolveCandidateTable();
     void RefineColumn(int x, Chunk& chunk);
+    void SumFinishedColumns(bool last);
     void ComputeCandidates(int x, int y, double* out[3], int stride, int count[3]) const;
 
     CTevraView& m_view;
@@ -86,11 +89,15 @@ class RefinementRun {
     std::unique_ptr<double[]> m_table;
     std::unique_ptr<std::uint16_t[]> m_tableCounts;
     int m_groupsPerColumn = 0;
-    std::unique_ptr<Vec3[]> m_albedoWork;  // [x][y]
-    std::unique_ptr<Vec3[]> m_normalWork;  // [x][y]
-    std::unique_ptr<double[]> m_terms;     // [x][y][4]: three albedo terms, the normal term
-    std::unique_ptr<double[]> m_samples;   // per chunk: albedo sample, three normal samples
-    std::vector<Chunk> m_chunks;           // each thread's views into m_samples
+    Vec3Map m_albedoWork;  // swapped with the updated maps at every commit
+    Vec3Map m_normalWork;
+    std::unique_ptr<std::atomic<unsigned char>[]> m_columnDone;  // refined in this iteration
+    std::mutex m_sumLock;
+    int m_summedColumns = 0;  // columns whose terms are in m_changes
+    IterationChanges m_changes;
+    std::unique_ptr<double[]> m_terms;    // [x][y][4]: three albedo terms, the normal term
+    std::unique_ptr<double[]> m_samples;  // per chunk: albedo sample, three normal samples
+    std::vector<Chunk> m_chunks;          // each thread's views into m_samples
     std::int64_t m_albedoSampleLength = 0;
     std::int64_t m_normalSampleLength = 0;
     std::uint64_t m_scratchBytes = 0;
