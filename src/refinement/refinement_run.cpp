@@ -11,6 +11,7 @@
 #include <new>
 #include <utility>
 
+#include "refinement/candidate_lanes.h"
 #include "refinement/estimate_median.h"
 #include "refinement/median_lanes.h"
 #include "refinement/normal_rule.h"
@@ -176,38 +177,45 @@ void RefinementRun::ComputeCandidates(int x, int y, double* out[3], int stride,
 // samples are (value i of lane l at i · m_lanes + l), and their counts: an iteration then copies
 // a group's candidates into its samples as one block.
 void RefinementRun::SolveCandidateTable() {
+    static_assert(kCandidateLanes == kMedianLanes, "a group of the table is one set of lanes");
     const std::size_t t = m_triples.size();
     const double epsilon = m_view.m_epsilon;
     const int G = m_lanes;
     ParallelFor(0, m_width, m_threads, [&](int x) {
-        for (int y = 0; y < m_height; ++y) {
-            const std::size_t pixel = static_cast<std::size_t>(x) * m_height + y;
-            const std::size_t group = static_cast<std::size_t>(x) * m_groupsPerColumn + y / G;
-            double* entry = m_table.get() + group * 3 * t * G + y % G;
-            std::uint16_t* count = m_tableCounts.get() + pixel * 3;
-            int length[3] = {0, 0, 0};
+        for (int group = 0; group < m_groupsPerColumn; ++group) {
+            const int y0 = group * G;
+            const int used = std::min(G, m_height - y0);
+            double* block = m_table.get() +
+                            (static_cast<std::size_t>(x) * m_groupsPerColumn + group) * 3 * t * G;
+            const std::size_t first = static_cast<std::size_t>(x) * m_height + y0;
+            int length[kMedianLanes][3] = {};
             for (std::size_t k = 0; k < t; ++k) {
-                double intensity[3][3];
+                // The triple's intensities at the group's pixels; lanes past the column's end
+                // are black, form no candidate and are not stored.
+                double intensity[3][3][kCandidateLanes] = {};
                 for (int j = 0; j < 3; ++j) {
-                    const PixelTriple& p = m_images[m_triples[k][j]][pixel];
-                    for (int c = 0; c < 3; ++c) intensity[c][j] = p[c];
+                    const PixelTriple* image = m_images[m_triples[k][j]] + first;
+                    for (int l = 0; l < used; ++l)
+                        for (int c = 0; c < 3; ++c) intensity[c][j][l] = image[l][c];
                 }
-                Vec3 normal{{kNoValue, kNoValue, kNoValue}};
-                VoteNormal(m_inverses[k], intensity, epsilon, normal);
-                for (int q = 0; q < 3; ++q)
-                    if (normal[q] < kValidLimit) entry[(q * t + length[q]++) * G] = normal[q];
+                double normal[3][kCandidateLanes];
+                VoteNormalsAcross(m_inverses[k], intensity, used, epsilon, kNoValue,
+                                  G == kCandidateLanes ? m_simd : SimdLevel::Sse2, normal);
+                for (int l = 0; l < used; ++l)
+                    for (int q = 0; q < 3; ++q)
+                        if (normal[q][l] < kValidLimit)
+                            block[(q * t + length[l][q]++) * G + l] = normal[q][l];
             }
-            for (int q = 0; q < 3; ++q) {
+            for (int l = 0; l < G; ++l) {
                 // The unused places are written too, so that a block copy reads no fresh memory.
-                for (std::size_t k = length[q]; k < t; ++k) entry[(q * t + k) * G] = 0.0;
-                count[q] = static_cast<std::uint16_t>(length[q]);
+                for (int q = 0; q < 3; ++q) {
+                    const std::size_t stored =
+                        l < used ? static_cast<std::size_t>(length[l][q]) : 0;
+                    for (std::size_t k = stored; k < t; ++k) block[(q * t + k) * G + l] = 0.0;
+                    if (l < used)
+                        m_tableCounts[(first + l) * 3 + q] = static_cast<std::uint16_t>(stored);
+                }
             }
-        }
-        // The lanes past the column's end.
-        for (int y = m_height; y < m_groupsPerColumn * G; ++y) {
-            const std::size_t group = static_cast<std::size_t>(x) * m_groupsPerColumn + y / G;
-            double* entry = m_table.get() + group * 3 * t * G + y % G;
-            for (std::size_t k = 0; k < 3 * t; ++k) entry[k * G] = 0.0;
         }
     });
 }
