@@ -153,22 +153,28 @@ std::int64_t RefinementRun::ChunkStride() const {
     return (used + kLine - 1) / kLine * kLine + kLine;
 }
 
-// The candidate normals of pixel (x, y) in triple order, component by component: the q
-// components below the validity limit go to out[q], count[q] of them, `stride` doubles apart.
-void RefinementRun::ComputeCandidates(int x, int y, double* out[3], int stride,
-                                      int count[3]) const {
-    const std::size_t pixel = static_cast<std::size_t>(x) * m_height + y;
+// The candidate normals of pixels y0 .. y0 + used − 1 of column x in triple order, component by
+// component: lane l's q components below the validity limit go to out[q][i · m_lanes + l],
+// count[l][q] of them.
+void RefinementRun::ComputeCandidates(int x, int y0, int used, double* const out[3],
+                                      int count[][3]) const {
+    const std::size_t first = static_cast<std::size_t>(x) * m_height + y0;
     const double epsilon = m_view.m_epsilon;
+    const int G = m_lanes;
+    for (int l = 0; l < used; ++l) count[l][0] = count[l][1] = count[l][2] = 0;
     for (std::size_t k = 0; k < m_triples.size(); ++k) {
-        double intensity[3][3];
+        double intensity[3][3][kCandidateLanes] = {};
         for (int j = 0; j < 3; ++j) {
-            const PixelTriple& p = m_images[m_triples[k][j]][pixel];
-            for (int c = 0; c < 3; ++c) intensity[c][j] = p[c];
+            const PixelTriple* image = m_images[m_triples[k][j]] + first;
+            for (int l = 0; l < used; ++l)
+                for (int c = 0; c < 3; ++c) intensity[c][j][l] = image[l][c];
         }
-        Vec3 normal;
-        if (!VoteNormal(m_inverses[k], intensity, epsilon, normal)) continue;
-        for (int q = 0; q < 3; ++q)
-            if (normal[q] < kValidLimit) out[q][count[q]++ * stride] = normal[q];
+        double normal[3][kCandidateLanes];
+        VoteNormalsAcross(m_inverses[k], intensity, used, epsilon, kNoValue,
+                          G == kCandidateLanes ? m_simd : SimdLevel::Sse2, normal);
+        for (int l = 0; l < used; ++l)
+            for (int q = 0; q < 3; ++q)
+                if (normal[q][l] < kValidLimit) out[q][count[l][q]++ * G + l] = normal[q][l];
     }
 }
 
@@ -345,17 +351,15 @@ void RefinementRun::RefineColumn(int x, Chunk& chunk) {
             for (int q = 0; q < 3; ++q)
                 std::memcpy(chunk.normalSample[q], block + q * t * G, rows[q] * G * sizeof(double));
         }
+        int candidates[kMedianLanes][3];
+        if (!m_table) ComputeCandidates(x, y0, used, chunk.normalSample, candidates);
         for (int l = 0; l < used; ++l) {
             const Lane& a = lane[l];
             double* sample[3] = {chunk.normalSample[0] + l, chunk.normalSample[1] + l,
                                  chunk.normalSample[2] + l};
-            int length[3] = {0, 0, 0};
-            if (m_table) {
-                const std::uint16_t* stored = m_tableCounts.get() + a.pixel * 3;
-                for (int q = 0; q < 3; ++q) length[q] = stored[q];
-            } else {
-                ComputeCandidates(x, y0 + l, sample, G, length);
-            }
+            int length[3];
+            const std::uint16_t* stored = m_table ? m_tableCounts.get() + a.pixel * 3 : nullptr;
+            for (int q = 0; q < 3; ++q) length[q] = stored ? stored[q] : candidates[l][q];
             for (int q = 0; q < 3; ++q) {
                 std::int64_t k = length[q];
                 double sum = 0.0;

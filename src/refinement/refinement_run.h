@@ -71,7 +71,7 @@ class RefinementRun {
     void SolveCandidateTable();
     void RefineColumn(int x, Chunk& chunk);
     void SumFinishedColumns(bool last);
-    void ComputeCandidates(int x, int y, double* out[3], int stride, int count[3]) const;
+    void ComputeCandidates(int x, int y0, int used, double* const out[3], int count[][3]) const;
 
     CTevraView& m_view;
     Status m_status = Status::NoMemory;
