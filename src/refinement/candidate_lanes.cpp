@@ -9,8 +9,13 @@ namespace tevra {
 
 #if defined(TEVRA_CANDIDATE_LANES_X86)
 
+// Everything up to the matching pop is compiled for AVX2 (GCC and Clang spell it differently).
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 namespace {
 
 // Four lanes with AVX2, chosen at run time; no fused multiply-add.
@@ -54,7 +59,11 @@ void VoteFourLanes(const LightInverse& inverse, const double intensity[3][3][kCa
 }
 
 }  // namespace
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #endif
 

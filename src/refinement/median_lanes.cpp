@@ -39,8 +39,13 @@ void MediansOneByOne(const double* values, const int* counts, int lanes, double 
 
 #if defined(TEVRA_MEDIAN_LANES_X86)
 
+// Everything up to the matching pop is compiled for AVX2 (GCC and Clang spell it differently).
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 // Four doubles per vector (AVX2), chosen at run time; no fused multiply-add.
 namespace lanes_avx2 {
 struct Pack {
@@ -76,7 +81,11 @@ struct Pack {
 };
 #include "refinement/median_lanes_kernel.inc"
 }  // namespace lanes_avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #endif
 
