@@ -83,12 +83,33 @@ void BM_IterateStepRecompute(benchmark::State& state) {
 }
 BENCHMARK(BM_IterateStepTable)
     ->ArgNames({"", "", "n", "threads"})
-    ->ArgsProduct({{640}, {480}, {3, 4, 10}, {1, 4, 8, 0}})
+    ->ArgsProduct({{640}, {480}, {3, 4, 10}, {1, 2, 4, 8, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_IterateStepRecompute)
     ->ArgNames({"", "", "n", "threads"})
     ->ArgsProduct({{640}, {480}, {3, 4, 10}, {1, 4, 8, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The set-up of a run with the storage the command chooses: the scratch storage and the candidate
+// table, solved and then given back (so the time includes freeing it).
+void BM_IterateSetup(benchmark::State& state) {
+    const int threads = ResolveThreadCount(static_cast<int>(state.range(3)));
+    Workspace w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                static_cast<int>(state.range(2)));
+    bool table = false;
+    for (auto _ : state) {
+        RefinementRun run(*w.view, CandidateStore::Automatic, threads);
+        table = run.UsesTable();
+        benchmark::DoNotOptimize(run.GetStatus());
+    }
+    state.counters["table"] = table;
+    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+}
+BENCHMARK(BM_IterateSetup)
+    ->ArgNames({"", "", "n", "threads"})
+    ->ArgsProduct({{640}, {480}, {4, 10}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -122,7 +143,8 @@ void BM_IterateRun(benchmark::State& state) {
     for (auto _ : state) v.OnComputeIterate();
     const std::string& report = w.window.report;
     const std::size_t at = report.rfind(": ");
-    state.counters["refinement_iterations"] = at == std::string::npos ? -1 : std::stod(report.substr(at + 2));
+    state.counters["refinement_iterations"] =
+        at == std::string::npos ? -1 : std::stod(report.substr(at + 2));
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
 }
 BENCHMARK(BM_IterateRun)

@@ -1,7 +1,8 @@
 // EstimateMedian on arbitrary samples and ranges. The sample lives in a block of exactly its
 // size, so AddressSanitizer stops any read outside it; finite values in a finite range give a
 // finite result that lies within the outer bounds of the search; the result depends on nothing
-// but the arguments.
+// but the arguments; the medians of pixels side by side (each lane its own prefix of the
+// sample) give the same bits at every instruction level (any NaN counts as the same).
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "fuzz_support.h"
 #include "refinement/estimate_median.h"
+#include "refinement/median_lanes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tevra::fuzz;
@@ -35,6 +37,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(std::memcmp(&result, &result, sizeof result) == 0, "a result");
     const double again = tevra::EstimateMedian(sample.get(), count, low, high);
     Require(std::memcmp(&result, &again, sizeof result) == 0, "the same result again");
+
+    // Four lanes: the whole sample and three shorter prefixes of it, interleaved in a block of
+    // exactly their size.
+    const int counts[tevra::kMedianLanes] = {count, count / 2, count / 3,
+                                             count > 0 ? count - 1 : 0};
+    const std::size_t lanes = tevra::kMedianLanes;
+    std::unique_ptr<double[]> interleaved(new double[values.size() * lanes + 1]);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        for (std::size_t l = 0; l < lanes; ++l) interleaved[i * lanes + l] = values[i];
+    for (const tevra::SimdLevel level :
+         {tevra::SimdLevel::Scalar, tevra::SimdLevel::Sse2, tevra::ActiveSimdLevel()}) {
+        double out[tevra::kMedianLanes];
+        tevra::EstimateMediansAcross(interleaved.get(), counts, tevra::kMedianLanes, low, high,
+                                     level, out);
+        for (std::size_t l = 0; l < lanes; ++l) {
+            const double alone = tevra::EstimateMedian(sample.get(), counts[l], low, high);
+            // Which operand's sign a NaN keeps is the compiler's choice; Iterate's samples and
+            // ranges never make one.
+            Require(std::memcmp(&alone, &out[l], sizeof alone) == 0 ||
+                        (std::isnan(alone) && std::isnan(out[l])),
+                    "side by side, every lane gives the bits of EstimateMedian");
+        }
+    }
 
     bool finite = std::isfinite(low) && std::isfinite(high) && low < high;
     double smallest = 0.0, largest = 0.0;

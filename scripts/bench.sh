@@ -30,6 +30,9 @@ accuracy_args=()
 [ $quick -eq 1 ] && accuracy_args=(--width 160 --height 120 --iterations 50)
 echo "Running the accuracy table ..." >&2
 "$dir/bench/tevra-accuracy" "${accuracy_args[@]}" > "$work/accuracy.md"
+stage_runs=5
+[ $quick -eq 1 ] && stage_runs=1
+bash "$root/scripts/stages.sh" "$dir" --runs $stage_runs > "$work/stages.md"
 
 python3 - "$work" "$root/BENCHMARKS.md" "$quick" <<'PY'
 import json, os, subprocess, sys, datetime
@@ -66,6 +69,10 @@ for name in sorted(f for f in os.listdir(work) if f.endswith(".json")):
                              if k not in standard and isinstance(v, (int, float)))
         lines.append("| %s | %.3f %s | %.3f %s | %s | %.0f MiB |" % (
             b["name"], b["real_time"], unit, b["cpu_time"], unit, counters, int(rss) / 1024.0))
+lines += ["", "## Stages", "",
+          "The pipeline stage by stage beside the limits of this hardware (medians; reproduce with",
+          "`bash scripts/stages.sh`). Threads 2 is there to show how the iteration scales.", ""]
+lines += open(os.path.join(work, "stages.md")).read().splitlines()
 lines += ["", "## Accuracy on generated scenes", "",
           "Angular error of the normals inside the objects, against the generator's exact normals.",
           "Reproduce with `build/bench/tevra-accuracy%s`." % (

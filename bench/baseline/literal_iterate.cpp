@@ -84,8 +84,25 @@ LiteralIterate::LiteralIterate(CTevraView& view) : m_view(view) {
                 double intensity[3][3];
                 for (int c = 0; c < 3; ++c)
                     for (int j = 0; j < 3; ++j) intensity[c][j] = view.m_images[l[j]][x][y][c];
+                // Each channel's scaled normal s = M⁻¹ · I adds (w · s) / |s|.
+                double acc[3] = {0, 0, 0};
+                for (int c = 0; c < 3; ++c) {
+                    const double* i = intensity[c];
+                    const double mean = (i[0] + i[1] + i[2]) / 3.0;
+                    const double w = mean * mean;
+                    double s[3];
+                    for (int r = 0; r < 3; ++r)
+                        s[r] = inverse.row[r][0] * i[0] + inverse.row[r][1] * i[1] +
+                               inverse.row[r][2] * i[2];
+                    const double length = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+                    if (length > view.m_epsilon)
+                        for (int r = 0; r < 3; ++r) acc[r] += w * s[r] / length;
+                }
                 Vec3 normal{{10000, 10000, 10000}};
-                VoteNormal(inverse, intensity, view.m_epsilon, normal);
+                const double length =
+                    std::sqrt(acc[0] * acc[0] + acc[1] * acc[1] + acc[2] * acc[2]);
+                if (length > view.m_epsilon)
+                    for (int q = 0; q < 3; ++q) normal[q] = acc[q] / length;
                 const std::size_t at = (static_cast<std::size_t>(x) * h + y) * m_triples + t;
                 for (int q = 0; q < 3; ++q) m_candidates[q][at] = normal[q];
             }

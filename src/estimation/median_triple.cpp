@@ -183,7 +183,7 @@ void SolveLanes(const Lanes& in, double epsilon, double normal[3][kLanes],
             // acc is never −0, so adding +0 for a channel that does not vote changes nothing.
             for (int r = 0; r < 3; ++r)
                 acc[r] = _mm_add_pd(
-                    acc[r], Select(votes, _mm_mul_pd(weight, _mm_div_pd(s[r], length)), zero));
+                    acc[r], Select(votes, _mm_div_pd(_mm_mul_pd(weight, s[r]), length), zero));
         }
         const V length = _mm_sqrt_pd(Dot(acc[0], acc[1], acc[2], acc[0], acc[1], acc[2]));
         const V formed = _mm_cmpgt_pd(length, eps);
@@ -232,7 +232,7 @@ void SolveLanes(const Lanes& in, double epsilon, double normal[3][kLanes],
                        in.inverse[r][2][l] * i[2][l];
             const double length = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
             if (length > epsilon)
-                for (int r = 0; r < 3; ++r) acc[r] += weight * (s[r] / length);
+                for (int r = 0; r < 3; ++r) acc[r] += weight * s[r] / length;
         }
         const double length = std::sqrt(acc[0] * acc[0] + acc[1] * acc[1] + acc[2] * acc[2]);
         const bool formed = length > epsilon;

@@ -37,7 +37,7 @@ bool VoteNormal(const LightInverse& inverse, const double intensity[3][3], doubl
             s[r] = inverse.row[r][0] * i[0] + inverse.row[r][1] * i[1] + inverse.row[r][2] * i[2];
         const double length = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
         if (length > epsilon)
-            for (int r = 0; r < 3; ++r) acc[r] += weight * (s[r] / length);
+            for (int r = 0; r < 3; ++r) acc[r] += weight * s[r] / length;
     }
     const double length = std::sqrt(acc[0] * acc[0] + acc[1] * acc[1] + acc[2] * acc[2]);
     if (!(length > epsilon)) return false;

@@ -18,7 +18,7 @@ bool InvertLightTriple(const Vec3& a, const Vec3& b, const Vec3& c, double epsil
                        LightInverse& inverse);
 
 // The weighted normal vote of the three colour channels. intensity[k][j] is channel k of the
-// triple's image j. Each channel's scaled normal s = M⁻¹ · I adds w · (s / |s|) with
+// triple's image j. Each channel's scaled normal s = M⁻¹ · I adds (w · s) / |s| with
 // w = ((I0 + I1 + I2) / 3)² when |s| > epsilon. Returns false, leaving normal untouched, when
 // the accumulated vector has length ≤ epsilon; otherwise normal is its unit vector.
 bool VoteNormal(const LightInverse& inverse, const double intensity[3][3], double epsilon,

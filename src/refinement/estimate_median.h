@@ -165,7 +165,10 @@ inline double Midpoint(double a, double b) {
 // another order may give another result. An empty sample gives 0, one value that value, two
 // values their mean, three values always the third.
 // Defined here so that Iterate's kernel inlines it with its two constant ranges.
-inline double EstimateMedian(const double* values, int count, double low, double high) {
+// Vector = false takes the count and the sums one value at a time with plain arithmetic (the
+// scalar level of the kernels that choose their instructions at run time); the bits are the same.
+template <bool Vector>
+inline double EstimateMedianWith(const double* values, int count, double low, double high) {
     if (count == 1) return values[0];
     if (count == 2) return median_detail::Midpoint(values[0], values[1]);
     if (count < 0) count = 0;
@@ -182,7 +185,9 @@ inline double EstimateMedian(const double* values, int count, double low, double
 
     median_detail::Count sides;
     for (;;) {
-        sides = median_detail::CountSides(values, count, estimate, tolerance, bound);
+        sides = Vector
+                    ? median_detail::CountSides(values, count, estimate, tolerance, bound)
+                    : median_detail::CountSidesInOrder(values, count, estimate, tolerance, bound);
         const int above = sides.above;
         const int below = sides.below;
         const double nearestAbove = sides.nearestAbove;
@@ -201,7 +206,7 @@ inline double EstimateMedian(const double* values, int count, double low, double
         const __m128d s = _mm_set1_pd(scale);
         const __m128d one = _mm_set1_pd(1.0);
         const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
-        for (; i + 1 < count; i += 2) {
+        for (; Vector && i + 1 < count; i += 2) {
             const __m128d v = _mm_loadu_pd(values + i);
             const __m128d d = _mm_and_pd(_mm_sub_pd(v, e), magnitude);
             // max(tie, d) gives d when it is not a number, as std::max(d, tie) does.
@@ -248,6 +253,10 @@ inline double EstimateMedian(const double* values, int count, double low, double
     }
     if (ties >= 1) return estimate;
     return above > below ? nearestAbove : nearestBelow;
+}
+
+inline double EstimateMedian(const double* values, int count, double low, double high) {
+    return EstimateMedianWith<true>(values, count, low, high);
 }
 
 }  // namespace tevra

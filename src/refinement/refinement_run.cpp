@@ -2,13 +2,18 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <utility>
 
+#include "refinement/candidate_lanes.h"
 #include "refinement/estimate_median.h"
+#include "refinement/median_lanes.h"
 #include "refinement/normal_rule.h"
 #include "refinement/triple_list.h"
 #include "workspace/parallel.h"
@@ -75,24 +80,40 @@ RefinementRun::RefinementRun(CTevraView& view, CandidateStore store, int threads
         m_albedoSampleLength = m_pairs + albedoNeighbours;
         m_normalSampleLength = t + normalNeighbours;
         const std::int64_t perChunk = m_albedoSampleLength + 3 * m_normalSampleLength;
-        if (perChunk > kSampleScratchLimit / static_cast<std::int64_t>(sizeof(double)))
-            throw std::bad_alloc();
+        const std::int64_t limit = kSampleScratchLimit / static_cast<std::int64_t>(sizeof(double));
+        if (perChunk > limit) throw std::bad_alloc();
+        // Pixels are estimated kMedianLanes at a time with AVX2 when their samples fit in the
+        // same bound; otherwise one at a time.
+        m_simd = ActiveSimdLevel();
+        m_lanes = m_simd == SimdLevel::Avx2 && perChunk <= limit / kMedianLanes ? kMedianLanes : 1;
 
         m_inverses.resize(m_triples.size());
-        const std::int64_t tableElements = SizeProduct(SizeProduct(pixels, t), 3);
+        // The table holds whole groups of lanes: columns are padded to a multiple of m_lanes.
+        m_groupsPerColumn = (m_height + m_lanes - 1) / m_lanes;
+        const std::int64_t tableElements =
+            SizeProduct(SizeProduct(SizeProduct(m_width, m_groupsPerColumn), m_lanes * t), 3);
         if (tableElements < 0) throw std::bad_alloc();
-        const std::uint64_t tableBytes = static_cast<std::uint64_t>(tableElements) * sizeof(double);
-        if (t > 0 && store == CandidateStore::Table)
+        const std::uint64_t tableBytes =
+            static_cast<std::uint64_t>(tableElements) * sizeof(double) +
+            static_cast<std::uint64_t>(pixels) * 3 * sizeof(std::uint16_t);
+        const auto obtainTable = [&] {
             m_table = Obtain<double>(tableElements, m_scratchBytes);
+            m_tableCounts = Obtain<std::uint16_t>(SizeProduct(pixels, 3), m_scratchBytes);
+        };
+        if (t > 0 && store == CandidateStore::Table) obtainTable();
         if (t > 0 && store == CandidateStore::Automatic && tableBytes <= CandidateTableLimit()) {
             // Without the table the same candidates are recomputed: slower, but no refusal.
             try {
-                m_table = Obtain<double>(tableElements, m_scratchBytes);
+                obtainTable();
             } catch (const std::bad_alloc&) {
+                m_table.reset();
             }
         }
-        m_albedoWork = Obtain<Vec3>(pixels, m_scratchBytes);
-        m_normalWork = Obtain<Vec3>(pixels, m_scratchBytes);
+        m_albedoWork.Allocate(m_width, m_height);
+        m_normalWork.Allocate(m_width, m_height);
+        m_scratchBytes += 2 * static_cast<std::uint64_t>(pixels) * sizeof(Vec3);
+        m_columnDone = std::make_unique<std::atomic<unsigned char>[]>(
+            static_cast<std::size_t>(m_width > 0 ? m_width : 0));
         m_terms = Obtain<double>(SizeProduct(pixels, 4), m_scratchBytes);
         m_samples = Obtain<double>(SizeProduct(ChunkStride(), m_threads), m_scratchBytes);
         // Obtained once, so that no iteration allocates.
@@ -101,7 +122,8 @@ RefinementRun::RefinementRun(CTevraView& view, CandidateStore store, int threads
             double* base = m_samples.get() + ChunkStride() * i;
             m_chunks[i].albedoSample = base;
             for (int q = 0; q < 3; ++q)
-                m_chunks[i].normalSample[q] = base + m_albedoSampleLength + q * m_normalSampleLength;
+                m_chunks[i].normalSample[q] =
+                    base + m_lanes * (m_albedoSampleLength + q * m_normalSampleLength);
         }
     } catch (const std::bad_alloc&) {
         m_status = Status::NoMemory;
@@ -127,44 +149,78 @@ RefinementRun::~RefinementRun() = default;
 // threads ever write into the same line.
 std::int64_t RefinementRun::ChunkStride() const {
     constexpr std::int64_t kLine = 16;  // two 64-byte lines of doubles
-    const std::int64_t used = m_albedoSampleLength + 3 * m_normalSampleLength;
+    const std::int64_t used = m_lanes * (m_albedoSampleLength + 3 * m_normalSampleLength);
     return (used + kLine - 1) / kLine * kLine + kLine;
 }
 
-// The candidate normals of pixel (x, y) in triple order, component by component: the q
-// components below the validity limit go to out[q], count[q] of them.
-void RefinementRun::ComputeCandidates(int x, int y, double* out[3], int count[3]) const {
-    const std::size_t pixel = static_cast<std::size_t>(x) * m_height + y;
+// The candidate normals of pixels y0 .. y0 + used − 1 of column x in triple order, component by
+// component: lane l's q components below the validity limit go to out[q][i · m_lanes + l],
+// count[l][q] of them.
+void RefinementRun::ComputeCandidates(int x, int y0, int used, double* const out[3],
+                                      int count[][3]) const {
+    const std::size_t first = static_cast<std::size_t>(x) * m_height + y0;
     const double epsilon = m_view.m_epsilon;
+    const int G = m_lanes;
+    for (int l = 0; l < used; ++l) count[l][0] = count[l][1] = count[l][2] = 0;
     for (std::size_t k = 0; k < m_triples.size(); ++k) {
-        double intensity[3][3];
+        double intensity[3][3][kCandidateLanes] = {};
         for (int j = 0; j < 3; ++j) {
-            const PixelTriple& p = m_images[m_triples[k][j]][pixel];
-            for (int c = 0; c < 3; ++c) intensity[c][j] = p[c];
+            const PixelTriple* image = m_images[m_triples[k][j]] + first;
+            for (int l = 0; l < used; ++l)
+                for (int c = 0; c < 3; ++c) intensity[c][j][l] = image[l][c];
         }
-        Vec3 normal;
-        if (!VoteNormal(m_inverses[k], intensity, epsilon, normal)) continue;
-        for (int q = 0; q < 3; ++q)
-            if (normal[q] < kValidLimit) out[q][count[q]++] = normal[q];
+        double normal[3][kCandidateLanes];
+        VoteNormalsAcross(m_inverses[k], intensity, used, epsilon, kNoValue,
+                          G == kCandidateLanes ? m_simd : SimdLevel::Sse2, normal);
+        for (int l = 0; l < used; ++l)
+            for (int q = 0; q < 3; ++q)
+                if (normal[q][l] < kValidLimit) out[q][count[l][q]++ * G + l] = normal[q][l];
     }
 }
 
+// The table keeps, for every group of m_lanes pixels of a column and every component, the
+// valid candidates of each pixel in triple order, packed at the front and interleaved as the
+// samples are (value i of lane l at i · m_lanes + l), and their counts: an iteration then copies
+// a group's candidates into its samples as one block.
 void RefinementRun::SolveCandidateTable() {
+    static_assert(kCandidateLanes == kMedianLanes, "a group of the table is one set of lanes");
     const std::size_t t = m_triples.size();
     const double epsilon = m_view.m_epsilon;
+    const int G = m_lanes;
     ParallelFor(0, m_width, m_threads, [&](int x) {
-        for (int y = 0; y < m_height; ++y) {
-            const std::size_t pixel = static_cast<std::size_t>(x) * m_height + y;
-            double* entry = m_table.get() + pixel * 3 * t;
+        for (int group = 0; group < m_groupsPerColumn; ++group) {
+            const int y0 = group * G;
+            const int used = std::min(G, m_height - y0);
+            double* block = m_table.get() +
+                            (static_cast<std::size_t>(x) * m_groupsPerColumn + group) * 3 * t * G;
+            const std::size_t first = static_cast<std::size_t>(x) * m_height + y0;
+            int length[kMedianLanes][3] = {};
             for (std::size_t k = 0; k < t; ++k) {
-                double intensity[3][3];
+                // The triple's intensities at the group's pixels; lanes past the column's end
+                // are black, form no candidate and are not stored.
+                double intensity[3][3][kCandidateLanes] = {};
                 for (int j = 0; j < 3; ++j) {
-                    const PixelTriple& p = m_images[m_triples[k][j]][pixel];
-                    for (int c = 0; c < 3; ++c) intensity[c][j] = p[c];
+                    const PixelTriple* image = m_images[m_triples[k][j]] + first;
+                    for (int l = 0; l < used; ++l)
+                        for (int c = 0; c < 3; ++c) intensity[c][j][l] = image[l][c];
                 }
-                Vec3 normal{{kNoValue, kNoValue, kNoValue}};
-                VoteNormal(m_inverses[k], intensity, epsilon, normal);
-                for (int q = 0; q < 3; ++q) entry[q * t + k] = normal[q];
+                double normal[3][kCandidateLanes];
+                VoteNormalsAcross(m_inverses[k], intensity, used, epsilon, kNoValue,
+                                  G == kCandidateLanes ? m_simd : SimdLevel::Sse2, normal);
+                for (int l = 0; l < used; ++l)
+                    for (int q = 0; q < 3; ++q)
+                        if (normal[q][l] < kValidLimit)
+                            block[(q * t + length[l][q]++) * G + l] = normal[q][l];
+            }
+            for (int l = 0; l < G; ++l) {
+                // The unused places are written too, so that a block copy reads no fresh memory.
+                for (int q = 0; q < 3; ++q) {
+                    const std::size_t stored =
+                        l < used ? static_cast<std::size_t>(length[l][q]) : 0;
+                    for (std::size_t k = stored; k < t; ++k) block[(q * t + k) * G + l] = 0.0;
+                    if (l < used)
+                        m_tableCounts[(first + l) * 3 + q] = static_cast<std::uint16_t>(stored);
+                }
             }
         }
     });
@@ -183,122 +239,202 @@ void RefinementRun::RefineColumn(int x, Chunk& chunk) {
     const Vec3* albedoNew = v.m_albedoNew.Data();
     const Vec3* normalNew = v.m_normalNew.Data();
     const std::size_t t = m_triples.size();
+    // Pixels y0 .. y0 + G − 1 of the column are estimated together, one per lane; their samples
+    // are interleaved (value i of lane l at i · G + l). Lanes past the column's end hold empty
+    // samples and are not written.
+    const int G = m_lanes;
 
-    for (int y = 0; y < height; ++y) {
-        const std::size_t pixel = static_cast<std::size_t>(x) * height + y;
-        // Neighbours in the order left, right, up, down.
-        const bool inside[4] = {x > 0, x + 1 < width, y > 0, y + 1 < height};
-        const std::size_t neighbour[4] = {pixel - height, pixel + height, pixel - 1, pixel + 1};
-        const int insideCount = inside[0] + inside[1] + inside[2] + inside[3];
-        if (insideCount == 0) chunk.lonePixel = true;
-        // Neighbour means as NeighbourMean forms them; dividing by 2 or 4 is exactly multiplying
-        // by 0.5 or 0.25.
-        const double meanScale = insideCount == 4 ? 0.25 : insideCount == 2 ? 0.5 : 0.0;
-        auto mean = [&](double sum) {
-            if (meanScale != 0.0) return sum * meanScale;
-            return insideCount > 0 ? sum / insideCount : 0.0;
+    for (int y0 = 0; y0 < height; y0 += G) {
+        const int used = std::min(G, height - y0);
+        struct Lane {
+            std::size_t pixel;
+            bool inside[4];
+            std::size_t neighbour[4];
+            int insideCount;
+            double meanScale;
+        } lane[kMedianLanes];
+        for (int l = 0; l < used; ++l) {
+            Lane& a = lane[l];
+            const int y = y0 + l;
+            a.pixel = static_cast<std::size_t>(x) * height + y;
+            // Neighbours in the order left, right, up, down.
+            a.inside[0] = x > 0;
+            a.inside[1] = x + 1 < width;
+            a.inside[2] = y > 0;
+            a.inside[3] = y + 1 < height;
+            a.neighbour[0] = a.pixel - height;
+            a.neighbour[1] = a.pixel + height;
+            a.neighbour[2] = a.pixel - 1;
+            a.neighbour[3] = a.pixel + 1;
+            a.insideCount = a.inside[0] + a.inside[1] + a.inside[2] + a.inside[3];
+            if (a.insideCount == 0) chunk.lonePixel = true;
+            // Neighbour means as NeighbourMean forms them; dividing by 2 or 4 is exactly
+            // multiplying by 0.5 or 0.25.
+            a.meanScale = a.insideCount == 4 ? 0.25 : a.insideCount == 2 ? 0.5 : 0.0;
+        }
+        const auto mean = [&](const Lane& a, double sum) {
+            if (a.meanScale != 0.0) return sum * a.meanScale;
+            return a.insideCount > 0 ? sum / a.insideCount : 0.0;
         };
 
         // (A) albedo. The per-light ratios of all three channels first, so that the divisions
         // do not wait on each other; a ratio that is not valid is written and not counted.
-        const Vec3& current = normalNew[pixel];
-        double ratio[3][kMaxLights];
-        bool valid[3][kMaxLights];
-        for (int s = 0; s < n; ++s) {
-            const Vec3& l = m_lights[s];
-            const double cosine = l[0] * current[0] + l[1] * current[1] + l[2] * current[2];
-            const bool lit = cosine > epsilon;
-            const double divisor = lit ? cosine : 1.0;
-            const PixelTriple& p = m_images[s][pixel];
-            for (int c = 0; c < 3; ++c) {
-                const double r = p[c] / divisor;
-                ratio[c][s] = r;
-                valid[c][s] = lit & (r > 1.0) & (r < 255.0);
-            }
-        }
-        Vec3& albedoOut = m_albedoWork[pixel];
-        for (int c = 0; c < 3; ++c) {
-            double* sample = chunk.albedoSample;
-            std::int64_t count = 0;
+        double ratio[kMedianLanes][3][kMaxLights];
+        bool valid[kMedianLanes][3][kMaxLights];
+        for (int l = 0; l < used; ++l) {
+            const Vec3& current = normalNew[lane[l].pixel];
             for (int s = 0; s < n; ++s) {
-                sample[count] = ratio[c][s];
-                count += valid[c][s];
-            }
-            double sum = 0.0;
-            for (int i = 0; i < 4; ++i) {
-                if (!inside[i]) continue;
-                const double value = albedoNew[neighbour[i]][c];
-                sum += value;
-                if (albedoWeight == 1) {
-                    sample[count] = value;
-                    count += value < kValidLimit;
-                } else if (value < kValidLimit) {
-                    for (int r = 0; r < albedoWeight; ++r) sample[count++] = value;
+                const Vec3& light = m_lights[s];
+                const double cosine =
+                    light[0] * current[0] + light[1] * current[1] + light[2] * current[2];
+                const bool lit = cosine > epsilon;
+                const double divisor = lit ? cosine : 1.0;
+                const PixelTriple& p = m_images[s][lane[l].pixel];
+                for (int c = 0; c < 3; ++c) {
+                    const double r = p[c] / divisor;
+                    ratio[l][c][s] = r;
+                    valid[l][c][s] = lit & (r > 1.0) & (r < 255.0);
                 }
             }
-            double g = mean(sum);
-            if (g < 1.0)
-                g = 1.0;
-            else if (g > 255.0)
-                g = 255.0;
-            double median = EstimateMedian(sample, static_cast<int>(count), 0.0, 256.0);
-            if (median < 1.0 || median > 255.0) median = g;
-            albedoOut[c] = BlendAlbedo(median, g, albedoMeanWeight);
+        }
+        Vec3 albedoOut[kMedianLanes];
+        for (int c = 0; c < 3; ++c) {
+            int count[kMedianLanes] = {};
+            double g[kMedianLanes];
+            for (int l = 0; l < used; ++l) {
+                const Lane& a = lane[l];
+                double* sample = chunk.albedoSample + l;
+                std::int64_t length = 0;
+                for (int s = 0; s < n; ++s) {
+                    sample[length * G] = ratio[l][c][s];
+                    length += valid[l][c][s];
+                }
+                double sum = 0.0;
+                for (int i = 0; i < 4; ++i) {
+                    if (!a.inside[i]) continue;
+                    const double value = albedoNew[a.neighbour[i]][c];
+                    sum += value;
+                    if (albedoWeight == 1) {
+                        sample[length * G] = value;
+                        length += value < kValidLimit;
+                    } else if (value < kValidLimit) {
+                        for (int r = 0; r < albedoWeight; ++r) sample[length++ * G] = value;
+                    }
+                }
+                count[l] = static_cast<int>(length);
+                g[l] = mean(a, sum);
+                if (g[l] < 1.0)
+                    g[l] = 1.0;
+                else if (g[l] > 255.0)
+                    g[l] = 255.0;
+            }
+            double median[kMedianLanes];
+            EstimateMediansAcross(chunk.albedoSample, count, G, 0.0, 256.0, m_simd, median);
+            for (int l = 0; l < used; ++l) {
+                if (median[l] < 1.0 || median[l] > 255.0) median[l] = g[l];
+                albedoOut[l][c] = BlendAlbedo(median[l], g[l], albedoMeanWeight);
+            }
         }
 
         // (N) normal: the three component samples, candidates first, then the neighbours.
-        int count[3] = {0, 0, 0};
+        int count[3][kMedianLanes] = {};
+        double means[3][kMedianLanes];
         if (m_table) {
-            const double* entry = m_table.get() + pixel * 3 * t;
+            const std::size_t group = static_cast<std::size_t>(x) * m_groupsPerColumn + y0 / G;
+            const double* block = m_table.get() + group * 3 * t * G;
+            std::size_t rows[3] = {0, 0, 0};
+            for (int l = 0; l < used; ++l) {
+                const std::uint16_t* stored =
+                    m_tableCounts.get() + (static_cast<std::size_t>(x) * height + y0 + l) * 3;
+                for (int q = 0; q < 3; ++q) rows[q] = std::max<std::size_t>(rows[q], stored[q]);
+            }
+            for (int q = 0; q < 3; ++q)
+                std::memcpy(chunk.normalSample[q], block + q * t * G, rows[q] * G * sizeof(double));
+        }
+        int candidates[kMedianLanes][3];
+        if (!m_table) ComputeCandidates(x, y0, used, chunk.normalSample, candidates);
+        for (int l = 0; l < used; ++l) {
+            const Lane& a = lane[l];
+            double* sample[3] = {chunk.normalSample[0] + l, chunk.normalSample[1] + l,
+                                 chunk.normalSample[2] + l};
+            int length[3];
+            const std::uint16_t* stored = m_table ? m_tableCounts.get() + a.pixel * 3 : nullptr;
+            for (int q = 0; q < 3; ++q) length[q] = stored ? stored[q] : candidates[l][q];
             for (int q = 0; q < 3; ++q) {
-                double* sample = chunk.normalSample[q];
-                int length = 0;
-                for (std::size_t k = 0; k < t; ++k) {
-                    const double value = entry[q * t + k];
-                    sample[length] = value;
-                    length += value < kValidLimit;
+                std::int64_t k = length[q];
+                double sum = 0.0;
+                for (int i = 0; i < 4; ++i) {
+                    if (!a.inside[i]) continue;
+                    const double value = normalNew[a.neighbour[i]][q];
+                    sum += value;
+                    if (normalWeight == 1) {
+                        sample[q][k * G] = value;
+                        k += value < kValidLimit;
+                    } else if (value < kValidLimit) {
+                        for (int r = 0; r < normalWeight; ++r) sample[q][k++ * G] = value;
+                    }
                 }
-                count[q] = length;
+                count[q][l] = static_cast<int>(k);
+                means[q][l] = mean(a, sum);
             }
-        } else {
-            ComputeCandidates(x, y, chunk.normalSample, count);
         }
-        double blend[3], medians[3], means[3];
-        for (int q = 0; q < 3; ++q) {
-            double* sample = chunk.normalSample[q];
-            std::int64_t length = count[q];
-            double sum = 0.0;
-            for (int i = 0; i < 4; ++i) {
-                if (!inside[i]) continue;
-                const double value = normalNew[neighbour[i]][q];
-                sum += value;
-                if (normalWeight == 1) {
-                    sample[length] = value;
-                    length += value < kValidLimit;
-                } else if (value < kValidLimit) {
-                    for (int r = 0; r < normalWeight; ++r) sample[length++] = value;
-                }
-            }
-            const double median = EstimateMedian(sample, static_cast<int>(length), -1.0, 1.0);
-            medians[q] = median;
-            means[q] = mean(sum);
-        }
-        const bool meanIsZero = means[0] == 0.0 && means[1] == 0.0 && means[2] == 0.0;
+        double medians[3][kMedianLanes];
         for (int q = 0; q < 3; ++q)
-            blend[q] = BlendNormalComponent(medians[q], means[q], normalMeanWeight, meanIsZero);
-        const Vec3 normalOut = FinishNormal(blend, current, epsilon);
-        m_normalWork[pixel] = normalOut;
+            EstimateMediansAcross(chunk.normalSample[q], count[q], G, -1.0, 1.0, m_simd,
+                                  medians[q]);
 
-        // The change terms of this pixel, before anything is committed.
-        double* terms = m_terms.get() + pixel * 4;
-        const Vec3& albedoBefore = albedoNew[pixel];
-        for (int c = 0; c < 3; ++c) terms[c] = std::fabs(albedoBefore[c] - albedoOut[c]);
-        terms[3] = 1.0 - (current[0] * normalOut[0] + current[1] * normalOut[1] +
-                          current[2] * normalOut[2]);
+        for (int l = 0; l < used; ++l) {
+            const std::size_t pixel = lane[l].pixel;
+            const Vec3& current = normalNew[pixel];
+            const bool meanIsZero = means[0][l] == 0.0 && means[1][l] == 0.0 && means[2][l] == 0.0;
+            double blend[3];
+            for (int q = 0; q < 3; ++q)
+                blend[q] =
+                    BlendNormalComponent(medians[q][l], means[q][l], normalMeanWeight, meanIsZero);
+            const Vec3 normalOut = FinishNormal(blend, current, epsilon);
+            m_albedoWork.Data()[pixel] = albedoOut[l];
+            m_normalWork.Data()[pixel] = normalOut;
+
+            // The change terms of this pixel, before anything is committed.
+            double* terms = m_terms.get() + pixel * 4;
+            const Vec3& albedoBefore = albedoNew[pixel];
+            for (int c = 0; c < 3; ++c) terms[c] = std::fabs(albedoBefore[c] - albedoOut[l][c]);
+            terms[3] = 1.0 - (current[0] * normalOut[0] + current[1] * normalOut[1] +
+                              current[2] * normalOut[2]);
+        }
+    }
+}
+
+// The changes are summed in the one serial order, columns ascending and rows ascending, while
+// the columns are still being refined: whichever thread finds the summing free adds every
+// finished column that is next in order. `last` sums the rest once every column is done.
+void RefinementRun::SumFinishedColumns(bool last) {
+    std::unique_lock<std::mutex> lock(m_sumLock, std::defer_lock);
+    if (last)
+        lock.lock();
+    else if (!lock.try_lock())
+        return;
+    const std::size_t height = static_cast<std::size_t>(m_height);
+    while (
+        m_summedColumns < m_width &&
+        m_columnDone[static_cast<std::size_t>(m_summedColumns)].load(std::memory_order_acquire)) {
+        const double* terms =
+            m_terms.get() + static_cast<std::size_t>(m_summedColumns) * height * 4;
+        for (std::size_t y = 0; y < height; ++y, terms += 4) {
+            m_changes.albedo += terms[0];
+            m_changes.albedo += terms[1];
+            m_changes.albedo += terms[2];
+            m_changes.normal += terms[3];
+        }
+        ++m_summedColumns;
     }
 }
 
 IterationChanges RefinementRun::Step() {
+    m_changes = IterationChanges{};
+    m_summedColumns = 0;
+    for (int x = 0; x < m_width; ++x)
+        m_columnDone[static_cast<std::size_t>(x)].store(0, std::memory_order_relaxed);
     const int chunks = m_threads;
     std::vector<Chunk>& chunk = m_chunks;
     for (Chunk& c : chunk) c.lonePixel = false;
@@ -308,34 +444,20 @@ IterationChanges RefinementRun::Step() {
     std::atomic<int> nextColumn{0};
     ParallelFor(0, chunks, chunks, [&](int i) {
         for (int x = nextColumn.fetch_add(1, std::memory_order_relaxed); x < m_width;
-             x = nextColumn.fetch_add(1, std::memory_order_relaxed))
+             x = nextColumn.fetch_add(1, std::memory_order_relaxed)) {
             RefineColumn(x, chunk[i]);
+            m_columnDone[static_cast<std::size_t>(x)].store(1, std::memory_order_release);
+            SumFinishedColumns(false);
+        }
     });
     for (const Chunk& c : chunk) m_lonePixel = m_lonePixel || c.lonePixel;
+    SumFinishedColumns(true);
 
-    // One thread forms the sums in the one serial order, whatever the number of threads, while
-    // the others commit the work maps (the terms were taken before anything was committed).
-    IterationChanges changes;
-    const std::size_t pixels = static_cast<std::size_t>(m_width) * m_height;
-    const int copiers = chunks > 1 ? chunks - 1 : 1;
-    ParallelFor(0, chunks > 1 ? chunks : 2, chunks, [&](int i) {
-        if (i == 0) {
-            const double* terms = m_terms.get();
-            for (std::size_t p = 0; p < pixels; ++p, terms += 4) {
-                changes.albedo += terms[0];
-                changes.albedo += terms[1];
-                changes.albedo += terms[2];
-                changes.normal += terms[3];
-            }
-            return;
-        }
-        const std::size_t first = pixels * (i - 1) / copiers;
-        const std::size_t last = pixels * i / copiers;
-        std::memcpy(m_view.m_albedoNew.Data() + first, m_albedoWork.get() + first,
-                    sizeof(Vec3) * (last - first));
-        std::memcpy(m_view.m_normalNew.Data() + first, m_normalWork.get() + first,
-                    sizeof(Vec3) * (last - first));
-    });
+    // The commit: the work maps become the updated maps, and the old updated maps the work maps
+    // of the next iteration (every pixel of them is written before it is read).
+    std::swap(m_view.m_albedoNew, m_albedoWork);
+    std::swap(m_view.m_normalNew, m_normalWork);
+    const IterationChanges changes = m_changes;
     return changes;
 }
 

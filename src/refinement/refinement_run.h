@@ -3,12 +3,15 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "estimation/triple_solve.h"
+#include "workspace/simd_level.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {
@@ -55,8 +58,8 @@ class RefinementRun {
     std::uint64_t ScratchBytes() const { return m_scratchBytes; }
 
     // One iteration: every pixel's albedo and normal from the current m_albedoNew and
-    // m_normalNew into the work maps, the changes, then the commit into the updated maps.
-    // Needs Status Ready.
+    // m_normalNew into the work maps, the changes (summed while the columns are refined), then
+    // the commit, which swaps the work maps with the updated maps. Needs Status Ready.
     IterationChanges Step();
 
     // True when some pixel had no neighbour inside the picture (a 1 × 1 workspace).
@@ -67,7 +70,8 @@ class RefinementRun {
     std::int64_t ChunkStride() const;
     void SolveCandidateTable();
     void RefineColumn(int x, Chunk& chunk);
-    void ComputeCandidates(int x, int y, double* out[3], int count[3]) const;
+    void SumFinishedColumns(bool last);
+    void ComputeCandidates(int x, int y0, int used, double* const out[3], int count[][3]) const;
 
     CTevraView& m_view;
     Status m_status = Status::NoMemory;
@@ -80,16 +84,26 @@ class RefinementRun {
     static constexpr int kMaxLights = 16;
     Vec3 m_lights[kMaxLights];
     const PixelTriple* m_images[kMaxLights] = {};
-    std::unique_ptr<double[]> m_table;     // [x][y][component][triple]
-    std::unique_ptr<Vec3[]> m_albedoWork;  // [x][y]
-    std::unique_ptr<Vec3[]> m_normalWork;  // [x][y]
-    std::unique_ptr<double[]> m_terms;     // [x][y][4]: three albedo terms, the normal term
-    std::unique_ptr<double[]> m_samples;   // per chunk: albedo sample, three normal samples
-    std::vector<Chunk> m_chunks;           // each thread's views into m_samples
+    // [x][group of m_lanes rows][component][valid candidate][lane], and the counts
+    // [x][y][component]
+    std::unique_ptr<double[]> m_table;
+    std::unique_ptr<std::uint16_t[]> m_tableCounts;
+    int m_groupsPerColumn = 0;
+    Vec3Map m_albedoWork;  // swapped with the updated maps at every commit
+    Vec3Map m_normalWork;
+    std::unique_ptr<std::atomic<unsigned char>[]> m_columnDone;  // refined in this iteration
+    std::mutex m_sumLock;
+    int m_summedColumns = 0;  // columns whose terms are in m_changes
+    IterationChanges m_changes;
+    std::unique_ptr<double[]> m_terms;    // [x][y][4]: three albedo terms, the normal term
+    std::unique_ptr<double[]> m_samples;  // per chunk: albedo sample, three normal samples
+    std::vector<Chunk> m_chunks;          // each thread's views into m_samples
     std::int64_t m_albedoSampleLength = 0;
     std::int64_t m_normalSampleLength = 0;
     std::uint64_t m_scratchBytes = 0;
     bool m_lonePixel = false;
+    SimdLevel m_simd = SimdLevel::Scalar;
+    int m_lanes = 1;  // pixels whose medians are estimated together
 };
 
 // The stop test after an iteration: the albedo change, or the one before it, below epsilon, or

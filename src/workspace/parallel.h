@@ -7,10 +7,29 @@ namespace tevra {
 // Threads to use for a setting: the setting when positive, otherwise one per processor.
 int ResolveThreadCount(int setting);
 
-// Runs body(i) for every i in [begin, end) on up to `threads` threads, in contiguous chunks.
+namespace parallel_detail {
+using ChunkFunction = void (*)(const void* body, int first, int last);
+// Runs run(body, first, last) over `chunks` contiguous chunks of [begin, end) on the pool.
+void RunChunks(int begin, int end, int chunks, ChunkFunction run, const void* body);
+}  // namespace parallel_detail
+
+// Runs body(i) for every i in [begin, end) on up to `threads` threads, in contiguous chunks, one
+// per thread. The threads come from one pool that sleeps between calls (no thread spins idle
+// for longer than a few microseconds). A call from inside a body, or while another thread's call
+// runs, runs serially. An exception from a body ends the call and is thrown again here once
+// every chunk has ended.
 template <class Body>
 void ParallelFor(int begin, int end, int threads, const Body& body) {
-#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
+    if (threads > 1 && end - begin > 1) {
+        parallel_detail::RunChunks(
+            begin, end, threads < end - begin ? threads : end - begin,
+            [](const void* b, int first, int last) {
+                const Body& f = *static_cast<const Body*>(b);
+                for (int i = first; i < last; ++i) f(i);
+            },
+            &body);
+        return;
+    }
     for (int i = begin; i < end; ++i) body(i);
 }
 

@@ -231,9 +231,73 @@ TEST(MedianTripleTest, LightFacingAwayKeepsThatChannelAtZero) {
     EXPECT_EQ(p.albedo[2], 0.0);    // dark
 }
 
+// The channel vote written out as defined, left to right: each channel's scaled normal
+// s = M⁻¹ · I adds w · s / |s|, that is (w · s) / |s|. `divideFirst` takes the other reading,
+// w · (s / |s|), which the tests below use to show that a case tells the two apart.
+void LiteralVote(const LightInverse& inverse, const double intensity[3][3], Vec3& normal,
+                 bool divideFirst = false) {
+    double acc[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        const double* i = intensity[k];
+        const double w = ((i[0] + i[1] + i[2]) / 3.0) * ((i[0] + i[1] + i[2]) / 3.0);
+        double s[3];
+        for (int r = 0; r < 3; ++r)
+            s[r] = inverse.row[r][0] * i[0] + inverse.row[r][1] * i[1] + inverse.row[r][2] * i[2];
+        const double length = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+        if (!(length > 1e-15)) continue;
+        for (int r = 0; r < 3; ++r) acc[r] += divideFirst ? w * (s[r] / length) : w * s[r] / length;
+    }
+    const double length = std::sqrt(acc[0] * acc[0] + acc[1] * acc[1] + acc[2] * acc[2]);
+    if (length > 1e-15)
+        for (int r = 0; r < 3; ++r) normal[r] = acc[r] / length;
+}
+
+// Cases where the two readings of the vote differ in the last bit: the kernel, alone and in
+// the estimate of a pixel, takes the one as written. Where one chosen image is black, that bit
+// decides whether its light meets the normal at exactly 0 (0 / 0: no albedo) or not.
+TEST(MedianTripleTest, ChannelVoteDividesTheWeightedScaledNormalByItsLength) {
+    struct Case {
+        Vec3 lights[3];
+        int grey[3];
+        double albedo;  // of every channel
+    };
+    const Case cases[] = {
+        {{Vec3{{0, 0, 1}}, Vec3{{0.5, 0, 1}}, Vec3{{0, 0.5, 1}}}, {0, 1, 3}, 0.0},
+        {{Vec3{{0.9, 0.7, 0}}, Vec3{{0.8, -0.3, -0.4}}, Vec3{{-0.1, 0.1, 0.9}}},
+         {0, 147, 202},
+         255.0},
+        {{Vec3{{0.5, 1, 0.2}}, Vec3{{-0.9, -0.2, -0.5}}, Vec3{{0.5, -0.1, -0.2}}},
+         {0, 151, 178},
+         0.0},
+        {{Vec3{{-0.7, 0.8, 0.6}}, Vec3{{-0.6, -0.4, 0.7}}, Vec3{{0.8, -0.3, 0.8}}},
+         {0, 34, 108},
+         0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grey[2]);
+        LightInverse inverse;
+        ASSERT_TRUE(InvertLightTriple(c.lights[0], c.lights[1], c.lights[2], 1e-15, inverse));
+        double intensity[3][3];
+        for (int k = 0; k < 3; ++k)
+            for (int t = 0; t < 3; ++t) intensity[k][t] = c.grey[t];
+        Vec3 asWritten{{0, 0, 1}}, divideFirst{{0, 0, 1}}, kernel{{0, 0, 1}};
+        LiteralVote(inverse, intensity, asWritten);
+        LiteralVote(inverse, intensity, divideFirst, true);
+        ASSERT_FALSE(SameBits(asWritten, divideFirst));
+        ASSERT_TRUE(VoteNormal(inverse, intensity, 1e-15, kernel));
+        EXPECT_TRUE(SameBits(kernel, asWritten));
+
+        OnePixel p({c.lights[0], c.lights[1], c.lights[2]},
+                   {Grey(c.grey[0]), Grey(c.grey[1]), Grey(c.grey[2])});
+        ASSERT_EQ(p.Run(), PixelOutcome::Done);
+        EXPECT_TRUE(SameBits(p.normal, asWritten));
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(p.albedo[k], c.albedo) << k;
+    }
+}
+
 // The solve of one pixel written out step by step as the estimate is defined: a literal
 // insertion sort (start values, search from the bottom, shift up), the triple, its inverse and
-// the channel vote through the shared kernel, the per-channel albedo.
+// the channel vote, the per-channel albedo.
 PixelOutcome LiteralPixel(const std::vector<Vec3>& lights, const std::vector<PixelTriple>& px,
                           Vec3& normal, Vec3& albedo) {
     const int n = static_cast<int>(px.size());
@@ -266,7 +330,7 @@ PixelOutcome LiteralPixel(const std::vector<Vec3>& lights, const std::vector<Pix
         for (int t = 0; t < 3; ++t) intensity[k][t] = px[j[t]][k];
     normal = Vec3{{0, 0, 1}};
     albedo = Vec3{};
-    VoteNormal(inverse, intensity, 1e-15, normal);
+    LiteralVote(inverse, intensity, normal);
     for (int k = 0; k < 3; ++k) {
         double a[3];
         bool bad = false;

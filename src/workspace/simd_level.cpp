@@ -1,0 +1,44 @@
+#include "workspace/simd_level.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace tevra {
+
+namespace {
+
+SimdLevel SupportedLevel() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return SimdLevel::Avx2;
+    return SimdLevel::Sse2;
+#else
+    return SimdLevel::Scalar;
+#endif
+}
+
+}  // namespace
+
+SimdLevel ActiveSimdLevel() {
+    static const SimdLevel supported = SupportedLevel();
+    SimdLevel level = supported;
+    if (const char* asked = std::getenv("TEVRA_SIMD")) {
+        if (std::strcmp(asked, "scalar") == 0) level = SimdLevel::Scalar;
+        if (std::strcmp(asked, "sse2") == 0 && level > SimdLevel::Sse2) level = SimdLevel::Sse2;
+    }
+    return level;
+}
+
+const char* SimdLevelName(SimdLevel level) {
+    switch (level) {
+        case SimdLevel::Scalar:
+            return "scalar";
+        case SimdLevel::Sse2:
+            return "sse2";
+        case SimdLevel::Avx2:
+            return "avx2";
+    }
+    return "?";
+}
+
+}  // namespace tevra

@@ -1,0 +1,73 @@
+// The thread pool behind ParallelFor: every item exactly once, whatever the thread count, also
+// nested, after a failure and in a forked child.
+#include "workspace/parallel.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <vector>
+
+namespace tevra {
+namespace {
+
+TEST(ParallelForTest, EveryItemRunsOnceForAnyThreadCount) {
+    struct Case {
+        int begin, end, threads;
+    };
+    const Case cases[] = {{0, 0, 4},    {0, 1, 4},    {0, 7, 1},     {3, 10, 2},
+                          {0, 640, 15}, {-5, 5, 100}, {0, 1000, 37}, {0, 3, 3}};
+    for (const Case& c : cases) {
+        std::vector<std::atomic<int>> seen(static_cast<std::size_t>(c.end - c.begin + 1));
+        ParallelFor(c.begin, c.end, c.threads, [&](int i) { seen[i - c.begin].fetch_add(1); });
+        for (int i = c.begin; i < c.end; ++i)
+            EXPECT_EQ(seen[i - c.begin].load(), 1) << c.begin << ".." << c.end << " item " << i;
+    }
+}
+
+TEST(ParallelForTest, NestedCallsRunEveryItem) {
+    std::atomic<int> total{0};
+    ParallelFor(0, 8, 4, [&](int) { ParallelFor(0, 10, 4, [&](int) { total.fetch_add(1); }); });
+    EXPECT_EQ(total.load(), 80);
+}
+
+TEST(ParallelForTest, AFailureIsThrownAfterEveryChunkEnded) {
+    std::atomic<int> done{0};
+    EXPECT_THROW(ParallelFor(0, 100, 4,
+                             [&](int i) {
+                                 if (i == 42) throw std::runtime_error("item 42");
+                                 done.fetch_add(1);
+                             }),
+                 std::runtime_error);
+    // The pool is usable again at once.
+    std::atomic<int> again{0};
+    ParallelFor(0, 100, 4, [&](int) { again.fetch_add(1); });
+    EXPECT_EQ(again.load(), 100);
+    EXPECT_LT(done.load(), 100);
+}
+
+TEST(ParallelForTest, AForkedChildHasAPoolOfItsOwn) {
+    std::atomic<int> warm{0};
+    ParallelFor(0, 16, 4, [&](int) { warm.fetch_add(1); });  // the parent's workers exist
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::atomic<int> total{0};
+        ParallelFor(0, 64, 4, [&](int) { total.fetch_add(1); });
+        _exit(total.load() == 64 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(ParallelForTest, ResolvesZeroToTheProcessors) {
+    EXPECT_GE(ResolveThreadCount(0), 1);
+    EXPECT_EQ(ResolveThreadCount(3), 3);
+}
+
+}  // namespace
+}  // namespace tevra
