@@ -38,6 +38,10 @@ std::string FormatProgressLine(int iterations, double albedoChange, double norma
     return Format("ループ%d アルベドの更新%f 法線の更新%f", iterations, albedoChange, normalChange);
 }
 
+std::string FormatStoppedLine(int iterations) {
+    return Format("%d 回の反復の後で中断しました\n", iterations);
+}
+
 bool ShouldStop(const IterationChanges& now, const IterationChanges& previous, double epsilon) {
     return now.albedo < epsilon || previous.albedo < epsilon ||
            (now.albedo / previous.albedo > 0.99 && now.normal / previous.normal > 0.99);
@@ -54,6 +58,7 @@ void ComputeIterate(CTevraView& view, CandidateStore store) {
     const std::uint32_t startTick = TickCount();
 
     int iterations = 0;
+    bool stopped = false;
     {
         RefinementRun run(view, store, ResolveThreadCount(view.m_threadCount));
         if (run.GetStatus() == RefinementRun::Status::NoMemory) {
@@ -83,6 +88,10 @@ void ComputeIterate(CTevraView& view, CandidateStore store) {
             frame.albedoChange = previous.albedo;
             frame.normalChange = previous.normal;
             view.Window().DrawProgress(frame);
+            if (view.Window().StopRequested()) {
+                stopped = true;
+                break;
+            }
 
             const IterationChanges changes = run.Step();
             ++iterations;
@@ -106,7 +115,8 @@ void ComputeIterate(CTevraView& view, CandidateStore store) {
     const std::int64_t endTime = static_cast<std::int64_t>(std::time(nullptr));
     const std::uint32_t endTick = TickCount();
     const std::string report = FormatCompletionReport(startTime, endTime, endTick - startTick) +
-                               Format("反復回数: %d \n", iterations);
+                               Format("反復回数: %d \n", iterations) +
+                               (stopped ? FormatStoppedLine(iterations) : std::string());
     view.Window().ShowMessage(report, MessageKind::Report);
 }
 

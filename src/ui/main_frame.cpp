@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -206,6 +207,13 @@ void CMainFrame::CreateStatusBar() {
     m_messagePane = new QLabel(IdleMessage(), m_wndStatusBar);
     m_messagePane->setObjectName(QStringLiteral("messagePane"));
     m_wndStatusBar->addWidget(m_messagePane, 1);
+    m_stopButton = new QPushButton(QStringLiteral("中止"), m_wndStatusBar);
+    m_stopButton->setObjectName(QStringLiteral("stopButton"));
+    m_stopButton->setToolTip(QStringLiteral("反復計算をこの反復の後で終えます (Esc)"));
+    m_stopButton->setFocusPolicy(Qt::NoFocus);
+    m_stopButton->hide();
+    connect(m_stopButton, &QPushButton::clicked, this, [this] { RequestStop(); });
+    m_wndStatusBar->addPermanentWidget(m_stopButton);
     m_imagePane = new QLabel(m_wndStatusBar);
     m_imagePane->setObjectName(QStringLiteral("imagePane"));
     const int margin = m_imagePane->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 2;
@@ -214,6 +222,10 @@ void CMainFrame::CreateStatusBar() {
     m_imagePane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_wndStatusBar->addPermanentWidget(m_imagePane);
     m_lockPanes = new LockPanes(*m_wndStatusBar, *this);
+}
+
+void CMainFrame::ShowStopButton(bool shown) {
+    if (m_stopButton->isVisible() != shown) m_stopButton->setVisible(shown);
 }
 
 void CMainFrame::CheckMenuRadio(int first, int last, int position) {
@@ -242,18 +254,19 @@ void CMainFrame::OnUpdateViewColor() {
 bool CMainFrame::RunCommand(const std::function<void()>& command) {
     if (m_busy || !m_workspace) return false;
     m_busy = true;
+    m_stopRequested = false;
     // Nothing may leave an event handler by an exception: a failure the core did not report
     // itself is reported here, and the command ends.
     try {
         command();
-    } catch (const WindowClosing&) {
-        // The run ended early on the close request; nothing of it is kept.
     } catch (const std::bad_alloc&) {
         m_windowLayer.ShowMessage(tevra::kMessageNoMemory, tevra::MessageKind::Error);
     } catch (const std::exception& error) {
         m_windowLayer.ShowMessage(error.what(), tevra::MessageKind::Error);
     }
     m_busy = false;
+    m_stopRequested = false;
+    ShowStopButton(false);
     m_view->EndProgress();
     OnUpdateViewColor();
     if (m_closing) close();
@@ -340,8 +353,9 @@ void CMainFrame::showEvent(QShowEvent* event) {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (m_busy) {
-        // A long run (Iterate) sees the request at its next progress step and ends there; no
-        // file is open for writing then, so nothing is lost. The window closes after it.
+        // A long run (Iterate) sees the request at its next progress step and stops there as on
+        // the stop button; no file is open for writing then, so nothing is lost. The window
+        // closes after it.
         m_closing = true;
         event->ignore();
         return;

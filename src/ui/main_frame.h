@@ -16,6 +16,7 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QToolBar;
 class CTevraViewWidget;
 class LockPanes;
@@ -54,6 +55,13 @@ class CMainFrame : public QMainWindow {
     bool IsBusy() const { return m_busy; }
     // A close was asked for while a command ran; the window closes once the command has ended.
     bool IsClosing() const { return m_closing; }
+    // The user's stop of a long run (Esc or the stop button), or a close request: the run ends
+    // after the iteration under way and keeps its results.
+    void RequestStop() { m_stopRequested = true; }
+    bool IsStopRequested() const { return m_stopRequested || m_closing; }
+    // The status bar's stop button, shown only while a run draws its progress.
+    QPushButton* StopButton() { return m_stopButton; }
+    void ShowStopButton(bool shown);
 
     // Loads files as if they had been chosen together in the open dialog.
     void OpenFiles(const std::vector<std::string>& paths);
@@ -88,6 +96,7 @@ class CMainFrame : public QMainWindow {
     QLabel* m_messagePane = nullptr;
     QLabel* m_imagePane = nullptr;
     LockPanes* m_lockPanes = nullptr;
+    QPushButton* m_stopButton = nullptr;
     CTevraViewWidget* m_view = nullptr;
     ViewScroller* m_scroller = nullptr;
     QActionGroup* m_modeGroup = nullptr;
@@ -95,6 +104,7 @@ class CMainFrame : public QMainWindow {
     int m_radioPosition = 0;
     bool m_busy = false;
     bool m_closing = false;
+    bool m_stopRequested = false;
     bool m_shownOnce = false;
     QSize m_fittedSize;
     std::vector<std::string> m_filesWhenShown;
