@@ -60,6 +60,7 @@ CMainFrame::CMainFrame(int width, int height) : m_windowLayer(*this) {
     setWindowTitle(QString::fromUtf8(kWindowTitle));
     setWindowIcon(AppIcon());
     OnCreate(width, height);
+    setAcceptDrops(true);
 
     m_workspace = std::make_unique<tevra::CTevraView>(m_windowLayer, width, height);
     m_view->SetWorkspace(m_workspace.get());
