@@ -22,6 +22,7 @@
 #include "ui/command_ids.h"
 #include "ui/dlg_option.h"
 #include "ui/lock_panes.h"
+#include "ui/pixel_text.h"
 #include "ui/tevra_view_widget.h"
 #include "ui/tool_icons.h"
 #include "ui/view_scroller.h"
@@ -66,7 +67,21 @@ CMainFrame::CMainFrame(int width, int height) : m_windowLayer(*this) {
     m_view->SetWorkspace(m_workspace.get());
     m_view->SetKeyHandler(
         [this](tevra::ViewKey key) { RunCommand([this, key] { m_workspace->OnKeyDown(key); }); });
+    m_view->SetZoomHandler([this](CTevraViewWidget::ZoomKey key) {
+        switch (key) {
+            case CTevraViewWidget::ZoomKey::In: m_scroller->ZoomIn(); break;
+            case CTevraViewWidget::ZoomKey::Out: m_scroller->ZoomOut(); break;
+            case CTevraViewWidget::ZoomKey::Actual: m_scroller->ZoomTo(1); break;
+            case CTevraViewWidget::ZoomKey::Fit: m_scroller->ZoomToFit(); break;
+        }
+        UpdatePixelPane();
+    });
+    m_view->SetPointerHandler([this](QPoint pixel) {
+        m_pointerPixel = pixel;
+        UpdatePixelPane();
+    });
     OnUpdateViewColor();
+    UpdatePixelPane();
 
     m_view->setFocus();
     m_view->OnInitialUpdate();
@@ -215,6 +230,9 @@ void CMainFrame::CreateStatusBar() {
     m_stopButton->hide();
     connect(m_stopButton, &QPushButton::clicked, this, [this] { RequestStop(); });
     m_wndStatusBar->addPermanentWidget(m_stopButton);
+    m_pixelPane = new QLabel(m_wndStatusBar);
+    m_pixelPane->setObjectName(QStringLiteral("pixelPane"));
+    m_wndStatusBar->addPermanentWidget(m_pixelPane);
     m_imagePane = new QLabel(m_wndStatusBar);
     m_imagePane->setObjectName(QStringLiteral("imagePane"));
     const int margin = m_imagePane->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 2;
@@ -248,6 +266,11 @@ void CMainFrame::SetPaneText(int pane, const QString& text) {
     }
 }
 
+void CMainFrame::UpdatePixelPane() {
+    if (m_workspace)
+        m_pixelPane->setText(PixelText(*m_workspace, m_pointerPixel, m_scroller->Scale()));
+}
+
 void CMainFrame::OnUpdateViewColor() {
     if (m_workspace) Action(ID_VIEW_COLOR)->setChecked(m_workspace->m_colorDisplay);
 }
@@ -270,6 +293,7 @@ bool CMainFrame::RunCommand(const std::function<void()>& command) {
     ShowStopButton(false);
     m_view->EndProgress();
     OnUpdateViewColor();
+    UpdatePixelPane();
     if (m_closing) close();
     return true;
 }

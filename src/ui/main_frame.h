@@ -39,6 +39,8 @@ class CMainFrame : public QMainWindow {
     QToolBar* ToolBar() { return m_wndToolBar; }
     QLabel* MessagePane() { return m_messagePane; }
     QLabel* ImagePane() { return m_imagePane; }
+    // The zoom and the pixel under the pointer with its results.
+    QLabel* PixelPane() { return m_pixelPane; }
     LockPanes* Locks() { return m_lockPanes; }
     // The action of a command id (tevra::ui::CommandId), or null.
     QAction* Action(int id) const;
@@ -91,6 +93,7 @@ class CMainFrame : public QMainWindow {
     void CreateStatusBar();
     QAction* AddCommand(QMenu* menu, int id, const char* text, std::function<void()> handler);
     void OnUpdateViewColor();
+    void UpdatePixelPane();
 
     // Declared before the workspace, which keeps a reference to it.
     tevra::ui::QtWindowLayer m_windowLayer;
@@ -98,6 +101,8 @@ class CMainFrame : public QMainWindow {
     QToolBar* m_wndToolBar = nullptr;
     QLabel* m_messagePane = nullptr;
     QLabel* m_imagePane = nullptr;
+    QLabel* m_pixelPane = nullptr;
+    QPoint m_pointerPixel{-1, -1};
     LockPanes* m_lockPanes = nullptr;
     QPushButton* m_stopButton = nullptr;
     CTevraViewWidget* m_view = nullptr;
