@@ -14,5 +14,7 @@ function(tevra_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} tevra_test_support GTest::gtest_main)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "TEVRA_REALDATA=${TEVRA_REALDATA_DIR}")
+        PROPERTIES ENVIRONMENT "TEVRA_REALDATA=${TEVRA_REALDATA_DIR}"
+        # Every test expects the Japanese default unless it chooses English itself.
+        ENVIRONMENT_MODIFICATION "TEVRA_LANG=set:ja")
 endfunction()

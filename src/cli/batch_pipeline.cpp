@@ -17,6 +17,7 @@
 #include "output/save_series.h"
 #include "workspace/file_error.h"
 #include "workspace/tevra_view.h"
+#include "workspace/translation.h"
 
 namespace tevra::batch {
 
@@ -183,7 +184,7 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
         try {
             status = FinishAfterSave(view, options, window, out, references, written);
         } catch (const std::bad_alloc&) {
-            window.PrintError(kMessageNoMemory);
+            window.PrintError(Tr(kMessageNoMemory));
             status = kExitFailure;
         }
     }
@@ -204,7 +205,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     try {
         status = Run(options, window, out, created);
     } catch (const std::bad_alloc&) {
-        window.PrintError(kMessageNoMemory);
+        window.PrintError(Tr(kMessageNoMemory));
     } catch (const std::exception& error) {
         window.PrintError(error.what());
     }

@@ -4,6 +4,7 @@
 
 #include "cli/light_report.h"
 #include "workspace/tevra_view.h"
+#include "workspace/translation.h"
 
 namespace tevra::batch {
 
@@ -25,7 +26,7 @@ void BatchWindow::PrintWarning(const std::string& text) {
 
 void BatchWindow::ShowMessage(const std::string& text, MessageKind kind) {
     if (kind == MessageKind::Error) {
-        if (text == kMessageBadLights && m_badLightFiles)
+        if (text == Tr(kMessageBadLights) && m_badLightFiles)
             PrintError(DescribeBadTriple(text, m_badLightFiles()));
         else
             PrintError(text);

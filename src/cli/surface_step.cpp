@@ -7,6 +7,7 @@
 #include "surface/surface_error.h"
 #include "surface/surface_export.h"
 #include "workspace/file_error.h"
+#include "workspace/translation.h"
 
 namespace tevra::batch {
 
@@ -58,7 +59,7 @@ bool RunSurfaceStep(const CTevraView& view, const SurfaceStepOptions& options,
     } catch (const FileError& error) {
         window.PrintError(error.what());
     } catch (const std::bad_alloc&) {
-        window.PrintError(kMessageNoMemory);
+        window.PrintError(Tr(kMessageNoMemory));
     }
     return false;
 }

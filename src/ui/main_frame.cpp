@@ -27,6 +27,7 @@
 #include "ui/tool_icons.h"
 #include "ui/view_scroller.h"
 #include "workspace/settings.h"
+#include "workspace/translation.h"
 
 using namespace tevra::ui;
 
@@ -284,7 +285,7 @@ bool CMainFrame::RunCommand(const std::function<void()>& command) {
     try {
         command();
     } catch (const std::bad_alloc&) {
-        m_windowLayer.ShowMessage(tevra::kMessageNoMemory, tevra::MessageKind::Error);
+        m_windowLayer.ShowMessage(tevra::Tr(tevra::kMessageNoMemory), tevra::MessageKind::Error);
     } catch (const std::exception& error) {
         m_windowLayer.ShowMessage(error.what(), tevra::MessageKind::Error);
     }
