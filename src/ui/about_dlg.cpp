@@ -1,5 +1,6 @@
 #include "ui/about_dlg.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -11,7 +12,7 @@
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("CAboutDlg"));
-    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowTitle(QCoreApplication::translate("CAboutDlg", "バージョン情報"));
 
     auto* icon = new QLabel(this);
     icon->setPixmap(tevra::ui::AppIcon().pixmap(32, 32));

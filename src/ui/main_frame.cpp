@@ -41,16 +41,16 @@ struct ShowCommand {
     const char* text;
 };
 constexpr ShowCommand kShowCommands[] = {
-    {ID_VIEW_SHADING, "シェーディング画像(&1)"},
-    {ID_VIEW_ALBEDO, "推定されたアルベド(&2)"},
-    {ID_VIEW_ZENITH, "推定された天頂角θ(&3)"},
-    {ID_VIEW_AZIMUTH, "推定された方位角φ(&4)"},
-    {ID_VIEW_NEEDLE, "推定されたニードルマップ(&5)"},
-    {ID_VIEW_ALBEDO_NEW, "更新されたアルベド(&6)"},
-    {ID_VIEW_ZENITH_NEW, "更新された天頂角θ(&7)"},
-    {ID_VIEW_AZIMUTH_NEW, "更新された方位角φ(&8)"},
-    {ID_VIEW_NEEDLE_NEW, "更新されたニードルマップ(&9)"},
-    {ID_VIEW_RENDER, "レンダリング画像(&0)"},
+    {ID_VIEW_SHADING, QT_TRANSLATE_NOOP("CMainFrame", "シェーディング画像(&1)")},
+    {ID_VIEW_ALBEDO, QT_TRANSLATE_NOOP("CMainFrame", "推定されたアルベド(&2)")},
+    {ID_VIEW_ZENITH, QT_TRANSLATE_NOOP("CMainFrame", "推定された天頂角θ(&3)")},
+    {ID_VIEW_AZIMUTH, QT_TRANSLATE_NOOP("CMainFrame", "推定された方位角φ(&4)")},
+    {ID_VIEW_NEEDLE, QT_TRANSLATE_NOOP("CMainFrame", "推定されたニードルマップ(&5)")},
+    {ID_VIEW_ALBEDO_NEW, QT_TRANSLATE_NOOP("CMainFrame", "更新されたアルベド(&6)")},
+    {ID_VIEW_ZENITH_NEW, QT_TRANSLATE_NOOP("CMainFrame", "更新された天頂角θ(&7)")},
+    {ID_VIEW_AZIMUTH_NEW, QT_TRANSLATE_NOOP("CMainFrame", "更新された方位角φ(&8)")},
+    {ID_VIEW_NEEDLE_NEW, QT_TRANSLATE_NOOP("CMainFrame", "更新されたニードルマップ(&9)")},
+    {ID_VIEW_RENDER, QT_TRANSLATE_NOOP("CMainFrame", "レンダリング画像(&0)")},
 };
 
 }  // namespace
@@ -70,10 +70,18 @@ CMainFrame::CMainFrame(int width, int height) : m_windowLayer(*this) {
         [this](tevra::ViewKey key) { RunCommand([this, key] { m_workspace->OnKeyDown(key); }); });
     m_view->SetZoomHandler([this](CTevraViewWidget::ZoomKey key) {
         switch (key) {
-            case CTevraViewWidget::ZoomKey::In: m_scroller->ZoomIn(); break;
-            case CTevraViewWidget::ZoomKey::Out: m_scroller->ZoomOut(); break;
-            case CTevraViewWidget::ZoomKey::Actual: m_scroller->ZoomTo(1); break;
-            case CTevraViewWidget::ZoomKey::Fit: m_scroller->ZoomToFit(); break;
+            case CTevraViewWidget::ZoomKey::In:
+                m_scroller->ZoomIn();
+                break;
+            case CTevraViewWidget::ZoomKey::Out:
+                m_scroller->ZoomOut();
+                break;
+            case CTevraViewWidget::ZoomKey::Actual:
+                m_scroller->ZoomTo(1);
+                break;
+            case CTevraViewWidget::ZoomKey::Fit:
+                m_scroller->ZoomToFit();
+                break;
         }
         UpdatePixelPane();
     });
@@ -122,7 +130,7 @@ void CMainFrame::FitToPicture() {
 
 QAction* CMainFrame::AddCommand(QMenu* menu, int id, const char* text,
                                 std::function<void()> handler) {
-    auto* action = new QAction(QString::fromUtf8(text), this);
+    auto* action = new QAction(tr(text), this);
     action->setData(id);
     action->setStatusTip(CommandPrompt(id));
     action->setToolTip(CommandTooltip(id));
@@ -140,17 +148,17 @@ QAction* CMainFrame::Action(int id) const {
 void CMainFrame::CreateMenus() {
     QMenuBar* bar = menuBar();
 
-    QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
-    AddCommand(file, ID_FILE_OPEN, "開く...\tCtrl+O(&O)", [this] {
+    QMenu* file = bar->addMenu(tr("ファイル(&F)"));
+    AddCommand(file, ID_FILE_OPEN, QT_TRANSLATE_NOOP("CMainFrame", "開く...\tCtrl+O(&O)"), [this] {
         RunCommand([this] { m_workspace->OnFileOpen(); });
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    AddCommand(file, ID_FILE_SAVE_AS, "保存...\tCtrl+S(&S)", [this] {
-        RunCommand([this] { m_workspace->OnSaveResults(); });
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    AddCommand(file, ID_FILE_SAVE_AS, QT_TRANSLATE_NOOP("CMainFrame", "保存...\tCtrl+S(&S)"),
+               [this] { RunCommand([this] { m_workspace->OnSaveResults(); }); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     file->addSeparator();
-    AddCommand(file, ID_APP_EXIT, "終了(&X)", [this] { close(); });
+    AddCommand(file, ID_APP_EXIT, QT_TRANSLATE_NOOP("CMainFrame", "終了(&X)"), [this] { close(); });
 
-    QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
+    QMenu* view = bar->addMenu(tr("表示(&V)"));
     m_modeGroup = new QActionGroup(this);
     m_modeGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     int position = 0;
@@ -164,16 +172,18 @@ void CMainFrame::CreateMenus() {
         ++position;
     }
     view->addSeparator();
-    QAction* color = AddCommand(view, ID_VIEW_COLOR, "カラー(&C)",
+    QAction* color = AddCommand(view, ID_VIEW_COLOR, QT_TRANSLATE_NOOP("CMainFrame", "カラー(&C)"),
                                 [this] { RunCommand([this] { m_workspace->OnViewColor(); }); });
     color->setCheckable(true);
     color->setChecked(true);
     view->addSeparator();
-    QAction* toolbar = AddCommand(view, ID_VIEW_TOOLBAR, "ツール バー(&T)", nullptr);
+    QAction* toolbar = AddCommand(view, ID_VIEW_TOOLBAR,
+                                  QT_TRANSLATE_NOOP("CMainFrame", "ツール バー(&T)"), nullptr);
     toolbar->setCheckable(true);
     toolbar->setChecked(true);
     connect(toolbar, &QAction::toggled, this, [this](bool on) { m_wndToolBar->setVisible(on); });
-    QAction* status = AddCommand(view, ID_VIEW_STATUS_BAR, "ステータス バー(&S)", nullptr);
+    QAction* status = AddCommand(view, ID_VIEW_STATUS_BAR,
+                                 QT_TRANSLATE_NOOP("CMainFrame", "ステータス バー(&S)"), nullptr);
     status->setCheckable(true);
     status->setChecked(true);
     connect(status, &QAction::toggled, this, [this](bool on) { m_wndStatusBar->setVisible(on); });
@@ -184,23 +194,23 @@ void CMainFrame::CreateMenus() {
         Action(ID_VIEW_STATUS_BAR)->setChecked(!m_wndStatusBar->isHidden());
     });
 
-    QMenu* compute = bar->addMenu(QStringLiteral("計算(&C)"));
-    AddCommand(compute, ID_COMPUTE, "計算(&1)",
+    QMenu* compute = bar->addMenu(tr("計算(&C)"));
+    AddCommand(compute, ID_COMPUTE, QT_TRANSLATE_NOOP("CMainFrame", "計算(&1)"),
                [this] { RunCommand([this] { m_workspace->OnCompute(); }); });
-    AddCommand(compute, ID_COMPUTE_ITERATE, "反復計算(&2)",
+    AddCommand(compute, ID_COMPUTE_ITERATE, QT_TRANSLATE_NOOP("CMainFrame", "反復計算(&2)"),
                [this] { RunCommand([this] { m_workspace->OnComputeIterate(); }); });
 
-    QMenu* settings = bar->addMenu(QStringLiteral("設定(&O)"));
-    AddCommand(settings, ID_SETTINGS, "設定(&O)...",
+    QMenu* settings = bar->addMenu(tr("設定(&O)"));
+    AddCommand(settings, ID_SETTINGS, QT_TRANSLATE_NOOP("CMainFrame", "設定(&O)..."),
                [this] { RunCommand([this] { OnSettings(); }); });
 
-    QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
-    AddCommand(help, ID_APP_ABOUT, "バージョン情報(&A)...",
+    QMenu* help = bar->addMenu(tr("ヘルプ(&H)"));
+    AddCommand(help, ID_APP_ABOUT, QT_TRANSLATE_NOOP("CMainFrame", "バージョン情報(&A)..."),
                [this] { RunCommand([this] { OnAppAbout(); }); });
 }
 
 void CMainFrame::CreateToolBar() {
-    m_wndToolBar = new QToolBar(QStringLiteral("ツール バー"), this);
+    m_wndToolBar = new QToolBar(tr("ツール バー"), this);
     m_wndToolBar->setObjectName(QStringLiteral("toolbar"));
     m_wndToolBar->setMovable(true);
     m_wndToolBar->setFloatable(true);
@@ -224,9 +234,9 @@ void CMainFrame::CreateStatusBar() {
     m_messagePane = new QLabel(IdleMessage(), m_wndStatusBar);
     m_messagePane->setObjectName(QStringLiteral("messagePane"));
     m_wndStatusBar->addWidget(m_messagePane, 1);
-    m_stopButton = new QPushButton(QStringLiteral("中止"), m_wndStatusBar);
+    m_stopButton = new QPushButton(tr("中止"), m_wndStatusBar);
     m_stopButton->setObjectName(QStringLiteral("stopButton"));
-    m_stopButton->setToolTip(QStringLiteral("反復計算をこの反復の後で終えます (Esc)"));
+    m_stopButton->setToolTip(tr("反復計算をこの反復の後で終えます (Esc)"));
     m_stopButton->setFocusPolicy(Qt::NoFocus);
     m_stopButton->hide();
     connect(m_stopButton, &QPushButton::clicked, this, [this] { RequestStop(); });

@@ -25,7 +25,9 @@ class CTevraViewWidget : public QWidget {
 
     // What the zoom keys ask for: Ctrl++ (or Ctrl+=), Ctrl+-, Ctrl+0 and Ctrl+F.
     enum class ZoomKey { In, Out, Actual, Fit };
-    void SetZoomHandler(std::function<void(ZoomKey)> handler) { m_zoomHandler = std::move(handler); }
+    void SetZoomHandler(std::function<void(ZoomKey)> handler) {
+        m_zoomHandler = std::move(handler);
+    }
     // Told the picture's pixel under the pointer, or (-1, -1) when it is over none.
     void SetPointerHandler(std::function<void(QPoint)> handler) {
         m_pointerHandler = std::move(handler);
