@@ -18,3 +18,12 @@ function(tevra_add_test name)
         # Every test expects the Japanese default unless it chooses English itself.
         ENVIRONMENT_MODIFICATION "TEVRA_LANG=set:ja")
 endfunction()
+
+# Every test of the calling folder added with add_test expects the Japanese default whatever the
+# locale it runs in, unless it chooses the language itself. Call at the end of the folder.
+function(tevra_tests_in_japanese)
+    get_property(tests DIRECTORY PROPERTY TESTS)
+    if(tests)
+        set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT_MODIFICATION "TEVRA_LANG=set:ja")
+    endif()
+endfunction()

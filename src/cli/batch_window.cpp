@@ -20,7 +20,7 @@ void BatchWindow::PrintError(const std::string& text) {
 
 void BatchWindow::PrintWarning(const std::string& text) {
     m_bar.Finish();
-    m_err << "tevra-batch: 警告: " << text << '\n';
+    m_err << Tr("tevra-batch: 警告: ") << text << '\n';
     m_err.flush();
 }
 

@@ -1,4 +1,5 @@
 #include "cli/progress_bar.h"
+#include "workspace/translation.h"
 
 #include <algorithm>
 #include <climits>
@@ -34,8 +35,8 @@ std::string FormatProgressLine(int iteration, int limit, double albedoChange, do
                   seconds % 60);
     char counter[32];
     std::snprintf(counter, sizeof counter, "%d/%d", running, limit);
-    return std::string("反復 ") + counter + " [" + bar + "] アルベドの更新 " +
-           Change(albedoChange) + " 法線の更新 " + Change(normalChange) + " 経過 " + elapsed;
+    return std::string(Tr("反復 ")) + counter + " [" + bar + Tr("] アルベドの更新 ") +
+           Change(albedoChange) + Tr(" 法線の更新 ") + Change(normalChange) + Tr(" 経過 ") + elapsed;
 }
 
 void ProgressBar::Update(int iteration, double albedoChange, double normalChange) {

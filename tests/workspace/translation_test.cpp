@@ -56,13 +56,13 @@ std::vector<Marked> MarkedTexts() {
     return marked;
 }
 
-// The printf conversions of a text, in order.
+// The printf conversions of a text that take an argument, in order ("%%" takes none).
 std::vector<std::string> Conversions(const std::string& text) {
     const std::regex conversion(
         R"(%[-+ #0]*[0-9*]*(?:\.[0-9*]+)?(?:hh|h|ll|l|j|z|t|L)?[diouxXeEfFgGaAcspn%])");
     std::vector<std::string> found;
     for (std::sregex_iterator m(text.begin(), text.end(), conversion), end; m != end; ++m)
-        found.push_back(m->str());
+        if (m->str() != "%%") found.push_back(m->str());
     return found;
 }
 
@@ -92,7 +92,7 @@ TEST(TranslationTest, EveryMarkedTextHasItsEnglish) {
 
 TEST(TranslationTest, ConversionsAreFound) {
     EXPECT_EQ(Conversions("ループ%d 更新%f %02d %u［ミリ秒］ 100%%"),
-              (std::vector<std::string>{"%d", "%f", "%02d", "%u", "%%"}));
+              (std::vector<std::string>{"%d", "%f", "%02d", "%u"}));
     EXPECT_TRUE(HasJapanese("ループ"));
     EXPECT_TRUE(HasJapanese("［"));
     EXPECT_FALSE(HasJapanese("zenith angle θ, azimuth φ — “quoted” 1 × 2"));
