@@ -161,6 +161,7 @@ void QtWindowLayer::InvalidateView(bool) {
     CTevraViewWidget* view = m_frame.View();
     if (!view) return;
     view->EndProgress();
+    m_frame.ShowStopButton(false);
     view->update();
 }
 
