@@ -23,7 +23,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
         this);
     address->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* authors =
-        new QLabel(QStringLiteral("Copyright (C) ") + QString::fromUtf8(tevra::ui::kAuthors), this);
+        new QLabel(QStringLiteral("Copyright (C) ") + QCoreApplication::translate("Tevra", tevra::ui::kAuthors), this);
     auto* lines = new QVBoxLayout;
     lines->addWidget(address);
     lines->addWidget(authors);

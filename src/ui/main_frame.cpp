@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
@@ -59,7 +60,7 @@ CMainFrame::CMainFrame() : CMainFrame(640, 480) {}
 
 CMainFrame::CMainFrame(int width, int height) : m_windowLayer(*this) {
     g_mainFrame = this;
-    setWindowTitle(QString::fromUtf8(kWindowTitle));
+    setWindowTitle(QCoreApplication::translate("Tevra", kWindowTitle));
     setWindowIcon(AppIcon());
     OnCreate(width, height);
     setAcceptDrops(true);

@@ -226,6 +226,40 @@ const CatalogEntry kEnglishCatalog[] = {
     {"、メッシュ ", ", mesh "},
     {" 頂点 ", " vertices "},
     {" 三角形", " triangles"},
+    // The desktop program's help, answered before Qt starts.
+    {"照度差ステレオのデスクトッププログラムです。光源方向の分かった写真の組から法線とアルベドを"
+     "推定し、反復計算で更新して、画像と法線ファイルに保存します。\n"
+     "Usage: tevra [OPTIONS] [FILE...]\n"
+     "\n"
+     "Positionals:\n"
+     "  FILE ...                    画像ファイルと光源ファイル。開くダイアログで一緒に選んだものとし"
+     "て読み込みます。無ければ空のウィンドウで始まります\n"
+     "\n"
+     "Options:\n"
+     "  -h,--help                   この説明を表示して終わります\n"
+     "  --version                   版を表示して終わります\n"
+     "\n"
+     "Qt の標準のオプション（-platform、-style など）も使えます。\n"
+     "\n"
+     "終了ステータス: 0 ウィンドウを閉じて終わったとき、1 作業領域のメモリが足りずに始められな"
+     "かったとき\n",
+     "The desktop program for photometric stereo. Estimates the normals and the albedo from a set "
+     "of photographs with known light directions, refines them iteratively and saves them as "
+     "pictures and normal files.\n"
+     "Usage: tevra [OPTIONS] [FILE...]\n"
+     "\n"
+     "Positionals:\n"
+     "  FILE ...                    Picture files and light files, loaded as if chosen together "
+     "in the open dialog. Without them the window starts empty\n"
+     "\n"
+     "Options:\n"
+     "  -h,--help                   Print this help and exit\n"
+     "  --version                   Print the version and exit\n"
+     "\n"
+     "Qt's standard options (-platform, -style and others) work as well.\n"
+     "\n"
+     "Exit status: 0 when the window was closed, 1 when the workspace could not get its memory "
+     "to start\n"},
 };
 
 const std::size_t kEnglishCatalogSize = sizeof kEnglishCatalog / sizeof kEnglishCatalog[0];

@@ -75,6 +75,8 @@ class LanguageTest : public QObject {
         QFETCH(QString, missing);
         InstallUiLanguage(english ? tevra::Language::English : tevra::Language::Japanese);
         CMainFrame frame(8, 6);
+        QCOMPARE(frame.windowTitle(),
+                 english ? QStringLiteral("Untitled - Tevra") : QStringLiteral("無題 - Tevra"));
         QCOMPARE(MenuTitles(frame), titles);
         QCOMPARE(ItemTexts(frame, 0), fileItems);
         QCOMPARE(ItemTexts(frame, 2).at(1), computeItem);
