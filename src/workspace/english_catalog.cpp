@@ -232,7 +232,8 @@ const CatalogEntry kEnglishCatalog[] = {
      "Usage: tevra [OPTIONS] [FILE...]\n"
      "\n"
      "Positionals:\n"
-     "  FILE ...                    画像ファイルと光源ファイル。開くダイアログで一緒に選んだものとし"
+     "  FILE ...                    "
+     "画像ファイルと光源ファイル。開くダイアログで一緒に選んだものとし"
      "て読み込みます。無ければ空のウィンドウで始まります\n"
      "\n"
      "Options:\n"
@@ -260,6 +261,162 @@ const CatalogEntry kEnglishCatalog[] = {
      "\n"
      "Exit status: 0 when the window was closed, 1 when the workspace could not get its memory "
      "to start\n"},
+    // The import tool: help, messages and its report.
+    {"データセット: "
+     "filenames.txt、light_directions.txt、light_intensities.txt、mask.png、Normal_gt.mat "
+     "のあるフォルダー（DiLiGenT 形式）、または画像の一覧ファイル（1 行目が枚数。横に "
+     "lights.txt、OBJ/OBJ.mask.tga）。光源の y は上向きとして読みます",
+     "Data set: a folder with filenames.txt, light_directions.txt, light_intensities.txt, mask.png "
+     "and Normal_gt.mat (DiLiGenT layout), or a list file of pictures (first line the count; "
+     "lights.txt and OBJ/OBJ.mask.tga beside it). The lights' y is read as pointing up"},
+    {"よく散らばった K "
+     "個の光源だけを使います（視線に最も近い光源から始め、選んだ光源との最小の角が最も大きい光源を"
+     "順に加えます）",
+     "Use only K well spread lights (starting from the light nearest the viewing axis, then adding "
+     "the light whose smallest angle to those chosen is largest)"},
+    {"物体のマスク画像（どの形式でも。0 以外が内側）",
+     "Mask picture of the object (any format; nonzero is inside)"},
+    {"真の法線（.mat、.npy、浮動小数点 TIFF、16 ビット法線 PNG、法線ファイル）。画像と同じ配置で "
+     "PREFIX.W.H.gtnormal.tev に書き出します",
+     "True normals (.mat, .npy, floating-point TIFF, 16-bit normal PNG, normal file), written as "
+     "PREFIX.W.H.gtnormal.tev with the pictures' placement"},
+    {"真の法線の y の向き: up または down（既定: データセットは up、ほかは down）",
+     "Direction of y in the true normals: up or down (default: up for data sets, else down)"},
+    {"セットの大きさ: WxH（既定 "
+     "640x480。収まるなら切り抜きと余白だけ、収まらないときだけ縮小）または "
+     "native（写真の大きさのまま、--crop の後）",
+     "Size of the set: WxH (default 640x480; cropped and padded when the object fits, reduced only "
+     "when it does not) or native (the photographs' size, after --crop)"},
+    {"鏡面球の画像（または画像の一覧ファイル）から光源方向を求めて --out-lights に書きます",
+     "Find the light directions from pictures of a mirror sphere (or a list file of them) and "
+     "write them to --out-lights"},
+    {"鏡面球のマスク画像（中心と半径を求めます）",
+     "Mask picture of the mirror sphere (gives its centre and radius)"},
+    {"求めた光源方向を書くファイル（1 行に「x y z」、Tevra の軸: y 下向き）",
+     "File to write the light directions found to (\"x y z\" a line, Tevra's axes: y down)"},
+    {"--dataset を使うときは画像を並べないでください", "Do not list pictures with --dataset"},
+    {"--lights の光源方向 ", "The "},
+    {" 個とデータセットの画像 ", " light directions of --lights and the "},
+    {" 枚の数が合いません", " pictures of the data set do not match"},
+    {"データセット（", "Data set ("},
+    {"）: 画像 ", "): pictures "},
+    {" 枚", ""},
+    {"、マスク", ", mask"},
+    {"、真の法線", ", true normals"},
+    {"、色ごとの光源の強さ", ", light intensities per colour"},
+    {"--size は native または 幅x高さ（例 640x480）で指定してください（「",
+     "Give --size as native or WIDTHxHEIGHT (for example 640x480) (\""},
+    {"」）", "\")"},
+    {"光源方向が ", "There are "},
+    {" 個ありますが、画像は ", " light directions but "},
+    {" 枚です（1 枚に 1 つの光源方向が必要です）",
+     " pictures (each picture needs one light direction)"},
+    {"選んだ画像 ", "Chosen pictures: "},
+    {" 枚（", " (of "},
+    {" 枚から）:\n", "):\n"},
+    {"--calibrate-sphere には --sphere-mask と --out-lights が必要です",
+     "--calibrate-sphere needs --sphere-mask and --out-lights"},
+    {"\t光点 ", "\thighlight "},
+    {"\t光源 ", "\tlight "},
+    {"光源方向 ", "Wrote "},
+    {" 個を書き出しました: ", " light directions: "},
+    {"写真（PNG、JPEG、TIFF、TGA、PNM。8 または 16 ビット、32 ビット浮動小数点 "
+     "TIFF、グレーまたはカラー、任意の大きさ）と光源方向から、Tevra の入力セット "
+     "PREFIX.INDEX.W.H.uchar.img.tev と PREFIX.INDEX.light.tev、配置ファイル PREFIX.placement.txt "
+     "を書き出します（マスクと真の法線があれば PREFIX.mask.W.H.uchar と PREFIX.W.H.gtnormal.tev "
+     "も）。\n光源方向は --lights（1 行に「x y z」を画像の順に）、--lp（1 行目が枚数、続いて 1 "
+     "行に「ファイル名 x y z」。画像は .lp ファイルと同じフォルダーから探します）、または "
+     "--light-files（画像 1 枚に 1 "
+     "つのファイル）のどれかで与えます。\n物体（マスクの外接矩形、マスクがなければ画像全体）が "
+     "640×480（--"
+     "size）に収まるときは拡大縮小せずに切り抜いて余白を黒にし、収まらないときだけ縮小します（面積"
+     "平均）。--crop で先に切り抜けます。\n明るさ: "
+     "照度差ステレオには光に比例した値が必要です。普通のカメラやスマートフォンの 8 ビット "
+     "JPEG・PNG は sRGB で符号化されているので --linearize srgb を付けてください。RAW "
+     "現像で線形に書き出した 16 ビットの TIFF・PNG "
+     "や、光に比例した値の計測データには付けません（既定 none）。\n16 "
+     "ビットの画像はセット全体で共通の 1 つの係数で 8 "
+     "ビットにします（画像どうしの明るさの比は保たれます）。既定ではセットの最も明るい 0.1 % "
+     "の値が 255 になる係数、--white で指定もできます。",
+     "Writes a Tevra input set PREFIX.INDEX.W.H.uchar.img.tev and PREFIX.INDEX.light.tev and the "
+     "placement file PREFIX.placement.txt from photographs (PNG, JPEG, TIFF, TGA, PNM; 8 or 16 "
+     "bits, 32-bit floating-point TIFF, grey or colour, any size) and their light directions (with "
+     "a mask and true normals also PREFIX.mask.W.H.uchar and PREFIX.W.H.gtnormal.tev).\nGive the "
+     "light directions with one of --lights (\"x y z\" a line, in the order of the pictures), --lp "
+     "(first line the count, then \"file name x y z\" a line; the pictures are looked for in the "
+     "folder of the .lp file) or --light-files (one file for each picture).\nWhen the object (the "
+     "bounding box of the mask, without a mask the whole picture) fits into 640×480 (--size) it is "
+     "cropped without scaling and the margin is black; only when it does not fit is it reduced "
+     "(area average). --crop crops first.\nBrightness: photometric stereo needs values "
+     "proportional to the light. The 8-bit JPEG and PNG of ordinary cameras and phones are sRGB "
+     "encoded: add --linearize srgb. Leave it out for 16-bit TIFF and PNG developed linearly from "
+     "RAW and for measured values proportional to the light (default none).\n16-bit pictures "
+     "become 8 bits with one factor common to the whole set (the brightness ratios between the "
+     "pictures stay). By default the factor makes the brightest 0.1 percent of the set 255; --white sets "
+     "it."},
+    {"画像ファイル（光源方向と同じ順に。--lp のときは不要）",
+     "Picture files (in the order of the light directions; not with --lp)"},
+    {"光源方向のテキストファイル: 1 行に「x y z」を画像の順に（1 "
+     "行目に数だけがあれば枚数）。--dataset の光源方向の代わりにもなります（Tevra の軸で）",
+     "Text file of light directions: \"x y z\" a line in the order of the pictures (a first line "
+     "with a count alone is the count). Also replaces the light directions of --dataset (in "
+     "Tevra's axes)"},
+    {".lp ファイル: 1 行目が枚数、続いて 1 行に「ファイル名 x y z」",
+     ".lp file: first line the count, then \"file name x y z\" a line"},
+    {"画像 1 枚に 1 つの光源方向ファイル（x y z の 3 つの数）を画像の順に",
+     "One light direction file (three numbers x y z) for each picture, in the order of the "
+     "pictures"},
+    {"光源の強さのテキストファイル: 1 行に 1 つの正の数（光源ベクトルの長さに掛けます）または「r g "
+     "b」の 3 つ（画像の各色をその値で割ります）を画像の順に",
+     "Text file of light intensities: one positive number a line (multiplies the light vector's "
+     "length) or three \"r g b\" (divide each colour of the picture by them), in the order of the "
+     "pictures"},
+    {"光源方向の y の符号を反転します（y が上向きのデータセット用。Tevra は y が下向き）",
+     "Flip the sign of the lights' y (for data sets whose y points up; Tevra's y points down)"},
+    {"光源方向を長さ 1 にしてから強さを掛けます",
+     "Make the light directions unit length before applying the intensities"},
+    {"明るさの符号化を戻します: none（既定。値が光に比例）、srgb（普通の 8 ビット "
+     "JPEG・PNG）、または数値のガンマ（例 2.2: 線形値 = 値^2.2）",
+     "Undo the brightness encoding: none (default; values proportional to the light), srgb "
+     "(ordinary 8-bit JPEG and PNG) or a gamma number (for example 2.2: linear = value^2.2)"},
+    {"255 にする画素値（画像自身の単位: 8 ビットは 0〜255、16 ビットは 0〜65535、浮動小数点は 1.0 "
+     "が白）。既定は 8 ビットでは 255、16 ビットと浮動小数点では最も明るい 0.1 "
+     "%（マスクがあればその内側）が 255 になる値",
+     "Pixel value that becomes 255 (in the picture's own units: 0 to 255 for 8 bits, 0 to 65535 "
+     "for 16 bits, 1.0 is white for floating point). Default 255 for 8 bits; for 16 bits and "
+     "floating point the value that makes the brightest 0.1 % (inside the mask, if any) 255"},
+    {"先に切り抜く範囲 X,Y,幅,高さ（元の画像の画素で）",
+     "Area to crop first X,Y,WIDTH,HEIGHT (in pixels of the original pictures)"},
+    {"書き出すフォルダー（なければ作ります。既定 .）",
+     "Folder to write into (made when missing; default .)"},
+    {"書き出すファイル名の PREFIX（既定 scene）",
+     "PREFIX of the written file names (default scene)"},
+    {"スレッド数（0 はプロセッサーの数。結果は変わりません）",
+     "Number of threads (0 is the number of processors; the results do not change)"},
+    {"結果を表示しません", "Do not print the results"},
+    {"--linearize には none、srgb または正のガンマ値を指定してください（「",
+     "Give --linearize none, srgb or a positive gamma (\""},
+    {"--crop は X,Y,幅,高さ の 4 つの整数で指定してください（「",
+     "Give --crop as four integers X,Y,WIDTH,HEIGHT (\""},
+    {"--lp を使うときは画像を並べないでください（画像は .lp ファイルから読みます）",
+     "Do not list pictures with --lp (the pictures are read from the .lp file)"},
+    {"」に書かれた画像が見つかりません", "\" names a picture that is not found"},
+    {"光源方向を --lights、--lp、--light-files のどれかで指定してください",
+     "Give the light directions with one of --lights, --lp and --light-files"},
+    {"画像 ", "Pictures "},
+    {"）の (", ") from ("},
+    {") から ", ") size "},
+    {" を ", " placed in "},
+    {" の (", " at ("},
+    {") に置きました", ")"},
+    {"（物体が収まらないので ", " (reduced to "},
+    {" に縮小しました）", " as the object does not fit)"},
+    {"（拡大縮小なし）", " (no scaling)"},
+    {"係数: 8 ビット値 = 線形値（白 = 1）× ", "Factor: 8-bit value = linear value (white = 1) × "},
+    {"、255 に達した値 ", ", values that reached 255: "},
+    {"前の書き出しの残りを削除しました: ", "Removed what an earlier run left: "},
+    {"tevra-import: メモリが足りません\n", "tevra-import: not enough memory\n"},
+    {"tevra-import: 標準出力に書き込めません", "tevra-import: cannot write to standard output"},
 };
 
 const std::size_t kEnglishCatalogSize = sizeof kEnglishCatalog / sizeof kEnglishCatalog[0];
