@@ -35,8 +35,8 @@ bool PrepareOutputFolder(BatchWindow& window, const std::string& folder, Created
     if (!error && access(folder.c_str(), W_OK | X_OK) != 0)
         error = std::error_code(errno, std::generic_category());
     if (!error) return true;
-    window.PrintError(Tr("出力フォルダー「") + folder +
-                      Tr("」を用意できません: ") + SystemErrorText(error.value()));
+    window.PrintError(Tr("出力フォルダー「") + folder + Tr("」を用意できません: ") +
+                      SystemErrorText(error.value()));
     return false;
 }
 

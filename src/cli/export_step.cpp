@@ -21,10 +21,10 @@ void AddExportOptions(CLI::App& app, ExportChoice& choice) {
     app.add_option(
         "--export", choice.folder,
         Tr("3D ツール用にも書き出すフォルダー: 法線マップ（16 ビット PNG と 32 ビット浮動小数点 "
-        "TIFF）、アルベド（16 ビット PNG と TIFF）、画像とレンダリング（PNG）"));
+           "TIFF）、アルベド（16 ビット PNG と TIFF）、画像とレンダリング（PNG）"));
     app.add_option("--normal-y", choice.normalY,
                    Tr("書き出す法線の y の向き: down（既定。Tevra と DirectX 系のツール）または up"
-                   "（OpenGL 系: Blender、Unity など）"))
+                      "（OpenGL 系: Blender、Unity など）"))
         ->check(CLI::IsMember({"down", "up"}))
         ->capture_default_str();
 }
@@ -41,8 +41,8 @@ bool PrepareExportFolder(BatchWindow& window, const ExportChoice& choice, Create
         cause = static_cast<int>(std::errc::not_a_directory);
     if (cause == 0 && access(choice.folder.c_str(), W_OK | X_OK) != 0) cause = errno;
     if (cause == 0) return true;
-    window.PrintError(Tr("書き出しフォルダー「") + choice.folder +
-                      Tr("」を用意できません: ") + SystemErrorText(cause));
+    window.PrintError(Tr("書き出しフォルダー「") + choice.folder + Tr("」を用意できません: ") +
+                      SystemErrorText(cause));
     return false;
 }
 

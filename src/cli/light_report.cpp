@@ -83,9 +83,10 @@ std::vector<std::string> LightFileWarnings(const std::vector<std::string>& paths
             start = end + 1;
         }
         if (crowdedLine > 0)
-            warnings.push_back(Tr("光源ファイル「") + path + Tr("」の ") + std::to_string(crowdedLine) +
+            warnings.push_back(Tr("光源ファイル「") + path + Tr("」の ") +
+                               std::to_string(crowdedLine) +
                                Tr(" 行目に数が 2 つ以上あります。各行の最初の数だけが読まれます"
-                               "（x、y、z は 1 行に 1 つずつ書きます）"));
+                                  "（x、y、z は 1 行に 1 つずつ書きます）"));
         else if (lines < 3)
             warnings.push_back(Tr("光源ファイル「") + path + Tr("」は ") + std::to_string(lines) +
                                Tr(" 行しかありません。無い行の値は 0 と読まれます"));

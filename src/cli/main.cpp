@@ -10,8 +10,8 @@
 #include "cli/batch_pipeline.h"
 #include "cli/export_step.h"
 #include "cli/surface_options.h"
-#include "tevra_version.h"
 #include "output/temporary_files.h"
+#include "tevra_version.h"
 #include "workspace/file_error.h"
 #include "workspace/thread_limit.h"
 #include "workspace/translation.h"
@@ -39,22 +39,24 @@ int main(int argc, char** argv) {
 
     CLI::App app{
         Tr("1 組の画像ファイルと光源ファイルから法線とアルベドを計算し、反復計算で更新して、"
-        "保存コマンドと同じ名前で全ての結果を書き出します。"),
+           "保存コマンドと同じ名前で全ての結果を書き出します。"),
         "tevra-batch"};
     app.set_help_flag("-h,--help", Tr("この説明を表示して終わります"));
     app.set_version_flag("--version", std::string("tevra-batch ") + TEVRA_VERSION,
                          Tr("版を表示して終わります"));
     app.footer(
         Tr("終了ステータス: 0 成功、1 処理の失敗（光源方向、メモリ、ファイル）、"
-        "2 使い方の誤り、受け付けられない入力ファイル、負の設定値、"
-        "自分の入力ファイルを上書きする実行"));
-    app.add_option("FILE", options.files,
-                   Tr("画像ファイルと光源ファイル（開くダイアログで選ぶもの）、またはそれらのある"
-                   "フォルダー（名前の順。tevra-import のマスクと真の法線があれば誤差も表示します）"))
+           "2 使い方の誤り、受け付けられない入力ファイル、負の設定値、"
+           "自分の入力ファイルを上書きする実行"));
+    app.add_option(
+           "FILE", options.files,
+           Tr("画像ファイルと光源ファイル（開くダイアログで選ぶもの）、またはそれらのある"
+              "フォルダー（名前の順。tevra-import のマスクと真の法線があれば誤差も表示します）"))
         ->required();
     app.add_option("-o,--out", options.outputFolder, Tr("書き出すフォルダー（無ければ作ります）"))
         ->capture_default_str();
-    app.add_option("--iterations", options.settings.iterations, Tr("反復回数"))->capture_default_str();
+    app.add_option("--iterations", options.settings.iterations, Tr("反復回数"))
+        ->capture_default_str();
     app.add_option("--albedo-median-weight", options.settings.albedoMedianWeight,
                    Tr("アルベドのメディアンの重み（整数）"))
         ->capture_default_str();
@@ -72,17 +74,19 @@ int main(int argc, char** argv) {
                    Tr("スレッド数（0 はプロセッサーの数。最大はその 4 倍、1024 まで）"))
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
-    app.add_option("--ground-truth", options.accuracy.groundTruth,
-                   Tr("真の法線ファイル（保存される法線ファイルと同じ形式）: 角度誤差の平均、中央値、"
-                   "90%点を表示します"))
+    app.add_option(
+           "--ground-truth", options.accuracy.groundTruth,
+           Tr("真の法線ファイル（保存される法線ファイルと同じ形式）: 角度誤差の平均、中央値、"
+              "90%点を表示します"))
         ->check(CLI::ExistingFile);
-    app.add_option("--mask", options.accuracy.mask,
-                   Tr("誤差を測る画素のマスク（1 画素 1 バイト、0 以外が内側）; 無ければ背景以外の画素"))
+    app.add_option(
+           "--mask", options.accuracy.mask,
+           Tr("誤差を測る画素のマスク（1 画素 1 バイト、0 以外が内側）; 無ければ背景以外の画素"))
         ->check(CLI::ExistingFile)
         ->needs("--ground-truth");
     app.add_flag("--error-pictures", options.accuracy.errorPictures,
                  Tr("誤差の画像 BASE-error.bmp と BASE-errornew.bmp を書き出します（0° 黒から青、"
-                 "水色、緑、黄を経て --error-scale 以上は赤）"))
+                    "水色、緑、黄を経て --error-scale 以上は赤）"))
         ->needs("--ground-truth");
     app.add_option("--error-scale", options.accuracy.errorScaleDegrees,
                    Tr("誤差の画像で赤になる角度（度）"))
@@ -114,7 +118,8 @@ int main(int argc, char** argv) {
     if (!std::cout) {
         const int cause = errno;
         std::cerr << Tr("tevra-batch: 標準出力に書き込めません")
-                  << (cause != 0 ? Tr("（") + tevra::SystemErrorText(cause) + Tr("）") : std::string())
+                  << (cause != 0 ? Tr("（") + tevra::SystemErrorText(cause) + Tr("）")
+                                 : std::string())
                   << '\n';
         return status == tevra::batch::kExitSuccess ? tevra::batch::kExitFailure : status;
     }

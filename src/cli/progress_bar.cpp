@@ -1,10 +1,11 @@
 #include "cli/progress_bar.h"
-#include "workspace/translation.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+
+#include "workspace/translation.h"
 
 namespace tevra::batch {
 
@@ -36,7 +37,8 @@ std::string FormatProgressLine(int iteration, int limit, double albedoChange, do
     char counter[32];
     std::snprintf(counter, sizeof counter, "%d/%d", running, limit);
     return std::string(Tr("反復 ")) + counter + " [" + bar + Tr("] アルベドの更新 ") +
-           Change(albedoChange) + Tr(" 法線の更新 ") + Change(normalChange) + Tr(" 経過 ") + elapsed;
+           Change(albedoChange) + Tr(" 法線の更新 ") + Change(normalChange) + Tr(" 経過 ") +
+           elapsed;
 }
 
 void ProgressBar::Update(int iteration, double albedoChange, double normalChange) {

@@ -93,8 +93,8 @@ std::string FindOverwrittenInput(const std::vector<std::string>& inputs,
             struct stat read {};
             if (::stat(input.c_str(), &read) != 0) continue;
             if (read.st_dev == written.st_dev && read.st_ino == written.st_ino)
-                return Tr("入力ファイル「") + input + Tr("」は、この実行が書き出すファイル「") + output +
-                       Tr("」と同じファイルです（読む前に置き換えられてしまいます）");
+                return Tr("入力ファイル「") + input + Tr("」は、この実行が書き出すファイル「") +
+                       output + Tr("」と同じファイルです（読む前に置き換えられてしまいます）");
         }
     }
     return {};
@@ -102,7 +102,8 @@ std::string FindOverwrittenInput(const std::vector<std::string>& inputs,
 
 std::string CheckWritablePath(const std::string& path) {
     std::error_code error;
-    if (fs::is_directory(path, error)) return Tr("「") + path + Tr("」に書き出せません: フォルダーです");
+    if (fs::is_directory(path, error))
+        return Tr("「") + path + Tr("」に書き出せません: フォルダーです");
     fs::path folder = fs::path(path).parent_path();
     if (folder.empty()) folder = ".";
     int cause = 0;

@@ -13,7 +13,7 @@ inline void AddSurfaceOptions(CLI::App& app, SurfaceStepOptions& options) {
     const char* group = Tr("高さマップとメッシュ");
     app.add_flag("--surface", options.all,
                  Tr("高さマップ（BASE-height.tif、BASE-height.png）とメッシュ（BASE-mesh.ply）を"
-                 "出力フォルダーに書き出します（反復計算の結果は BASE-new-…）"))
+                    "出力フォルダーに書き出します（反復計算の結果は BASE-new-…）"))
         ->group(group);
     app.add_option("--height", options.heightTiff,
                    Tr("高さマップを 32 ビット浮動小数点 TIFF で書き出すパス"))
@@ -25,7 +25,7 @@ inline void AddSurfaceOptions(CLI::App& app, SurfaceStepOptions& options) {
         ->group(group);
     app.add_option("--integrator", options.integrator,
                    Tr("積分の方法: poisson（物体の領域だけで最小二乗、既定）または fc"
-                   "（Frankot–Chellappa、画面全体をフーリエ変換で）"))
+                      "（Frankot–Chellappa、画面全体をフーリエ変換で）"))
         ->check(CLI::IsMember({"fc", "poisson"}))
         ->capture_default_str()
         ->group(group);
@@ -35,7 +35,7 @@ inline void AddSurfaceOptions(CLI::App& app, SurfaceStepOptions& options) {
         ->group(group);
     app.add_option("--surface-mask", options.maskFile,
                    Tr("物体の領域を決めるマスクファイル（1 画素 1 バイト、0 以外が物体）。"
-                   "無ければアルベドが 0 でない画素"))
+                      "無ければアルベドが 0 でない画素"))
         ->group(group);
 }
 

@@ -29,7 +29,8 @@ bool RunSurfaceStep(const CTevraView& view, const SurfaceStepOptions& options,
     using namespace tevra::surface;
     SurfaceOptions surface;
     if (!ParseIntegrator(options.integrator, surface.integrator)) {
-        window.PrintError(Tr("積分の方法「") + options.integrator + Tr("」はありません（fc か poisson）"));
+        window.PrintError(Tr("積分の方法「") + options.integrator +
+                          Tr("」はありません（fc か poisson）"));
         return false;
     }
     surface.pixelScale = options.pixelScale;
@@ -43,10 +44,12 @@ bool RunSurfaceStep(const CTevraView& view, const SurfaceStepOptions& options,
         const SurfaceSummary summary = ExportSurface(view, surface);
         written.insert(written.end(), summary.written.begin(), summary.written.end());
         if (!quiet) {
-            out << Tr("高さマップ: ") << (summary.refined ? Tr("更新された") : Tr("推定された")) << Tr("法線から ")
-                << IntegratorName(surface.integrator) << Tr(" で ") << summary.domainPixels
-                << Tr(" 画素、高さ ") << summary.lowest << Tr(" … ") << summary.highest << Tr(" 画素");
-            if (summary.limitedPixels > 0) out << Tr("、傾きを制限した画素 ") << summary.limitedPixels;
+            out << Tr("高さマップ: ") << (summary.refined ? Tr("更新された") : Tr("推定された"))
+                << Tr("法線から ") << IntegratorName(surface.integrator) << Tr(" で ")
+                << summary.domainPixels << Tr(" 画素、高さ ") << summary.lowest << Tr(" … ")
+                << summary.highest << Tr(" 画素");
+            if (summary.limitedPixels > 0)
+                out << Tr("、傾きを制限した画素 ") << summary.limitedPixels;
             if (summary.flatPixels > 0) out << Tr("、使えない法線 ") << summary.flatPixels;
             if (!surface.mesh.empty())
                 out << Tr("、メッシュ ") << summary.vertices << Tr(" 頂点 ") << summary.triangles

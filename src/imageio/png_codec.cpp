@@ -166,7 +166,8 @@ Image DecodePng(const std::string& path, const std::vector<std::uint8_t>& bytes,
         throw FileError(path, Tr("PNG として読めません（チャンクがファイルに収まりません）"));
     Header header;
     if (!ReadHeader(context, handles, header))
-        throw FileError(path, std::string(Tr("PNG として読めません（")) + context.message + Tr("）"));
+        throw FileError(path,
+                        std::string(Tr("PNG として読めません（")) + context.message + Tr("）"));
     Image image;
     image.width = static_cast<int>(header.width);
     image.height = static_cast<int>(header.height);
@@ -180,7 +181,8 @@ Image DecodePng(const std::string& path, const std::vector<std::uint8_t>& bytes,
     std::vector<png_bytep> rows(header.height);
     for (png_uint_32 y = 0; y < header.height; ++y) rows[y] = raw.data() + y * header.rowBytes;
     if (!ReadRows(context, handles, rows.data()))
-        throw FileError(path, std::string(Tr("PNG として読めません（")) + context.message + Tr("）"));
+        throw FileError(path,
+                        std::string(Tr("PNG として読めません（")) + context.message + Tr("）"));
 
     const std::size_t count = static_cast<std::size_t>(header.width) * header.height *
                               static_cast<std::size_t>(header.channels);

@@ -44,11 +44,12 @@ SourceGeometry ReadSourceGeometry(const std::string& path) {
     const auto get = [&](const char* key, std::size_t count) {
         const auto at = fields.find(key);
         if (at == fields.end() || at->second.size() < count)
-            throw FileError(path, std::string(Tr("配置ファイルに「")) + key + Tr("」の行がありません"));
+            throw FileError(path,
+                            std::string(Tr("配置ファイルに「")) + key + Tr("」の行がありません"));
         for (long long v : at->second)
             if (v < -1000000000LL || v > 1000000000LL)
-                throw FileError(path,
-                                std::string(Tr("配置ファイルの「")) + key + Tr("」の値がおかしいです"));
+                throw FileError(
+                    path, std::string(Tr("配置ファイルの「")) + key + Tr("」の値がおかしいです"));
         return at->second;
     };
     SourceGeometry g;

@@ -45,7 +45,8 @@ Image DecodeStb(const std::string& path, const std::vector<std::uint8_t>& bytes,
     Image image;
     int w = 0, h = 0, n = 0;
     if (stbi_info_from_memory(bytes.data(), Length(bytes), &w, &h, &n) != 1 || w <= 0 || h <= 0)
-        throw FileError(path, Tr("画像が壊れています（") + std::string(stbi_failure_reason()) + Tr("）"));
+        throw FileError(path,
+                        Tr("画像が壊れています（") + std::string(stbi_failure_reason()) + Tr("）"));
     image.width = w;
     image.height = h;
     if (headerOnly) return image;
@@ -59,15 +60,15 @@ Image DecodeStb(const std::string& path, const std::vector<std::uint8_t>& bytes,
         std::unique_ptr<stbi_us, StbFree> data(
             stbi_load_16_from_memory(bytes.data(), Length(bytes), &w, &h, &n, 0));
         if (!data)
-            throw FileError(path,
-                            Tr("画像が壊れています（") + std::string(stbi_failure_reason()) + Tr("）"));
+            throw FileError(
+                path, Tr("画像が壊れています（") + std::string(stbi_failure_reason()) + Tr("）"));
         image.samples.assign(data.get(), data.get() + count);
     } else {
         std::unique_ptr<stbi_uc, StbFree> data(
             stbi_load_from_memory(bytes.data(), Length(bytes), &w, &h, &n, 0));
         if (!data)
-            throw FileError(path,
-                            Tr("画像が壊れています（") + std::string(stbi_failure_reason()) + Tr("）"));
+            throw FileError(
+                path, Tr("画像が壊れています（") + std::string(stbi_failure_reason()) + Tr("）"));
         image.samples.assign(data.get(), data.get() + count);
     }
     return image;

@@ -106,9 +106,9 @@ TiffHandle OpenStream(MemoryStream& stream, const char* mode) {
 }
 
 FileError Damaged(const std::string& path) {
-    return FileError(path, Tr("TIFF として読めません（") +
-                               (t_lastError.empty() ? std::string(Tr("壊れています")) : t_lastError) +
-                               Tr("）"));
+    return FileError(
+        path, Tr("TIFF として読めません（") +
+                  (t_lastError.empty() ? std::string(Tr("壊れています")) : t_lastError) + Tr("）"));
 }
 
 struct Layout {
@@ -217,7 +217,8 @@ Image DecodeTiff(const std::string& path, const std::vector<std::uint8_t>& bytes
         throw FileError(path, Tr("TIFF の大きさがおかしくなっています"));
     if (l.sampleFormat == SAMPLEFORMAT_IEEEFP)
         throw FileError(
-            path, Tr("浮動小数点の TIFF には対応していません（8 または 16 ビットで保存してください）"));
+            path,
+            Tr("浮動小数点の TIFF には対応していません（8 または 16 ビットで保存してください）"));
     const bool grey =
         l.photometric == PHOTOMETRIC_MINISBLACK || l.photometric == PHOTOMETRIC_MINISWHITE;
     const bool rgb = l.photometric == PHOTOMETRIC_RGB && l.samplesPerPixel >= 3;

@@ -13,7 +13,9 @@ namespace tevra::imageio {
 
 namespace {
 
-std::string OpenFailure(int error) { return Tr("開けません（") + SystemErrorText(error) + Tr("）"); }
+std::string OpenFailure(int error) {
+    return Tr("開けません（") + SystemErrorText(error) + Tr("）");
+}
 
 }  // namespace
 

@@ -40,15 +40,16 @@ std::vector<std::string> Lines(const fs::path& path) {
 void CheckCount(const fs::path& a, std::size_t countA, const fs::path& b, std::size_t countB,
                 const char* what) {
     if (countA != countB)
-        throw ImportError(Tr("「") + a.string() + Tr("」の画像 ") + std::to_string(countA) + Tr(" 枚と「") +
-                          b.string() + Tr("」の") + what + " " + std::to_string(countB) +
-                          Tr(" 個の数が合いません"));
+        throw ImportError(Tr("「") + a.string() + Tr("」の画像 ") + std::to_string(countA) +
+                          Tr(" 枚と「") + b.string() + Tr("」の") + what + " " +
+                          std::to_string(countB) + Tr(" 個の数が合いません"));
 }
 
 void CheckImages(const DatasetLayout& set, const fs::path& list) {
     for (const std::string& image : set.images)
         if (!Exists(image))
-            throw FileError(image, Tr("「") + list.string() + Tr("」に書かれた画像が見つかりません"));
+            throw FileError(image,
+                            Tr("「") + list.string() + Tr("」に書かれた画像が見つかりません"));
 }
 
 DatasetLayout ReadDiligent(const fs::path& folder) {
@@ -83,7 +84,8 @@ std::vector<std::string> ListedImages(const fs::path& list) {
         count = lines.empty() ? 0 : std::stoul(lines[0], &used);
         if (lines.empty() || used != lines[0].size()) throw std::invalid_argument("count");
     } catch (const std::exception&) {
-        throw ImportError(Tr("「") + list.string() + Tr("」の 1 行目は画像の数でなければなりません"));
+        throw ImportError(Tr("「") + list.string() +
+                          Tr("」の 1 行目は画像の数でなければなりません"));
     }
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const fs::path path = (root / lines[i]).lexically_normal();
@@ -93,7 +95,8 @@ std::vector<std::string> ListedImages(const fs::path& list) {
     }
     if (images.size() != count)
         throw ImportError(Tr("「") + list.string() + Tr("」の 1 行目は ") + std::to_string(count) +
-                          Tr(" 枚ですが、画像の行は ") + std::to_string(images.size()) + Tr(" 行です"));
+                          Tr(" 枚ですが、画像の行は ") + std::to_string(images.size()) +
+                          Tr(" 行です"));
     return images;
 }
 
@@ -105,7 +108,8 @@ DatasetLayout ReadList(const fs::path& list) {
     set.images = ListedImages(list);
     const fs::path lights = folder / "lights.txt";
     if (!Exists(lights))
-        throw FileError(lights.string(), Tr("「") + list.string() + Tr("」の光源ファイルが見つかりません"));
+        throw FileError(lights.string(),
+                        Tr("「") + list.string() + Tr("」の光源ファイルが見つかりません"));
     set.lights = ReadLightList(lights.string());
     CheckCount(list, set.images.size(), lights, set.lights.size(), Tr("光源方向"));
     for (const char* extension : {".mask.tga", ".mask.png"}) {
@@ -126,8 +130,8 @@ DatasetLayout ReadDatasetLayout(const std::string& path) {
             return ReadDiligent(p);
         throw ImportError(Tr("「") + path +
                           Tr("」はデータセットの形式ではありません（filenames.txt と "
-                          "light_directions.txt のあるフォルダー、または画像の一覧ファイルを"
-                          "指定してください）"));
+                             "light_directions.txt のあるフォルダー、または画像の一覧ファイルを"
+                             "指定してください）"));
     }
     if (!Exists(p)) throw FileError(path, Tr("データセットが見つかりません"));
     return ReadList(p);

@@ -17,8 +17,8 @@ namespace tevra::import {
 
 namespace {
 
-constexpr const char* kDescription =
-    TEVRA_TEXT("写真（PNG、JPEG、TIFF、TGA、PNM。8 または 16 ビット、32 ビット浮動小数点 TIFF、グレーまたは"
+constexpr const char* kDescription = TEVRA_TEXT(
+    "写真（PNG、JPEG、TIFF、TGA、PNM。8 または 16 ビット、32 ビット浮動小数点 TIFF、グレーまたは"
     "カラー、任意の大きさ）と光源方向から、Tevra の入力セット PREFIX.INDEX.W.H.uchar.img.tev と "
     "PREFIX.INDEX.light.tev、配置ファイル PREFIX.placement.txt を書き出します（マスクと真の法線が"
     "あれば PREFIX.mask.W.H.uchar と PREFIX.W.H.gtnormal.tev も）。\n"
@@ -80,7 +80,7 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     auto* lightsOption = app.add_option(
         "--lights", lightList,
         Tr("光源方向のテキストファイル: 1 行に「x y z」を画像の順に（1 行目に数だけがあれば"
-        "枚数）。--dataset の光源方向の代わりにもなります（Tevra の軸で）"));
+           "枚数）。--dataset の光源方向の代わりにもなります（Tevra の軸で）"));
     auto* lpOption = app.add_option(
         "--lp", lpFile, Tr(".lp ファイル: 1 行目が枚数、続いて 1 行に「ファイル名 x y z」"));
     auto* filesOption =
@@ -91,21 +91,23 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     app.add_option(
         "--intensities", intensities,
         Tr("光源の強さのテキストファイル: 1 行に 1 つの正の数（光源ベクトルの長さに掛けます）"
-        "または「r g b」の 3 つ（画像の各色をその値で割ります）を画像の順に"));
+           "または「r g b」の 3 つ（画像の各色をその値で割ります）を画像の順に"));
     app.add_flag(
         "--flip-y", flipY,
         Tr("光源方向の y の符号を反転します（y が上向きのデータセット用。Tevra は y が下向き）"));
     app.add_flag("--normalize-lights", normalize, Tr("光源方向を長さ 1 にしてから強さを掛けます"));
     app.add_option("--linearize", linearize,
                    Tr("明るさの符号化を戻します: none（既定。値が光に比例）、srgb（普通の 8 ビット "
-                   "JPEG・PNG）、または数値のガンマ（例 2.2: 線形値 = 値^2.2）"));
-    auto* whiteOption = app.add_option("--white", white,
-                                       Tr("255 にする画素値（画像自身の単位: 8 ビットは 0〜255、16 "
-                                       "ビットは 0〜65535、浮動小数点は 1.0 が白）。既定は 8 ビット"
-                                       "では 255、16 ビットと浮動小数点では最も明るい 0.1 %（マスク"
-                                       "があればその内側）が 255 になる値"));
+                      "JPEG・PNG）、または数値のガンマ（例 2.2: 線形値 = 値^2.2）"));
+    auto* whiteOption =
+        app.add_option("--white", white,
+                       Tr("255 にする画素値（画像自身の単位: 8 ビットは 0〜255、16 "
+                          "ビットは 0〜65535、浮動小数点は 1.0 が白）。既定は 8 ビット"
+                          "では 255、16 ビットと浮動小数点では最も明るい 0.1 %（マスク"
+                          "があればその内側）が 255 になる値"));
     app.add_option("--crop", crop, Tr("先に切り抜く範囲 X,Y,幅,高さ（元の画像の画素で）"));
-    app.add_option("-o,--out", request.folder, Tr("書き出すフォルダー（なければ作ります。既定 .）"));
+    app.add_option("-o,--out", request.folder,
+                   Tr("書き出すフォルダー（なければ作ります。既定 .）"));
     app.add_option("-p,--prefix", request.prefix, Tr("書き出すファイル名の PREFIX（既定 scene）"));
     app.add_option("--threads", request.threads,
                    Tr("スレッド数（0 はプロセッサーの数。結果は変わりません）"))
@@ -133,8 +135,8 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
         if (!prefix.empty()) throw UsageError(prefix);
         if (!ParseRadiometry(linearize, request.radiometry))
             throw UsageError(
-                Tr("--linearize には none、srgb または正のガンマ値を指定してください（「") + linearize +
-                Tr("」）"));
+                Tr("--linearize には none、srgb または正のガンマ値を指定してください（「") +
+                linearize + Tr("」）"));
         if (!crop.empty()) {
             Region region;
             if (!ParseCrop(crop, region))
@@ -146,7 +148,8 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
         if (!lpFile.empty()) {
             if (!images.empty())
                 throw UsageError(
-                    Tr("--lp を使うときは画像を並べないでください（画像は .lp ファイルから読みます）"));
+                    Tr("--lp を使うときは画像を並べないでください（画像は .lp "
+                       "ファイルから読みます）"));
             for (const LpEntry& entry : ReadLpFile(lpFile)) {
                 std::error_code ignored;
                 if (!std::filesystem::exists(entry.imagePath, ignored))
@@ -163,7 +166,8 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
             for (const std::string& file : lightFiles)
                 request.lights.push_back(ReadSingleLightFile(file));
         } else if (dataset.dataset.empty()) {
-            throw UsageError(Tr("光源方向を --lights、--lp、--light-files のどれかで指定してください"));
+            throw UsageError(
+                Tr("光源方向を --lights、--lp、--light-files のどれかで指定してください"));
         }
         request.folding.flipY = flipY;
         request.folding.normalize = normalize;
@@ -182,10 +186,11 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
         if (!quiet) {
             const Region& s = result.placement.placement.source;
             const Region& t = result.placement.placement.target;
-            out << Tr("画像 ") << result.imageFiles.size() << Tr(" 枚（") << result.sourceWidth << Tr("×")
-                << result.sourceHeight << Tr("）の (") << s.x << ", " << s.y << Tr(") から ") << s.width
-                << Tr("×") << s.height << Tr(" を ") << result.placement.frameWidth << Tr("×")
-                << result.placement.frameHeight << Tr(" の (") << t.x << ", " << t.y << Tr(") に置きました")
+            out << Tr("画像 ") << result.imageFiles.size() << Tr(" 枚（") << result.sourceWidth
+                << Tr("×") << result.sourceHeight << Tr("）の (") << s.x << ", " << s.y
+                << Tr(") から ") << s.width << Tr("×") << s.height << Tr(" を ")
+                << result.placement.frameWidth << Tr("×") << result.placement.frameHeight
+                << Tr(" の (") << t.x << ", " << t.y << Tr(") に置きました")
                 << (result.placement.Resampled()
                         ? Tr("（物体が収まらないので ") + std::to_string(t.width) + Tr("×") +
                               std::to_string(t.height) + Tr(" に縮小しました）")

@@ -36,8 +36,8 @@ void CheckCounts(const ImportRequest& r) {
     const int n = static_cast<int>(r.images.size());
     if (n < kMinImages || n > kMaxImages)
         throw ImportError(Tr("画像は ") + std::to_string(kMinImages) + Tr(" 枚から ") +
-                          std::to_string(kMaxImages) + Tr(" 枚まで使えますが、") + std::to_string(n) +
-                          Tr(" 枚が指定されました"));
+                          std::to_string(kMaxImages) + Tr(" 枚まで使えますが、") +
+                          std::to_string(n) + Tr(" 枚が指定されました"));
     if (r.lights.size() != r.images.size())
         throw ImportError(Tr("光源方向が ") + std::to_string(r.lights.size()) +
                           Tr(" 個ありますが、画像は ") + std::to_string(n) +
@@ -62,7 +62,7 @@ std::string PrefixProblem(const std::string& prefix) {
     if (prefix.empty() || prefix == "." || prefix == ".." || prefix.find('/') != std::string::npos)
         return Tr("PREFIX「") + prefix +
                Tr("」は使えません（ファイル名の一部なので、空、「.」、「..」や「/」を含むものは"
-               "使えません。書き出す場所は -o で指定します）");
+                  "使えません。書き出す場所は -o で指定します）");
     return {};
 }
 
@@ -130,10 +130,11 @@ ImportResult ImportSet(const ImportRequest& request) {
         mask = ReadMaskPicture(request.mask);
         if (mask->width != sw || mask->height != sh)
             throw ImportError(Tr("マスク「") + request.mask + Tr("」の大きさ ") +
-                              Size(mask->width, mask->height) + Tr(" が画像の大きさ ") + Size(sw, sh) +
-                              Tr(" と違います"));
+                              Size(mask->width, mask->height) + Tr(" が画像の大きさ ") +
+                              Size(sw, sh) + Tr(" と違います"));
         object = BoundingBox(mask->inside, sw, sh);
-        if (!object) throw ImportError(Tr("マスク「") + request.mask + Tr("」に内側の画素がありません"));
+        if (!object)
+            throw ImportError(Tr("マスク「") + request.mask + Tr("」に内側の画素がありません"));
     }
     std::optional<NormalPicture> truth;
     if (!request.groundTruth.empty())

@@ -108,7 +108,8 @@ std::vector<Vec3> ReadLightList(const std::string& path) {
     }
     if (count && *count != lights.size())
         throw ImportError(Tr("「") + path + Tr("」の 1 行目は光源 ") + std::to_string(*count) +
-                          Tr(" 個ですが、光源の行は ") + std::to_string(lights.size()) + Tr(" 行です"));
+                          Tr(" 個ですが、光源の行は ") + std::to_string(lights.size()) +
+                          Tr(" 行です"));
     return lights;
 }
 
@@ -141,8 +142,9 @@ std::vector<LpEntry> ReadLpFile(const std::string& path) {
         entries.push_back(entry);
     }
     if (entries.size() != static_cast<std::size_t>(count))
-        throw ImportError(Tr("「") + path + Tr("」の 1 行目は ") + head[0] + Tr(" 枚ですが、画像の行は ") +
-                          std::to_string(entries.size()) + Tr(" 行です"));
+        throw ImportError(Tr("「") + path + Tr("」の 1 行目は ") + head[0] +
+                          Tr(" 枚ですが、画像の行は ") + std::to_string(entries.size()) +
+                          Tr(" 行です"));
     return entries;
 }
 
@@ -151,7 +153,8 @@ Vec3 ReadSingleLightFile(const std::string& path) {
     Vec3 light;
     bool ok = words.size() >= 3;
     for (int k = 0; ok && k < 3; ++k) ok = ParseNumber(words[k], light[k]);
-    if (!ok) throw ImportError(Tr("「") + path + Tr("」の初めに光源方向 x y z の 3 つの数がありません"));
+    if (!ok)
+        throw ImportError(Tr("「") + path + Tr("」の初めに光源方向 x y z の 3 つの数がありません"));
     return light;
 }
 
@@ -166,7 +169,7 @@ IntensityTable ReadIntensityTable(const std::string& path) {
         if (words.size() != columns)
             throw ImportError(Where(path, i + 1) + Tr("に数が ") + std::to_string(words.size()) +
                               Tr(" つあります（光源の強さは 1 行に 1 つ、または赤 緑 青の 3 つを"
-                              "どの行も同じ数だけ書きます）"));
+                                 "どの行も同じ数だけ書きます）"));
         Vec3 value;
         for (std::size_t k = 0; k < columns; ++k) {
             double v = 0.0;
@@ -195,7 +198,8 @@ std::vector<double> ReadIntensities(const std::string& path) {
 std::vector<Vec3> FoldLights(std::vector<Vec3> lights, const LightFolding& folding) {
     if (!folding.intensities.empty() && folding.intensities.size() != lights.size())
         throw ImportError(Tr("光源の強さが ") + std::to_string(folding.intensities.size()) +
-                          Tr(" 個ありますが、光源は ") + std::to_string(lights.size()) + Tr(" 個です"));
+                          Tr(" 個ありますが、光源は ") + std::to_string(lights.size()) +
+                          Tr(" 個です"));
     for (std::size_t i = 0; i < lights.size(); ++i) {
         Vec3& l = lights[i];
         if (folding.normalize) {

@@ -23,8 +23,8 @@ namespace {
 std::string SizeText(int w, int h) { return std::to_string(w) + Tr("×") + std::to_string(h); }
 
 [[noreturn]] void WrongSize(const std::string& path, int w, int h, int width, int height) {
-    throw ImportError(Tr("「") + path + Tr("」の大きさ ") + SizeText(w, h) + Tr(" が画像の大きさ ") +
-                      SizeText(width, height) + Tr(" と違います"));
+    throw ImportError(Tr("「") + path + Tr("」の大きさ ") + SizeText(w, h) +
+                      Tr(" が画像の大きさ ") + SizeText(width, height) + Tr(" と違います"));
 }
 
 // Turns values read in file order (rows from the top, x y z per pixel) into normals.
@@ -50,7 +50,8 @@ NormalPicture ReadMat(const std::string& path, const std::string& variable, bool
     if (!mat) throw FileError(path, Tr("MATLAB のファイルとして読めません"));
     std::unique_ptr<matvar_t, void (*)(matvar_t*)> var(Mat_VarRead(mat.get(), variable.c_str()),
                                                        Mat_VarFree);
-    if (!var) throw ImportError(Tr("「") + path + Tr("」に変数「") + variable + Tr("」がありません"));
+    if (!var)
+        throw ImportError(Tr("「") + path + Tr("」に変数「") + variable + Tr("」がありません"));
     const bool real = !var->isComplex &&
                       (var->class_type == MAT_C_DOUBLE || var->class_type == MAT_C_SINGLE) &&
                       var->data != nullptr;
@@ -145,7 +146,8 @@ NormalPicture ReadNpy(const std::string& path, const std::vector<std::uint8_t>& 
         WrongSize(path, static_cast<int>(w), static_cast<int>(h), width, height);
     const std::size_t size = type[3] == '8' ? 8 : 4;
     const std::size_t count = static_cast<std::size_t>(w) * h * 3;
-    if (bytes.size() - start < count * size) throw FileError(path, Tr("NumPy のデータが短すぎます"));
+    if (bytes.size() - start < count * size)
+        throw FileError(path, Tr("NumPy のデータが短すぎます"));
     const std::uint8_t* data = bytes.data() + start;
     return FromComponents(width, height, yUp, [&](std::size_t p, int k) {
         if (size == 8) {
@@ -215,9 +217,10 @@ NormalPicture ReadGroundTruth(const std::string& path, const std::string& variab
     }
     const std::size_t expected = static_cast<std::size_t>(width) * height * 3 * sizeof(double);
     if (bytes.size() != expected)
-        throw ImportError(Tr("「") + path + Tr("」は .mat、.npy、浮動小数点 TIFF、16 ビット PNG でなく、") +
-                          SizeText(width, height) + Tr(" の法線ファイル（") + std::to_string(expected) +
-                          Tr(" バイト）でもありません（") + std::to_string(bytes.size()) + Tr(" バイト）"));
+        throw ImportError(
+            Tr("「") + path + Tr("」は .mat、.npy、浮動小数点 TIFF、16 ビット PNG でなく、") +
+            SizeText(width, height) + Tr(" の法線ファイル（") + std::to_string(expected) +
+            Tr(" バイト）でもありません（") + std::to_string(bytes.size()) + Tr(" バイト）"));
     return FromComponents(width, height, yUp, [&](std::size_t p, int k) {
         double v;
         std::memcpy(&v, bytes.data() + (p * 3 + k) * 8, 8);

@@ -18,7 +18,8 @@ SphereOutline FindSphere(const MaskPicture& mask, const std::string& name) {
                 sy += y;
                 area += 1.0;
             }
-    if (area == 0.0) throw ImportError(Tr("球のマスク「") + name + Tr("」に内側の画素がありません"));
+    if (area == 0.0)
+        throw ImportError(Tr("球のマスク「") + name + Tr("」に内側の画素がありません"));
     const double pi = std::acos(-1.0);
     return {sx / area, sy / area, std::sqrt(area / pi)};
 }
@@ -63,10 +64,10 @@ std::vector<Highlight> CalibrateFromSphere(const std::vector<std::string>& image
     for (const std::string& path : images) {
         const imageio::Image image = imageio::ReadImage(path);
         if (image.width != mask.width || image.height != mask.height)
-            throw ImportError(Tr("「") + path + Tr("」の大きさ ") + std::to_string(image.width) + Tr("×") +
-                              std::to_string(image.height) + Tr(" が球のマスクの大きさ ") +
-                              std::to_string(mask.width) + Tr("×") + std::to_string(mask.height) +
-                              Tr(" と違います"));
+            throw ImportError(Tr("「") + path + Tr("」の大きさ ") + std::to_string(image.width) +
+                              Tr("×") + std::to_string(image.height) +
+                              Tr(" が球のマスクの大きさ ") + std::to_string(mask.width) + Tr("×") +
+                              std::to_string(mask.height) + Tr(" と違います"));
         const int colours = image.channels >= 3 ? 3 : 1;
         std::vector<double> brightness(static_cast<std::size_t>(image.width) * image.height);
         for (int y = 0; y < image.height; ++y)

@@ -131,8 +131,9 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t siz
     std::vector<std::uint8_t> bytes(size);
     const std::size_t got = file.Read(bytes.data(), size);
     if (got < size)
-        throw FileError(path, Tr("ファイルが短すぎます（") + GroupThousands(size) + Tr(" バイトが必要ですが、") +
-                                  GroupThousands(got) + Tr(" バイトしかありません）"));
+        throw FileError(path, Tr("ファイルが短すぎます（") + GroupThousands(size) +
+                                  Tr(" バイトが必要ですが、") + GroupThousands(got) +
+                                  Tr(" バイトしかありません）"));
     return bytes;
 }
 

@@ -1,9 +1,10 @@
 #include "input/selection.h"
-#include "workspace/translation.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+
+#include "workspace/translation.h"
 
 namespace tevra {
 

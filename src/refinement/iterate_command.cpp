@@ -36,7 +36,8 @@ std::string Format(const char* format, ...) {
 }  // namespace
 
 std::string FormatProgressLine(int iterations, double albedoChange, double normalChange) {
-    return Format(Tr("ループ%d アルベドの更新%f 法線の更新%f"), iterations, albedoChange, normalChange);
+    return Format(Tr("ループ%d アルベドの更新%f 法線の更新%f"), iterations, albedoChange,
+                  normalChange);
 }
 
 std::string FormatStoppedLine(int iterations) {

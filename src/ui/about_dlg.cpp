@@ -22,8 +22,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
         QStringLiteral("Tevra %1  ").arg(QStringLiteral(TEVRA_VERSION)) + tevra::ui::WebAddress(),
         this);
     address->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* authors =
-        new QLabel(QStringLiteral("Copyright (C) ") + QCoreApplication::translate("Tevra", tevra::ui::kAuthors), this);
+    auto* authors = new QLabel(QStringLiteral("Copyright (C) ") +
+                                   QCoreApplication::translate("Tevra", tevra::ui::kAuthors),
+                               this);
     auto* lines = new QVBoxLayout;
     lines->addWidget(address);
     lines->addWidget(authors);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+
 #include "workspace/translation.h"
 
 namespace tevra {

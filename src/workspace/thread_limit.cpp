@@ -1,9 +1,10 @@
 #include "workspace/thread_limit.h"
-#include "workspace/translation.h"
 
 #include <omp.h>
 
 #include <algorithm>
+
+#include "workspace/translation.h"
 
 namespace tevra {
 
@@ -18,7 +19,7 @@ std::string ThreadSettingProblem(const std::string& option, long long setting) {
     return option + Tr(" のスレッド数 ") + std::to_string(setting) + Tr(" は使えません。0〜") +
            std::to_string(limit) +
            Tr("（プロセッサーの数の 4 倍まで、最大 1024。0 はプロセッサーの数）"
-           "で指定してください");
+              "で指定してください");
 }
 
 }  // namespace tevra

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     if (!std::cout) {
         const int cause = errno;
         std::cerr << tevra::Tr("tevra-import: 標準出力に書き込めません")
-                  << (cause != 0 ? tevra::Tr("（") + tevra::SystemErrorText(cause) + tevra::Tr("）") : std::string())
+                  << (cause != 0 ? tevra::Tr("（") + tevra::SystemErrorText(cause) + tevra::Tr("）")
+                                 : std::string())
                   << '\n';
         if (status == 0) status = 1;
     }
