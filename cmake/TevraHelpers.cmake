@@ -14,5 +14,16 @@ function(tevra_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} tevra_test_support GTest::gtest_main)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "TEVRA_REALDATA=${TEVRA_REALDATA_DIR}")
+        PROPERTIES ENVIRONMENT "TEVRA_REALDATA=${TEVRA_REALDATA_DIR}"
+        # Every test expects the Japanese default unless it chooses English itself.
+        ENVIRONMENT_MODIFICATION "TEVRA_LANG=set:ja")
+endfunction()
+
+# Every test of the calling folder added with add_test expects the Japanese default whatever the
+# locale it runs in, unless it chooses the language itself. Call at the end of the folder.
+function(tevra_tests_in_japanese)
+    get_property(tests DIRECTORY PROPERTY TESTS)
+    if(tests)
+        set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT_MODIFICATION "TEVRA_LANG=set:ja")
+    endif()
 endfunction()

@@ -10,6 +10,7 @@
 #include "output/file_layouts.h"
 #include "workspace/file_error.h"
 #include "workspace/tevra_view.h"
+#include "workspace/translation.h"
 
 namespace tevra::batch {
 
@@ -23,10 +24,10 @@ AccuracyReferences ReadAccuracyReferences(const AccuracyOptions& options, int wi
     if (counts.measurable == 0) {
         if (options.mask.empty())
             throw FileError(options.groundTruth,
-                            "誤差を測れる画素がありません（真の法線が全て 0 です）");
+                            Tr("誤差を測れる画素がありません（真の法線が全て 0 です）"));
         throw FileError(options.mask,
-                        "誤差を測れる画素がありません（マスクの内側に、長さのある有限の"
-                        "真の法線がありません）");
+                        Tr("誤差を測れる画素がありません（マスクの内側に、長さのある有限の"
+                           "真の法線がありません）"));
     }
     references.notUnit = counts.notUnit;
     return references;
@@ -43,12 +44,12 @@ bool ReportAccuracy(const CTevraView& view, const AccuracyOptions& options,
         const char* pictureSuffix;
     };
     const Result results[] = {
-        {"推定された法線", view.m_normal, view.MODE_NORMAL, "-error.bmp"},
-        {"更新された法線", view.m_normalNew, view.MODE_NORMAL_NEW, "-errornew.bmp"},
+        {Tr("推定された法線"), view.m_normal, view.MODE_NORMAL, "-error.bmp"},
+        {Tr("更新された法線"), view.m_normalNew, view.MODE_NORMAL_NEW, "-errornew.bmp"},
     };
     bool measured = true;
-    out << "角度誤差（度）: " << (references.mask.empty() ? "背景以外の画素" : "マスクの内側")
-        << "\n";
+    out << Tr("角度誤差（度）: ")
+        << (references.mask.empty() ? Tr("背景以外の画素") : Tr("マスクの内側")) << "\n";
     for (const Result& result : results) {
         if (!view.m_modeReady[static_cast<std::size_t>(result.readyId)]) continue;
         const std::vector<double> errors =
@@ -56,8 +57,9 @@ bool ReportAccuracy(const CTevraView& view, const AccuracyOptions& options,
         const AngularErrorStats stats = SummariseErrors(errors);
         measured = measured && stats.count > 0;
         char line[256];
-        std::snprintf(line, sizeof line, "%s: 平均 %.3f  中央値 %.3f  90%%点 %.3f  （%zu 画素）\n",
-                      result.label, stats.mean, stats.median, stats.p90, stats.count);
+        std::snprintf(line, sizeof line,
+                      Tr("%s: 平均 %.3f  中央値 %.3f  90%%点 %.3f  （%zu 画素）\n"), result.label,
+                      stats.mean, stats.median, stats.p90, stats.count);
         out << line;
         if (!options.errorPictures) continue;
         const std::vector<std::uint8_t> bits =

@@ -21,6 +21,7 @@
 #include "output/save_series.h"
 #include "workspace/file_error.h"
 #include "workspace/tevra_view.h"
+#include "workspace/translation.h"
 
 namespace tevra::batch {
 
@@ -38,13 +39,13 @@ bool PrepareOutputFolder(BatchWindow& window, const std::string& folder, Created
     if (!error && access(folder.c_str(), W_OK | X_OK) != 0)
         error = std::error_code(errno, std::generic_category());
     if (!error) return true;
-    window.PrintError("出力フォルダー「" + folder +
-                      "」を用意できません: " + SystemErrorText(error.value()));
+    window.PrintError(Tr("出力フォルダー「") + folder + Tr("」を用意できません: ") +
+                      SystemErrorText(error.value()));
     return false;
 }
 
 void ListWritten(std::ostream& out, const std::vector<std::string>& paths) {
-    out << "書き出したファイル: " << paths.size() << " 個\n";
+    out << Tr("書き出したファイル: ") << paths.size() << Tr(" 個\n");
     for (const std::string& path : paths) {
         std::error_code error;
         const auto size = fs::file_size(path, error);
@@ -96,7 +97,7 @@ int FinishAfterSave(CTevraView& view, const BatchOptions& options, BatchWindow& 
     accuracy.outputFolder = options.outputFolder;
     try {
         if (!ReportAccuracy(view, accuracy, references, out, written)) {
-            window.PrintError("誤差を測れる画素がありません（推定された法線がありません）");
+            window.PrintError(Tr("誤差を測れる画素がありません（推定された法線がありません）"));
             return kExitFailure;
         }
     } catch (const FileError& error) {
@@ -170,9 +171,9 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
         return kExitFailure;
     }
     if (references.notUnit > 0)
-        window.PrintWarning("真の法線ファイル「" + options.accuracy.groundTruth +
-                            "」で、誤差を測る " + std::to_string(references.notUnit) +
-                            " 画素の法線の長さが 1 ではありません");
+        window.PrintWarning(Tr("真の法線ファイル「") + options.accuracy.groundTruth +
+                            Tr("」で、誤差を測る ") + std::to_string(references.notUnit) +
+                            Tr(" 画素の法線の長さが 1 ではありません"));
 
     // Before the long commands, so that a bad folder costs no computing.
     if (!PrepareOutputFolder(window, options.outputFolder, created)) return kExitFailure;
@@ -199,7 +200,7 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
     if (window.HadError()) return kExitFailure;
     // A Compute that ended without a message has made its results; anything else is a fault.
     if (!Ready(view, view.MODE_NORMAL)) {
-        window.PrintError("計算の結果がありません");
+        window.PrintError(Tr("計算の結果がありません"));
         return kExitFailure;
     }
     if (options.iterate) {
@@ -235,7 +236,7 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
         try {
             status = FinishAfterSave(view, options, window, out, references, written);
         } catch (const std::bad_alloc&) {
-            window.PrintError(kMessageNoMemory);
+            window.PrintError(Tr(kMessageNoMemory));
             status = kExitFailure;
         }
     }
@@ -270,7 +271,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     try {
         status = Run(options, window, out, created);
     } catch (const std::bad_alloc&) {
-        window.PrintError(kMessageNoMemory);
+        window.PrintError(Tr(kMessageNoMemory));
     } catch (const std::exception& error) {
         window.PrintError(error.what());
     }

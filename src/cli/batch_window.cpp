@@ -4,6 +4,7 @@
 
 #include "cli/light_report.h"
 #include "workspace/tevra_view.h"
+#include "workspace/translation.h"
 
 namespace tevra::batch {
 
@@ -25,13 +26,13 @@ void BatchWindow::PrintError(const std::string& text) {
 
 void BatchWindow::PrintWarning(const std::string& text) {
     m_bar.Finish();
-    m_err << "tevra-batch: 警告: " << text << '\n';
+    m_err << Tr("tevra-batch: 警告: ") << text << '\n';
     m_err.flush();
 }
 
 void BatchWindow::ShowMessage(const std::string& text, MessageKind kind) {
     if (kind == MessageKind::Error) {
-        if (text == kMessageBadLights && m_badLightFiles)
+        if (text == Tr(kMessageBadLights) && m_badLightFiles)
             PrintError(DescribeBadTriple(text, m_badLightFiles()));
         else
             PrintError(text);

@@ -13,17 +13,18 @@
 #include "imageio/export.h"
 #include "imageio/source_geometry.h"
 #include "workspace/file_error.h"
+#include "workspace/translation.h"
 
 namespace tevra::batch {
 
 void AddExportOptions(CLI::App& app, ExportChoice& choice) {
     app.add_option(
         "--export", choice.folder,
-        "3D ツール用にも書き出すフォルダー: 法線マップ（16 ビット PNG と 32 ビット浮動小数点 "
-        "TIFF）、アルベド（16 ビット PNG と TIFF）、画像とレンダリング（PNG）");
+        Tr("3D ツール用にも書き出すフォルダー: 法線マップ（16 ビット PNG と 32 ビット浮動小数点 "
+           "TIFF）、アルベド（16 ビット PNG と TIFF）、画像とレンダリング（PNG）"));
     app.add_option("--normal-y", choice.normalY,
-                   "書き出す法線の y の向き: down（既定。Tevra と DirectX 系のツール）または up"
-                   "（OpenGL 系: Blender、Unity など）")
+                   Tr("書き出す法線の y の向き: down（既定。Tevra と DirectX 系のツール）または up"
+                      "（OpenGL 系: Blender、Unity など）"))
         ->check(CLI::IsMember({"down", "up"}))
         ->capture_default_str();
 }
@@ -40,8 +41,8 @@ bool PrepareExportFolder(BatchWindow& window, const ExportChoice& choice, Create
         cause = static_cast<int>(std::errc::not_a_directory);
     if (cause == 0 && access(choice.folder.c_str(), W_OK | X_OK) != 0) cause = errno;
     if (cause == 0) return true;
-    window.PrintError("書き出しフォルダー「" + choice.folder +
-                      "」を用意できません: " + SystemErrorText(cause));
+    window.PrintError(Tr("書き出しフォルダー「") + choice.folder + Tr("」を用意できません: ") +
+                      SystemErrorText(cause));
     return false;
 }
 
@@ -64,9 +65,9 @@ bool RunExport(CTevraView& view, const ExportChoice& choice, BatchWindow& window
     }
     if (!quiet) {
         if (options.geometry)
-            out << "写真の大きさ " << options.geometry->sourceWidth << "×"
-                << options.geometry->sourceHeight << " に戻して書き出しました\n";
-        out << "3D ツール用に書き出したファイル: " << written.size() << " 個\n";
+            out << Tr("写真の大きさ ") << options.geometry->sourceWidth << Tr("×")
+                << options.geometry->sourceHeight << Tr(" に戻して書き出しました\n");
+        out << Tr("3D ツール用に書き出したファイル: ") << written.size() << Tr(" 個\n");
         for (const std::string& path : written) {
             std::error_code error;
             const auto size = std::filesystem::file_size(path, error);

@@ -9,6 +9,7 @@
 #include "estimation/median_triple.h"
 #include "refinement/triple_list.h"
 #include "workspace/tevra_view.h"
+#include "workspace/translation.h"
 
 namespace tevra::batch {
 
@@ -82,12 +83,13 @@ std::vector<std::string> LightFileWarnings(const std::vector<std::string>& paths
             start = end + 1;
         }
         if (crowdedLine > 0)
-            warnings.push_back("光源ファイル「" + path + "」の " + std::to_string(crowdedLine) +
-                               " 行目に数が 2 つ以上あります。各行の最初の数だけが読まれます"
-                               "（x、y、z は 1 行に 1 つずつ書きます）");
+            warnings.push_back(Tr("光源ファイル「") + path + Tr("」の ") +
+                               std::to_string(crowdedLine) +
+                               Tr(" 行目に数が 2 つ以上あります。各行の最初の数だけが読まれます"
+                                  "（x、y、z は 1 行に 1 つずつ書きます）"));
         else if (lines < 3)
-            warnings.push_back("光源ファイル「" + path + "」は " + std::to_string(lines) +
-                               " 行しかありません。無い行の値は 0 と読まれます");
+            warnings.push_back(Tr("光源ファイル「") + path + Tr("」は ") + std::to_string(lines) +
+                               Tr(" 行しかありません。無い行の値は 0 と読まれます"));
     }
     return warnings;
 }
@@ -137,7 +139,7 @@ std::vector<std::string> IterateFailureTriple(const CTevraView& view,
 
 std::string DescribeBadTriple(const std::string& message, const std::vector<std::string>& files) {
     if (files.empty()) return message;
-    std::string text = message + "。組になった 3 つの光源ファイル:";
+    std::string text = message + Tr("。組になった 3 つの光源ファイル:");
     for (const std::string& file : files) text += "\n  " + file;
     return text;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "cli/step_progress.h"
+#include "workspace/translation.h"
 
 namespace tevra::batch {
 
@@ -36,8 +37,9 @@ std::string FormatProgressLine(int iteration, int limit, double albedoChange, do
                   seconds % 60);
     char counter[32];
     std::snprintf(counter, sizeof counter, "%d/%d", running, limit);
-    return std::string("反復 ") + counter + " [" + bar + "] アルベドの更新 " +
-           Change(albedoChange) + " 法線の更新 " + Change(normalChange) + " 経過 " + elapsed;
+    return std::string(Tr("反復 ")) + counter + " [" + bar + Tr("] アルベドの更新 ") +
+           Change(albedoChange) + Tr(" 法線の更新 ") + Change(normalChange) + Tr(" 経過 ") +
+           elapsed;
 }
 
 std::string FormatRemaining(int done, int limit, double elapsedSeconds) {

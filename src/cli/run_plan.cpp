@@ -10,6 +10,7 @@
 #include "surface/surface_export.h"
 #include "workspace/file_error.h"
 #include "workspace/tevra_view.h"
+#include "workspace/translation.h"
 
 namespace tevra::batch {
 
@@ -92,8 +93,8 @@ std::string FindOverwrittenInput(const std::vector<std::string>& inputs,
             struct stat read {};
             if (::stat(input.c_str(), &read) != 0) continue;
             if (read.st_dev == written.st_dev && read.st_ino == written.st_ino)
-                return "入力ファイル「" + input + "」は、この実行が書き出すファイル「" + output +
-                       "」と同じファイルです（読む前に置き換えられてしまいます）";
+                return Tr("入力ファイル「") + input + Tr("」は、この実行が書き出すファイル「") +
+                       output + Tr("」と同じファイルです（読む前に置き換えられてしまいます）");
         }
     }
     return {};
@@ -101,7 +102,8 @@ std::string FindOverwrittenInput(const std::vector<std::string>& inputs,
 
 std::string CheckWritablePath(const std::string& path) {
     std::error_code error;
-    if (fs::is_directory(path, error)) return "「" + path + "」に書き出せません: フォルダーです";
+    if (fs::is_directory(path, error))
+        return Tr("「") + path + Tr("」に書き出せません: フォルダーです");
     fs::path folder = fs::path(path).parent_path();
     if (folder.empty()) folder = ".";
     int cause = 0;
@@ -110,8 +112,8 @@ std::string CheckWritablePath(const std::string& path) {
     else if (::access(folder.c_str(), W_OK | X_OK) != 0)
         cause = errno;
     if (cause == 0) return {};
-    return "「" + path + "」に書き出せません: フォルダー「" + folder.string() + "」（" +
-           SystemErrorText(cause) + "）";
+    return Tr("「") + path + Tr("」に書き出せません: フォルダー「") + folder.string() + Tr("」（") +
+           SystemErrorText(cause) + Tr("）");
 }
 
 }  // namespace tevra::batch

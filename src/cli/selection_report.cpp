@@ -1,6 +1,7 @@
 #include "cli/selection_report.h"
 
 #include "input/selection.h"
+#include "workspace/translation.h"
 
 namespace tevra::batch {
 
@@ -19,7 +20,7 @@ std::string ExplainRejectedSelection(const std::vector<std::string>& paths, int 
     const Selection selection = ClassifySelection(paths, width, height, minPairs, maxPairs);
     if (!selection.lostPaths.empty())
         return TooManyFilesMessage(paths.size(), maxPairs) +
-               "。次のファイルが読まれずに残ります:" + Join(selection.lostPaths);
+               Tr("。次のファイルが読まれずに残ります:") + Join(selection.lostPaths);
     if (selection.accepted && selection.pairCount >= minPairs) return {};
 
     // Each path alone, under the same rules, tells what it was taken for.
@@ -39,19 +40,19 @@ std::string ExplainRejectedSelection(const std::vector<std::string>& paths, int 
             ignored.push_back(path);
     }
 
-    const std::string range = std::to_string(minPairs) + "〜" + std::to_string(maxPairs);
-    std::string text = "入力ファイルの組になりません。画像ファイル " + std::to_string(images) +
-                       " 個、光源ファイル " + std::to_string(lights) + " 個を認識しました";
+    const std::string range = std::to_string(minPairs) + Tr("〜") + std::to_string(maxPairs);
+    std::string text = Tr("入力ファイルの組になりません。画像ファイル ") + std::to_string(images) +
+                       Tr(" 個、光源ファイル ") + std::to_string(lights) + Tr(" 個を認識しました");
     if (!selection.accepted)
-        text += "（どちらも " + range + " 個で、同じ数でなければなりません）。";
+        text += Tr("（どちらも ") + range + Tr(" 個で、同じ数でなければなりません）。");
     else
-        text += "が、番号のそろった画像と光源の組は " + std::to_string(selection.pairCount) +
-                " 組だけです（" + std::to_string(minPairs) + " 組以上必要です）。";
+        text += Tr("が、番号のそろった画像と光源の組は ") + std::to_string(selection.pairCount) +
+                Tr(" 組だけです（") + std::to_string(minPairs) + Tr(" 組以上必要です）。");
     if (!invalid.empty())
-        text += "\n番号が 0〜" + std::to_string(maxPairs - 1) +
-                " の範囲になく、選択全体を無効にするファイル（縦のサイズが " +
-                std::to_string(height) + " でない画像もこれに当たります）:" + Join(invalid);
-    if (!ignored.empty()) text += "\n画像とも光源とも見なさなかったファイル:" + Join(ignored);
+        text += Tr("\n番号が 0〜") + std::to_string(maxPairs - 1) +
+                Tr(" の範囲になく、選択全体を無効にするファイル（縦のサイズが ") +
+                std::to_string(height) + Tr(" でない画像もこれに当たります）:") + Join(invalid);
+    if (!ignored.empty()) text += Tr("\n画像とも光源とも見なさなかったファイル:") + Join(ignored);
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include "surface/surface_error.h"
 #include "surface/surface_export.h"
 #include "workspace/file_error.h"
+#include "workspace/translation.h"
 
 namespace tevra::batch {
 
@@ -28,7 +29,8 @@ bool RunSurfaceStep(const CTevraView& view, const SurfaceStepOptions& options,
     using namespace tevra::surface;
     SurfaceOptions surface;
     if (!ParseIntegrator(options.integrator, surface.integrator)) {
-        window.PrintError("積分の方法「" + options.integrator + "」はありません（fc か poisson）");
+        window.PrintError(Tr("積分の方法「") + options.integrator +
+                          Tr("」はありません（fc か poisson）"));
         return false;
     }
     surface.pixelScale = options.pixelScale;
@@ -42,14 +44,16 @@ bool RunSurfaceStep(const CTevraView& view, const SurfaceStepOptions& options,
         const SurfaceSummary summary = ExportSurface(view, surface);
         written.insert(written.end(), summary.written.begin(), summary.written.end());
         if (!quiet) {
-            out << "高さマップ: " << (summary.refined ? "更新された" : "推定された") << "法線から "
-                << IntegratorName(surface.integrator) << " で " << summary.domainPixels
-                << " 画素、高さ " << summary.lowest << " … " << summary.highest << " 画素";
-            if (summary.limitedPixels > 0) out << "、傾きを制限した画素 " << summary.limitedPixels;
-            if (summary.flatPixels > 0) out << "、使えない法線 " << summary.flatPixels;
+            out << Tr("高さマップ: ") << (summary.refined ? Tr("更新された") : Tr("推定された"))
+                << Tr("法線から ") << IntegratorName(surface.integrator) << Tr(" で ")
+                << summary.domainPixels << Tr(" 画素、高さ ") << summary.lowest << Tr(" … ")
+                << summary.highest << Tr(" 画素");
+            if (summary.limitedPixels > 0)
+                out << Tr("、傾きを制限した画素 ") << summary.limitedPixels;
+            if (summary.flatPixels > 0) out << Tr("、使えない法線 ") << summary.flatPixels;
             if (!surface.mesh.empty())
-                out << "、メッシュ " << summary.vertices << " 頂点 " << summary.triangles
-                    << " 三角形";
+                out << Tr("、メッシュ ") << summary.vertices << Tr(" 頂点 ") << summary.triangles
+                    << Tr(" 三角形");
             out << '\n';
         }
         return true;
@@ -58,7 +62,7 @@ bool RunSurfaceStep(const CTevraView& view, const SurfaceStepOptions& options,
     } catch (const FileError& error) {
         window.PrintError(error.what());
     } catch (const std::bad_alloc&) {
-        window.PrintError(kMessageNoMemory);
+        window.PrintError(Tr(kMessageNoMemory));
     }
     return false;
 }

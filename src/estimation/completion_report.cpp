@@ -4,6 +4,7 @@
 #include <string>
 
 #include "workspace/tevra_view.h"
+#include "workspace/translation.h"
 
 namespace tevra {
 
@@ -37,13 +38,13 @@ std::string FormatSpan(std::int64_t start, std::int64_t end) {
 
 std::string FormatCompletionReport(std::int64_t startTime, std::int64_t endTime,
                                    std::uint32_t elapsedMilliseconds) {
-    std::string text = "計算が終了しました\n\n";
-    text += "開始時刻: " + FormatLocalTime(startTime) + "\n";
-    text += "終了時刻: " + FormatLocalTime(endTime) + "\n";
-    text += "経過時間: " + FormatSpan(startTime, endTime) + "\n";
+    std::string text = Tr("計算が終了しました\n\n");
+    text += Tr("開始時刻: ") + FormatLocalTime(startTime) + "\n";
+    text += Tr("終了時刻: ") + FormatLocalTime(endTime) + "\n";
+    text += Tr("経過時間: ") + FormatSpan(startTime, endTime) + "\n";
     char milliseconds[64];
     // Printed unsigned: the tick difference is taken modulo 2^32 and is never negative.
-    std::snprintf(milliseconds, sizeof milliseconds, "経過時間: %u［ミリ秒］\n",
+    std::snprintf(milliseconds, sizeof milliseconds, Tr("経過時間: %u［ミリ秒］\n"),
                   static_cast<unsigned>(elapsedMilliseconds));
     return text + milliseconds;
 }

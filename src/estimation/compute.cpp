@@ -11,6 +11,7 @@
 #include "estimation/median_triple.h"
 #include "workspace/parallel.h"
 #include "workspace/tevra_view.h"
+#include "workspace/translation.h"
 
 namespace tevra {
 
@@ -63,7 +64,7 @@ void CTevraView::OnCompute() {
         failures.assign(static_cast<std::size_t>(width), ColumnFailure{});
     } catch (const std::bad_alloc&) {
         ResetFrom(m_normal, m_albedo, width, height, 0);
-        m_window.ShowMessage(kMessageNoMemory, MessageKind::Error);
+        m_window.ShowMessage(Tr(kMessageNoMemory), MessageKind::Error);
         return;
     }
 
@@ -120,7 +121,7 @@ void CTevraView::OnCompute() {
         // before it keep their new values, it and all later ones the start values.
         ResetFrom(m_normal, m_albedo, width, height, firstFailure);
         m_window.ShowMessage(
-            failure == PixelOutcome::DegenerateLights ? kMessageBadLights : kMessageBug,
+            Tr(failure == PixelOutcome::DegenerateLights ? kMessageBadLights : kMessageBug),
             MessageKind::Error);
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "input/readers.h"
 #include "workspace/file_error.h"
+#include "workspace/translation.h"
 
 namespace tevra {
 
@@ -23,10 +24,10 @@ std::vector<std::uint8_t> ReadExactFile(const std::string& path, std::size_t siz
     std::vector<std::uint8_t> bytes = ReadFileBytes(path, size);
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > size)
-        throw FileError(path, "ファイルの大きさが違います（" + GroupThousands(size) +
-                                  " バイトのはずですが、" +
+        throw FileError(path, Tr("ファイルの大きさが違います（") + GroupThousands(size) +
+                                  Tr(" バイトのはずですが、") +
                                   GroupThousands(static_cast<std::uintmax_t>(info.st_size)) +
-                                  " バイトあります）");
+                                  Tr(" バイトあります）"));
     return bytes;
 }
 

@@ -8,6 +8,7 @@
 #include "imageio/image_write.h"
 #include "imageio/source_mapping.h"
 #include "workspace/file_error.h"
+#include "workspace/translation.h"
 
 namespace tevra::imageio {
 
@@ -164,10 +165,10 @@ std::vector<std::string> ExportResults(CTevraView& view, const std::string& fold
                                        const ExportOptions& options) {
     if (options.geometry && (options.geometry->frameWidth != view.m_width ||
                              options.geometry->frameHeight != view.m_height))
-        throw FileError(folder, "配置ファイルの大きさ（" +
-                                    std::to_string(options.geometry->frameWidth) + "×" +
+        throw FileError(folder, Tr("配置ファイルの大きさ（") +
+                                    std::to_string(options.geometry->frameWidth) + Tr("×") +
                                     std::to_string(options.geometry->frameHeight) +
-                                    "）が結果の大きさと違います");
+                                    Tr("）が結果の大きさと違います"));
     Writer writer{
         view, (std::filesystem::path(folder) / view.m_baseName).string(), options, {}, {}};
     writer.MakeAlpha();

@@ -6,6 +6,7 @@
 #include "imageio/tiff_codec.h"
 #include "imageio/whole_file.h"
 #include "workspace/file_error.h"
+#include "workspace/translation.h"
 
 namespace tevra::imageio {
 
@@ -17,8 +18,8 @@ Image Decode(const std::string& path, bool headerOnly) {
     if (IsJpeg(bytes)) return DecodeJpeg(path, bytes, headerOnly);
     if (IsTiff(bytes)) return DecodeTiff(path, bytes, headerOnly);
     if (IsPnm(bytes) || IsTga(bytes)) return DecodeStb(path, bytes, headerOnly);
-    if (bytes.empty()) throw FileError(path, "空のファイルです");
-    throw FileError(path, "対応していない画像形式です（PNG、JPEG、TIFF、TGA、PNM が読めます）");
+    if (bytes.empty()) throw FileError(path, Tr("空のファイルです"));
+    throw FileError(path, Tr("対応していない画像形式です（PNG、JPEG、TIFF、TGA、PNM が読めます）"));
 }
 
 }  // namespace
@@ -33,7 +34,7 @@ void ReadImageSize(const std::string& path, int& width, int& height) {
 
 std::vector<TextEntry> ReadPngText(const std::string& path) {
     const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
-    if (!IsPng(bytes)) throw FileError(path, "PNG ではありません");
+    if (!IsPng(bytes)) throw FileError(path, Tr("PNG ではありません"));
     std::vector<TextEntry> text;
     DecodePng(path, bytes, false, &text);
     return text;
@@ -41,7 +42,7 @@ std::vector<TextEntry> ReadPngText(const std::string& path) {
 
 FloatImage ReadFloatTiff(const std::string& path) {
     const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
-    if (!IsTiff(bytes)) throw FileError(path, "TIFF ではありません");
+    if (!IsTiff(bytes)) throw FileError(path, Tr("TIFF ではありません"));
     return DecodeFloatTiff(path, bytes);
 }
 

@@ -11,6 +11,7 @@
 
 #include "imageio/size_limit.h"
 #include "workspace/file_error.h"
+#include "workspace/translation.h"
 
 namespace tevra::imageio {
 
@@ -85,11 +86,12 @@ Image DecodeJpeg(const std::string& path, const std::vector<std::uint8_t>& bytes
     d.error.manager.error_exit = OnError;
     d.error.manager.emit_message = OnMessage;
     const auto fail = [&] {
-        return FileError(path, std::string("JPEG として読めません（") + d.error.message + "）");
+        return FileError(path,
+                         std::string(Tr("JPEG として読めません（")) + d.error.message + Tr("）"));
     };
     if (!ReadHeader(d, bytes)) throw fail();
     if (d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK)
-        throw FileError(path, "CMYK の JPEG には対応していません（RGB で保存してください）");
+        throw FileError(path, Tr("CMYK の JPEG には対応していません（RGB で保存してください）"));
     Image image;
     image.width = static_cast<int>(d.info.image_width);
     image.height = static_cast<int>(d.info.image_height);
@@ -100,7 +102,8 @@ Image DecodeJpeg(const std::string& path, const std::vector<std::uint8_t>& bytes
     image.channels = d.info.output_components;
     const std::size_t rowBytes = static_cast<std::size_t>(d.info.output_width) * image.channels;
     if (!PlausiblePictureSize(static_cast<double>(rowBytes) * d.info.output_height, bytes.size()))
-        throw FileError(path, "JPEG として読めません（画像の大きさに対してデータが足りません）");
+        throw FileError(path,
+                        Tr("JPEG として読めません（画像の大きさに対してデータが足りません）"));
     std::vector<std::uint8_t> raw(rowBytes * d.info.output_height);
     if (!ReadRows(d, raw.data(), rowBytes)) throw fail();
     image.samples.assign(raw.begin(), raw.end());

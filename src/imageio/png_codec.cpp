@@ -9,6 +9,7 @@
 
 #include "imageio/size_limit.h"
 #include "workspace/file_error.h"
+#include "workspace/translation.h"
 
 namespace tevra::imageio {
 
@@ -162,10 +163,11 @@ Image DecodePng(const std::string& path, const std::vector<std::uint8_t>& bytes,
     if (handles.info == nullptr) throw std::bad_alloc();
     // Photographs can be large; libpng's default limit of 1,000,000 pixels a side stays.
     if (bytes.size() < 8 || !ChunksFitInFile(bytes))
-        throw FileError(path, "PNG として読めません（チャンクがファイルに収まりません）");
+        throw FileError(path, Tr("PNG として読めません（チャンクがファイルに収まりません）"));
     Header header;
     if (!ReadHeader(context, handles, header))
-        throw FileError(path, std::string("PNG として読めません（") + context.message + "）");
+        throw FileError(path,
+                        std::string(Tr("PNG として読めません（")) + context.message + Tr("）"));
     Image image;
     image.width = static_cast<int>(header.width);
     image.height = static_cast<int>(header.height);
@@ -173,13 +175,14 @@ Image DecodePng(const std::string& path, const std::vector<std::uint8_t>& bytes,
     image.bitDepth = header.bitDepth;
     if (headerOnly) return image;
     if (!PlausiblePictureSize(static_cast<double>(header.rowBytes) * header.height, bytes.size()))
-        throw FileError(path, "PNG として読めません（画像の大きさに対してデータが足りません）");
+        throw FileError(path, Tr("PNG として読めません（画像の大きさに対してデータが足りません）"));
 
     std::vector<png_byte> raw(header.rowBytes * header.height);
     std::vector<png_bytep> rows(header.height);
     for (png_uint_32 y = 0; y < header.height; ++y) rows[y] = raw.data() + y * header.rowBytes;
     if (!ReadRows(context, handles, rows.data()))
-        throw FileError(path, std::string("PNG として読めません（") + context.message + "）");
+        throw FileError(path,
+                        std::string(Tr("PNG として読めません（")) + context.message + Tr("）"));
 
     const std::size_t count = static_cast<std::size_t>(header.width) * header.height *
                               static_cast<std::size_t>(header.channels);

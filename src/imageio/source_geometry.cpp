@@ -8,6 +8,7 @@
 
 #include "imageio/whole_file.h"
 #include "workspace/file_error.h"
+#include "workspace/translation.h"
 
 namespace tevra::imageio {
 
@@ -43,11 +44,12 @@ SourceGeometry ReadSourceGeometry(const std::string& path) {
     const auto get = [&](const char* key, std::size_t count) {
         const auto at = fields.find(key);
         if (at == fields.end() || at->second.size() < count)
-            throw FileError(path, std::string("配置ファイルに「") + key + "」の行がありません");
+            throw FileError(path,
+                            std::string(Tr("配置ファイルに「")) + key + Tr("」の行がありません"));
         for (long long v : at->second)
             if (v < -1000000000LL || v > 1000000000LL)
-                throw FileError(path,
-                                std::string("配置ファイルの「") + key + "」の値がおかしいです");
+                throw FileError(
+                    path, std::string(Tr("配置ファイルの「")) + key + Tr("」の値がおかしいです"));
         return at->second;
     };
     SourceGeometry g;
@@ -68,7 +70,7 @@ SourceGeometry ReadSourceGeometry(const std::string& path) {
                     s.x <= g.sourceWidth - s.width && s.y <= g.sourceHeight - s.height &&
                     t.width > 0 && t.height > 0 && t.x >= 0 && t.y >= 0 &&
                     t.x <= g.frameWidth - t.width && t.y <= g.frameHeight - t.height;
-    if (!ok) throw FileError(path, "配置ファイルの範囲が画像に収まっていません");
+    if (!ok) throw FileError(path, Tr("配置ファイルの範囲が画像に収まっていません"));
     return g;
 }
 

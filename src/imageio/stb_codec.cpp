@@ -5,6 +5,7 @@
 
 #include "imageio/size_limit.h"
 #include "workspace/file_error.h"
+#include "workspace/translation.h"
 
 // Private to this file: the test programs link their own copy of stb_image.
 #define STB_IMAGE_STATIC
@@ -44,13 +45,14 @@ Image DecodeStb(const std::string& path, const std::vector<std::uint8_t>& bytes,
     Image image;
     int w = 0, h = 0, n = 0;
     if (stbi_info_from_memory(bytes.data(), Length(bytes), &w, &h, &n) != 1 || w <= 0 || h <= 0)
-        throw FileError(path, "画像が壊れています（" + std::string(stbi_failure_reason()) + "）");
+        throw FileError(path,
+                        Tr("画像が壊れています（") + std::string(stbi_failure_reason()) + Tr("）"));
     image.width = w;
     image.height = h;
     if (headerOnly) return image;
     const bool wide = stbi_is_16_bit_from_memory(bytes.data(), Length(bytes)) == 1;
     if (!PlausiblePictureSize(static_cast<double>(w) * h * n * (wide ? 2 : 1), bytes.size()))
-        throw FileError(path, "画像の大きさがファイルの長さに合いません（壊れています）");
+        throw FileError(path, Tr("画像の大きさがファイルの長さに合いません（壊れています）"));
     image.channels = n;
     image.bitDepth = wide ? 16 : 8;
     const std::size_t count = static_cast<std::size_t>(w) * h * n;
@@ -58,15 +60,15 @@ Image DecodeStb(const std::string& path, const std::vector<std::uint8_t>& bytes,
         std::unique_ptr<stbi_us, StbFree> data(
             stbi_load_16_from_memory(bytes.data(), Length(bytes), &w, &h, &n, 0));
         if (!data)
-            throw FileError(path,
-                            "画像が壊れています（" + std::string(stbi_failure_reason()) + "）");
+            throw FileError(
+                path, Tr("画像が壊れています（") + std::string(stbi_failure_reason()) + Tr("）"));
         image.samples.assign(data.get(), data.get() + count);
     } else {
         std::unique_ptr<stbi_uc, StbFree> data(
             stbi_load_from_memory(bytes.data(), Length(bytes), &w, &h, &n, 0));
         if (!data)
-            throw FileError(path,
-                            "画像が壊れています（" + std::string(stbi_failure_reason()) + "）");
+            throw FileError(
+                path, Tr("画像が壊れています（") + std::string(stbi_failure_reason()) + Tr("）"));
         image.samples.assign(data.get(), data.get() + count);
     }
     return image;

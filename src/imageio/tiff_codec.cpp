@@ -13,6 +13,7 @@
 
 #include "imageio/size_limit.h"
 #include "workspace/file_error.h"
+#include "workspace/translation.h"
 
 namespace tevra::imageio {
 
@@ -105,9 +106,9 @@ TiffHandle OpenStream(MemoryStream& stream, const char* mode) {
 }
 
 FileError Damaged(const std::string& path) {
-    return FileError(path, "TIFF として読めません（" +
-                               (t_lastError.empty() ? std::string("壊れています") : t_lastError) +
-                               "）");
+    return FileError(
+        path, Tr("TIFF として読めません（") +
+                  (t_lastError.empty() ? std::string(Tr("壊れています")) : t_lastError) + Tr("）"));
 }
 
 struct Layout {
@@ -213,10 +214,11 @@ Image DecodeTiff(const std::string& path, const std::vector<std::uint8_t>& bytes
     image.width = static_cast<int>(l.width);
     image.height = static_cast<int>(l.height);
     if (l.width == 0 || l.height == 0 || l.width > 1000000 || l.height > 1000000)
-        throw FileError(path, "TIFF の大きさがおかしくなっています");
+        throw FileError(path, Tr("TIFF の大きさがおかしくなっています"));
     if (l.sampleFormat == SAMPLEFORMAT_IEEEFP)
         throw FileError(
-            path, "浮動小数点の TIFF には対応していません（8 または 16 ビットで保存してください）");
+            path,
+            Tr("浮動小数点の TIFF には対応していません（8 または 16 ビットで保存してください）"));
     const bool grey =
         l.photometric == PHOTOMETRIC_MINISBLACK || l.photometric == PHOTOMETRIC_MINISWHITE;
     const bool rgb = l.photometric == PHOTOMETRIC_RGB && l.samplesPerPixel >= 3;
@@ -230,7 +232,7 @@ Image DecodeTiff(const std::string& path, const std::vector<std::uint8_t>& bytes
         image.bitDepth = l.bits;
         if (headerOnly) return image;
         if (!PlausiblePictureSize(DecodedBytes(l, l.bits / 8.0), bytes.size()))
-            throw FileError(path, "TIFF の大きさがおかしくなっています");
+            throw FileError(path, Tr("TIFF の大きさがおかしくなっています"));
         std::vector<std::uint8_t> raw;
         if (!ReadSamples(tif.get(), l, raw)) throw Damaged(path);
         const std::size_t pixels = static_cast<std::size_t>(l.width) * l.height;
@@ -252,12 +254,12 @@ Image DecodeTiff(const std::string& path, const std::vector<std::uint8_t>& bytes
     // Palette, bilevel, YCbCr, CMYK and the like: libtiff's conversion to 8-bit RGBA.
     char reason[1024] = {};
     if (!TIFFRGBAImageOK(tif.get(), reason))
-        throw FileError(path, std::string("対応していない TIFF です（") + reason + "）");
+        throw FileError(path, std::string(Tr("対応していない TIFF です（")) + reason + Tr("）"));
     image.channels = 4;
     image.bitDepth = 8;
     if (headerOnly) return image;
     if (!PlausiblePictureSize(static_cast<double>(l.width) * l.height * 4, bytes.size()))
-        throw FileError(path, "TIFF の大きさがおかしくなっています");
+        throw FileError(path, Tr("TIFF の大きさがおかしくなっています"));
     std::vector<std::uint32_t> rgba(static_cast<std::size_t>(l.width) * l.height);
     if (!TIFFReadRGBAImageOriented(tif.get(), l.width, l.height, rgba.data(), ORIENTATION_TOPLEFT,
                                    0))
@@ -279,11 +281,11 @@ FloatImage DecodeFloatTiff(const std::string& path, const std::vector<std::uint8
     if (!tif) throw Damaged(path);
     const Layout l = ReadLayout(tif.get());
     if (l.sampleFormat != SAMPLEFORMAT_IEEEFP || l.bits != 32)
-        throw FileError(path, "32 ビット浮動小数点の TIFF ではありません");
+        throw FileError(path, Tr("32 ビット浮動小数点の TIFF ではありません"));
     if (l.width == 0 || l.height == 0 || l.width > 1000000 || l.height > 1000000)
-        throw FileError(path, "TIFF の大きさがおかしくなっています");
+        throw FileError(path, Tr("TIFF の大きさがおかしくなっています"));
     if (!PlausiblePictureSize(DecodedBytes(l, 4.0), bytes.size()))
-        throw FileError(path, "TIFF の大きさがおかしくなっています");
+        throw FileError(path, Tr("TIFF の大きさがおかしくなっています"));
     std::vector<std::uint8_t> raw;
     if (!ReadSamples(tif.get(), l, raw)) throw Damaged(path);
     FloatImage image;

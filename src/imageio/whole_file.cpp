@@ -7,12 +7,15 @@
 #include <cerrno>
 
 #include "workspace/file_error.h"
+#include "workspace/translation.h"
 
 namespace tevra::imageio {
 
 namespace {
 
-std::string OpenFailure(int error) { return "開けません（" + SystemErrorText(error) + "）"; }
+std::string OpenFailure(int error) {
+    return Tr("開けません（") + SystemErrorText(error) + Tr("）");
+}
 
 }  // namespace
 
@@ -26,15 +29,15 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
     } closer{fd};
     struct stat info {};
     if (::fstat(fd, &info) != 0) throw FileError(path, OpenFailure(errno));
-    if (S_ISDIR(info.st_mode)) throw FileError(path, "フォルダーです");
-    if (!S_ISREG(info.st_mode)) throw FileError(path, "通常のファイルではありません");
+    if (S_ISDIR(info.st_mode)) throw FileError(path, Tr("フォルダーです"));
+    if (!S_ISREG(info.st_mode)) throw FileError(path, Tr("通常のファイルではありません"));
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (got < 0) {
             if (errno == EINTR) continue;
-            throw FileError(path, "読み込めません（" + SystemErrorText(errno) + "）");
+            throw FileError(path, Tr("読み込めません（") + SystemErrorText(errno) + Tr("）"));
         }
         if (got == 0) break;  // the file shrank while it was read
         done += static_cast<std::size_t>(got);

@@ -10,6 +10,7 @@
 #include "import/light_selection.h"
 #include "import/sphere_calibration.h"
 #include "output/atomic_file.h"
+#include "workspace/translation.h"
 
 namespace tevra::import {
 
@@ -34,31 +35,33 @@ std::string Direction(const Vec3& l) {
 }  // namespace
 
 void AddDatasetOptions(CLI::App& app, DatasetOptions& o) {
-    app.add_option("--dataset", o.dataset,
-                   "データセット: filenames.txt、light_directions.txt、light_intensities.txt、"
-                   "mask.png、Normal_gt.mat のあるフォルダー（DiLiGenT 形式）、または画像の一覧"
-                   "ファイル（1 行目が枚数。横に lights.txt、OBJ/OBJ.mask.tga）。光源の y は上向き"
-                   "として読みます");
+    app.add_option(
+        "--dataset", o.dataset,
+        Tr("データセット: filenames.txt、light_directions.txt、light_intensities.txt、"
+           "mask.png、Normal_gt.mat のあるフォルダー（DiLiGenT 形式）、または画像の一覧"
+           "ファイル（1 行目が枚数。横に lights.txt、OBJ/OBJ.mask.tga）。光源の y は上向き"
+           "として読みます"));
     app.add_option("--select", o.select,
-                   "よく散らばった K 個の光源だけを使います（視線に最も近い光源から始め、選んだ"
-                   "光源との最小の角が最も大きい光源を順に加えます）")
+                   Tr("よく散らばった K 個の光源だけを使います（視線に最も近い光源から始め、選んだ"
+                      "光源との最小の角が最も大きい光源を順に加えます）"))
         ->check(CLI::Range(3, 10));
-    app.add_option("--mask", o.mask, "物体のマスク画像（どの形式でも。0 以外が内側）");
+    app.add_option("--mask", o.mask, Tr("物体のマスク画像（どの形式でも。0 以外が内側）"));
     app.add_option("--ground-truth", o.groundTruth,
-                   "真の法線（.mat、.npy、浮動小数点 TIFF、16 ビット法線 PNG、法線ファイル）。"
-                   "画像と同じ配置で PREFIX.W.H.gtnormal.tev に書き出します");
-    app.add_option("--gt-y", o.groundTruthY,
-                   "真の法線の y の向き: up または down（既定: データセットは up、ほかは down）")
+                   Tr("真の法線（.mat、.npy、浮動小数点 TIFF、16 ビット法線 PNG、法線ファイル）。"
+                      "画像と同じ配置で PREFIX.W.H.gtnormal.tev に書き出します"));
+    app.add_option(
+           "--gt-y", o.groundTruthY,
+           Tr("真の法線の y の向き: up または down（既定: データセットは up、ほかは down）"))
         ->check(CLI::IsMember({"up", "down"}));
     app.add_option("--size", o.size,
-                   "セットの大きさ: WxH（既定 640x480。収まるなら切り抜きと余白だけ、収まらない"
-                   "ときだけ縮小）または native（写真の大きさのまま、--crop の後）");
+                   Tr("セットの大きさ: WxH（既定 640x480。収まるなら切り抜きと余白だけ、収まらない"
+                      "ときだけ縮小）または native（写真の大きさのまま、--crop の後）"));
     app.add_option("--calibrate-sphere", o.sphereImages,
-                   "鏡面球の画像（または画像の一覧ファイル）から光源方向を求めて --out-lights に"
-                   "書きます");
-    app.add_option("--sphere-mask", o.sphereMask, "鏡面球のマスク画像（中心と半径を求めます）");
+                   Tr("鏡面球の画像（または画像の一覧ファイル）から光源方向を求めて --out-lights に"
+                      "書きます"));
+    app.add_option("--sphere-mask", o.sphereMask, Tr("鏡面球のマスク画像（中心と半径を求めます）"));
     app.add_option("--out-lights", o.sphereLights,
-                   "求めた光源方向を書くファイル（1 行に「x y z」、Tevra の軸: y 下向き）");
+                   Tr("求めた光源方向を書くファイル（1 行に「x y z」、Tevra の軸: y 下向き）"));
 }
 
 void ApplyDatasetOptions(const DatasetOptions& o, bool lightsGiven, ImportRequest& request,
@@ -66,16 +69,16 @@ void ApplyDatasetOptions(const DatasetOptions& o, bool lightsGiven, ImportReques
     bool truthYUp = false;
     if (!o.dataset.empty()) {
         if (!request.images.empty())
-            throw ImportError("--dataset を使うときは画像を並べないでください");
+            throw ImportError(Tr("--dataset を使うときは画像を並べないでください"));
         const DatasetLayout set = ReadDatasetLayout(o.dataset);
         request.images = set.images;
         if (!lightsGiven) {
             request.lights = set.lights;
             request.folding.flipY = !request.folding.flipY;
         } else if (request.lights.size() != set.images.size()) {
-            throw ImportError("--lights の光源方向 " + std::to_string(request.lights.size()) +
-                              " 個とデータセットの画像 " + std::to_string(set.images.size()) +
-                              " 枚の数が合いません");
+            throw ImportError(Tr("--lights の光源方向 ") + std::to_string(request.lights.size()) +
+                              Tr(" 個とデータセットの画像 ") + std::to_string(set.images.size()) +
+                              Tr(" 枚の数が合いません"));
         }
         if (request.channelIntensities.empty() && request.folding.intensities.empty())
             request.channelIntensities = set.intensities;
@@ -84,10 +87,10 @@ void ApplyDatasetOptions(const DatasetOptions& o, bool lightsGiven, ImportReques
         request.groundTruthVariable = set.groundTruthVariable;
         truthYUp = true;
         if (!quiet)
-            out << "データセット（" << set.kind << "）: 画像 " << set.images.size() << " 枚"
-                << (set.mask.empty() ? "" : "、マスク")
-                << (set.groundTruth.empty() ? "" : "、真の法線")
-                << (set.intensities.empty() ? "" : "、色ごとの光源の強さ") << "\n";
+            out << Tr("データセット（") << set.kind << Tr("）: 画像 ") << set.images.size()
+                << Tr(" 枚") << (set.mask.empty() ? "" : Tr("、マスク"))
+                << (set.groundTruth.empty() ? "" : Tr("、真の法線"))
+                << (set.intensities.empty() ? "" : Tr("、色ごとの光源の強さ")) << "\n";
     }
     if (!o.mask.empty()) request.mask = o.mask;
     if (!o.groundTruth.empty()) {
@@ -97,18 +100,19 @@ void ApplyDatasetOptions(const DatasetOptions& o, bool lightsGiven, ImportReques
     if (!o.groundTruthY.empty()) truthYUp = o.groundTruthY == "up";
     request.groundTruthYUp = truthYUp;
     if (!ParseFrameSize(o.size, request.size))
-        throw ImportError("--size は native または 幅x高さ（例 640x480）で指定してください（「" +
-                          o.size + "」）");
+        throw ImportError(
+            Tr("--size は native または 幅x高さ（例 640x480）で指定してください（「") + o.size +
+            Tr("」）"));
 
     if (o.select > 0) {
         if (request.lights.size() != request.images.size())
-            throw ImportError("光源方向が " + std::to_string(request.lights.size()) +
-                              " 個ありますが、画像は " + std::to_string(request.images.size()) +
-                              " 枚です（1 枚に 1 つの光源方向が必要です）");
+            throw ImportError(Tr("光源方向が ") + std::to_string(request.lights.size()) +
+                              Tr(" 個ありますが、画像は ") + std::to_string(request.images.size()) +
+                              Tr(" 枚です（1 枚に 1 つの光源方向が必要です）"));
         const std::vector<int> chosen = SelectSpreadLights(request.lights, o.select);
         if (!quiet) {
-            out << "選んだ画像 " << chosen.size() << " 枚（" << request.images.size()
-                << " 枚から）:\n";
+            out << Tr("選んだ画像 ") << chosen.size() << Tr(" 枚（") << request.images.size()
+                << Tr(" 枚から）:\n");
             for (std::size_t k = 0; k < chosen.size(); ++k)
                 out << "  " << k << "\t" << request.images[static_cast<std::size_t>(chosen[k])]
                     << "\n";
@@ -123,7 +127,7 @@ void ApplyDatasetOptions(const DatasetOptions& o, bool lightsGiven, ImportReques
 
 void RunSphereCalibration(const DatasetOptions& o, std::ostream& out, bool quiet) {
     if (o.sphereMask.empty() || o.sphereLights.empty())
-        throw ImportError("--calibrate-sphere には --sphere-mask と --out-lights が必要です");
+        throw ImportError(Tr("--calibrate-sphere には --sphere-mask と --out-lights が必要です"));
     std::vector<std::string> images = o.sphereImages;
     if (images.size() == 1 && std::filesystem::path(images[0]).extension() == ".txt")
         images = ReadImageList(images[0]);
@@ -138,12 +142,14 @@ void RunSphereCalibration(const DatasetOptions& o, std::ostream& out, bool quiet
         if (!quiet) {
             char spot[64];
             std::snprintf(spot, sizeof spot, "(%.1f, %.1f)", found[i].x, found[i].y);
-            out << images[i] << "\t光点 " << spot << "\t光源 " << Direction(found[i].light) << "\n";
+            out << images[i] << Tr("\t光点 ") << spot << Tr("\t光源 ") << Direction(found[i].light)
+                << "\n";
         }
     }
     WriteWholeFile(o.sphereLights, text.data(), text.size());
     if (!quiet)
-        out << "光源方向 " << found.size() << " 個を書き出しました: " << o.sphereLights << "\n";
+        out << Tr("光源方向 ") << found.size() << Tr(" 個を書き出しました: ") << o.sphereLights
+            << "\n";
 }
 
 }  // namespace tevra::import

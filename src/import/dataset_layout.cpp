@@ -6,6 +6,7 @@
 #include "import/import_error.h"
 #include "import/light_sources.h"
 #include "workspace/file_error.h"
+#include "workspace/translation.h"
 
 namespace tevra::import {
 
@@ -39,15 +40,16 @@ std::vector<std::string> Lines(const fs::path& path) {
 void CheckCount(const fs::path& a, std::size_t countA, const fs::path& b, std::size_t countB,
                 const char* what) {
     if (countA != countB)
-        throw ImportError("「" + a.string() + "」の画像 " + std::to_string(countA) + " 枚と「" +
-                          b.string() + "」の" + what + " " + std::to_string(countB) +
-                          " 個の数が合いません");
+        throw ImportError(Tr("「") + a.string() + Tr("」の画像 ") + std::to_string(countA) +
+                          Tr(" 枚と「") + b.string() + Tr("」の") + what + " " +
+                          std::to_string(countB) + Tr(" 個の数が合いません"));
 }
 
 void CheckImages(const DatasetLayout& set, const fs::path& list) {
     for (const std::string& image : set.images)
         if (!Exists(image))
-            throw FileError(image, "「" + list.string() + "」に書かれた画像が見つかりません");
+            throw FileError(image,
+                            Tr("「") + list.string() + Tr("」に書かれた画像が見つかりません"));
 }
 
 DatasetLayout ReadDiligent(const fs::path& folder) {
@@ -57,11 +59,11 @@ DatasetLayout ReadDiligent(const fs::path& folder) {
     const fs::path directions = folder / "light_directions.txt";
     for (const std::string& name : Lines(names)) set.images.push_back((folder / name).string());
     set.lights = ReadLightList(directions.string());
-    CheckCount(names, set.images.size(), directions, set.lights.size(), "光源方向");
+    CheckCount(names, set.images.size(), directions, set.lights.size(), Tr("光源方向"));
     const fs::path intensities = folder / "light_intensities.txt";
     if (Exists(intensities)) {
         set.intensities = ReadIntensityTable(intensities.string()).values;
-        CheckCount(names, set.images.size(), intensities, set.intensities.size(), "光源の強さ");
+        CheckCount(names, set.images.size(), intensities, set.intensities.size(), Tr("光源の強さ"));
     }
     if (Exists(folder / "mask.png")) set.mask = (folder / "mask.png").string();
     set.groundTruthVariable = "Normal_gt";
@@ -82,7 +84,8 @@ std::vector<std::string> ListedImages(const fs::path& list) {
         count = lines.empty() ? 0 : std::stoul(lines[0], &used);
         if (lines.empty() || used != lines[0].size()) throw std::invalid_argument("count");
     } catch (const std::exception&) {
-        throw ImportError("「" + list.string() + "」の 1 行目は画像の数でなければなりません");
+        throw ImportError(Tr("「") + list.string() +
+                          Tr("」の 1 行目は画像の数でなければなりません"));
     }
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const fs::path path = (root / lines[i]).lexically_normal();
@@ -91,8 +94,9 @@ std::vector<std::string> ListedImages(const fs::path& list) {
         images.push_back(path.string());
     }
     if (images.size() != count)
-        throw ImportError("「" + list.string() + "」の 1 行目は " + std::to_string(count) +
-                          " 枚ですが、画像の行は " + std::to_string(images.size()) + " 行です");
+        throw ImportError(Tr("「") + list.string() + Tr("」の 1 行目は ") + std::to_string(count) +
+                          Tr(" 枚ですが、画像の行は ") + std::to_string(images.size()) +
+                          Tr(" 行です"));
     return images;
 }
 
@@ -104,9 +108,10 @@ DatasetLayout ReadList(const fs::path& list) {
     set.images = ListedImages(list);
     const fs::path lights = folder / "lights.txt";
     if (!Exists(lights))
-        throw FileError(lights.string(), "「" + list.string() + "」の光源ファイルが見つかりません");
+        throw FileError(lights.string(),
+                        Tr("「") + list.string() + Tr("」の光源ファイルが見つかりません"));
     set.lights = ReadLightList(lights.string());
-    CheckCount(list, set.images.size(), lights, set.lights.size(), "光源方向");
+    CheckCount(list, set.images.size(), lights, set.lights.size(), Tr("光源方向"));
     for (const char* extension : {".mask.tga", ".mask.png"}) {
         const fs::path mask = folder / object / (object + extension);
         if (set.mask.empty() && Exists(mask)) set.mask = mask.string();
@@ -123,12 +128,12 @@ DatasetLayout ReadDatasetLayout(const std::string& path) {
     if (fs::is_directory(p, ignored)) {
         if (Exists(p / "filenames.txt") && Exists(p / "light_directions.txt"))
             return ReadDiligent(p);
-        throw ImportError("「" + path +
-                          "」はデータセットの形式ではありません（filenames.txt と "
-                          "light_directions.txt のあるフォルダー、または画像の一覧ファイルを"
-                          "指定してください）");
+        throw ImportError(Tr("「") + path +
+                          Tr("」はデータセットの形式ではありません（filenames.txt と "
+                             "light_directions.txt のあるフォルダー、または画像の一覧ファイルを"
+                             "指定してください）"));
     }
-    if (!Exists(p)) throw FileError(path, "データセットが見つかりません");
+    if (!Exists(p)) throw FileError(path, Tr("データセットが見つかりません"));
     return ReadList(p);
 }
 

@@ -6,6 +6,7 @@
 #include "import/fit_samples.h"
 #include "import/import_error.h"
 #include "workspace/parallel.h"
+#include "workspace/translation.h"
 
 namespace tevra::import {
 
@@ -16,10 +17,10 @@ Placement PlaceInFrame(int width, int height, const std::optional<Region>& crop,
     const Region& s = p.source;
     if (s.width <= 0 || s.height <= 0 || s.x < 0 || s.y < 0 || s.x > width - s.width ||
         s.y > height - s.height)
-        throw ImportError("切り抜く範囲 " + std::to_string(s.x) + "," + std::to_string(s.y) + "," +
-                          std::to_string(s.width) + "," + std::to_string(s.height) + " が画像（" +
-                          std::to_string(width) + "×" + std::to_string(height) +
-                          "）からはみ出しています");
+        throw ImportError(Tr("切り抜く範囲 ") + std::to_string(s.x) + "," + std::to_string(s.y) +
+                          "," + std::to_string(s.width) + "," + std::to_string(s.height) +
+                          Tr(" が画像（") + std::to_string(width) + Tr("×") +
+                          std::to_string(height) + Tr("）からはみ出しています"));
     // Compare the aspect ratios exactly in integers: the side that limits is filled whole.
     const long long wide = static_cast<long long>(s.width) * frameHeight;
     const long long tall = static_cast<long long>(s.height) * frameWidth;

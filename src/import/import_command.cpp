@@ -12,12 +12,13 @@
 #include "tevra_version.h"
 #include "workspace/file_error.h"
 #include "workspace/thread_limit.h"
+#include "workspace/translation.h"
 
 namespace tevra::import {
 
 namespace {
 
-constexpr const char* kDescription =
+constexpr const char* kDescription = TEVRA_TEXT(
     "写真（PNG、JPEG、TIFF、TGA、PNM。8 または 16 ビット、32 ビット浮動小数点 TIFF、グレーまたは"
     "カラー、任意の大きさ）と光源方向から、Tevra の入力セット PREFIX.INDEX.W.H.uchar.img.tev と "
     "PREFIX.INDEX.light.tev、配置ファイル PREFIX.placement.txt を書き出します（マスクと真の法線が"
@@ -33,7 +34,7 @@ constexpr const char* kDescription =
     "書き出した 16 ビットの TIFF・PNG や、光に比例した値の計測データには付けません（既定 none）。\n"
     "16 ビットの画像はセット全体で共通の 1 つの係数で 8 "
     "ビットにします（画像どうしの明るさの比は保た"
-    "れます）。既定ではセットの最も明るい 0.1 % の値が 255 になる係数、--white で指定もできます。";
+    "れます）。既定ではセットの最も明るい 0.1 % の値が 255 になる係数、--white で指定もできます。");
 
 // Options that do not make a request: exit status 2, as for arguments the parser refuses.
 class UsageError : public std::runtime_error {
@@ -64,10 +65,10 @@ std::string Fixed(double value, int digits) {
 
 int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& out,
                      std::ostream& err) {
-    CLI::App app{kDescription, "tevra-import"};
-    app.set_help_flag("-h,--help", "この説明を表示して終わります");
+    CLI::App app{Tr(kDescription), "tevra-import"};
+    app.set_help_flag("-h,--help", Tr("この説明を表示して終わります"));
     app.set_version_flag("--version", std::string("tevra-import ") + TEVRA_VERSION,
-                         "版を表示して終わります");
+                         Tr("版を表示して終わります"));
     std::vector<std::string> images;
     std::string lightList, lpFile, intensities, linearize = "none", crop;
     std::vector<std::string> lightFiles;
@@ -76,41 +77,43 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     ImportRequest request;
     DatasetOptions dataset;
 
-    app.add_option("images", images, "画像ファイル（光源方向と同じ順に。--lp のときは不要）");
+    app.add_option("images", images, Tr("画像ファイル（光源方向と同じ順に。--lp のときは不要）"));
     auto* lightsOption = app.add_option(
         "--lights", lightList,
-        "光源方向のテキストファイル: 1 行に「x y z」を画像の順に（1 行目に数だけがあれば"
-        "枚数）。--dataset の光源方向の代わりにもなります（Tevra の軸で）");
+        Tr("光源方向のテキストファイル: 1 行に「x y z」を画像の順に（1 行目に数だけがあれば"
+           "枚数）。--dataset の光源方向の代わりにもなります（Tevra の軸で）"));
     auto* lpOption = app.add_option(
-        "--lp", lpFile, ".lp ファイル: 1 行目が枚数、続いて 1 行に「ファイル名 x y z」");
+        "--lp", lpFile, Tr(".lp ファイル: 1 行目が枚数、続いて 1 行に「ファイル名 x y z」"));
     auto* filesOption =
         app.add_option("--light-files", lightFiles,
-                       "画像 1 枚に 1 つの光源方向ファイル（x y z の 3 つの数）を画像の順に");
+                       Tr("画像 1 枚に 1 つの光源方向ファイル（x y z の 3 つの数）を画像の順に"));
     lightsOption->excludes(lpOption)->excludes(filesOption);
     lpOption->excludes(filesOption);
     app.add_option(
         "--intensities", intensities,
-        "光源の強さのテキストファイル: 1 行に 1 つの正の数（光源ベクトルの長さに掛けます）"
-        "または「r g b」の 3 つ（画像の各色をその値で割ります）を画像の順に");
+        Tr("光源の強さのテキストファイル: 1 行に 1 つの正の数（光源ベクトルの長さに掛けます）"
+           "または「r g b」の 3 つ（画像の各色をその値で割ります）を画像の順に"));
     app.add_flag(
         "--flip-y", flipY,
-        "光源方向の y の符号を反転します（y が上向きのデータセット用。Tevra は y が下向き）");
-    app.add_flag("--normalize-lights", normalize, "光源方向を長さ 1 にしてから強さを掛けます");
+        Tr("光源方向の y の符号を反転します（y が上向きのデータセット用。Tevra は y が下向き）"));
+    app.add_flag("--normalize-lights", normalize, Tr("光源方向を長さ 1 にしてから強さを掛けます"));
     app.add_option("--linearize", linearize,
-                   "明るさの符号化を戻します: none（既定。値が光に比例）、srgb（普通の 8 ビット "
-                   "JPEG・PNG）、または数値のガンマ（例 2.2: 線形値 = 値^2.2）");
-    auto* whiteOption = app.add_option("--white", white,
-                                       "255 にする画素値（画像自身の単位: 8 ビットは 0〜255、16 "
-                                       "ビットは 0〜65535、浮動小数点は 1.0 が白）。既定は 8 ビット"
-                                       "では 255、16 ビットと浮動小数点では最も明るい 0.1 %（マスク"
-                                       "があればその内側）が 255 になる値");
-    app.add_option("--crop", crop, "先に切り抜く範囲 X,Y,幅,高さ（元の画像の画素で）");
-    app.add_option("-o,--out", request.folder, "書き出すフォルダー（なければ作ります。既定 .）");
-    app.add_option("-p,--prefix", request.prefix, "書き出すファイル名の PREFIX（既定 scene）");
+                   Tr("明るさの符号化を戻します: none（既定。値が光に比例）、srgb（普通の 8 ビット "
+                      "JPEG・PNG）、または数値のガンマ（例 2.2: 線形値 = 値^2.2）"));
+    auto* whiteOption =
+        app.add_option("--white", white,
+                       Tr("255 にする画素値（画像自身の単位: 8 ビットは 0〜255、16 "
+                          "ビットは 0〜65535、浮動小数点は 1.0 が白）。既定は 8 ビット"
+                          "では 255、16 ビットと浮動小数点では最も明るい 0.1 %（マスク"
+                          "があればその内側）が 255 になる値"));
+    app.add_option("--crop", crop, Tr("先に切り抜く範囲 X,Y,幅,高さ（元の画像の画素で）"));
+    app.add_option("-o,--out", request.folder,
+                   Tr("書き出すフォルダー（なければ作ります。既定 .）"));
+    app.add_option("-p,--prefix", request.prefix, Tr("書き出すファイル名の PREFIX（既定 scene）"));
     app.add_option("--threads", request.threads,
-                   "スレッド数（0 はプロセッサーの数。結果は変わりません）")
+                   Tr("スレッド数（0 はプロセッサーの数。結果は変わりません）"))
         ->check(CLI::NonNegativeNumber);
-    app.add_flag("-q,--quiet", quiet, "結果を表示しません");
+    app.add_flag("-q,--quiet", quiet, Tr("結果を表示しません"));
     AddDatasetOptions(app, dataset);
 
     std::vector<const char*> argv{"tevra-import"};
@@ -133,25 +136,26 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
         if (!prefix.empty()) throw UsageError(prefix);
         if (!ParseRadiometry(linearize, request.radiometry))
             throw UsageError(
-                "--linearize には none、srgb または正のガンマ値を指定してください（「" + linearize +
-                "」）");
+                Tr("--linearize には none、srgb または正のガンマ値を指定してください（「") +
+                linearize + Tr("」）"));
         if (!crop.empty()) {
             Region region;
             if (!ParseCrop(crop, region))
-                throw UsageError("--crop は X,Y,幅,高さ の 4 つの整数で指定してください（「" +
-                                 crop + "」）");
+                throw UsageError(Tr("--crop は X,Y,幅,高さ の 4 つの整数で指定してください（「") +
+                                 crop + Tr("」）"));
             request.crop = region;
         }
         if (whiteOption->count() > 0) request.white = white;
         if (!lpFile.empty()) {
             if (!images.empty())
                 throw UsageError(
-                    "--lp を使うときは画像を並べないでください（画像は .lp ファイルから読みます）");
+                    Tr("--lp を使うときは画像を並べないでください（画像は .lp "
+                       "ファイルから読みます）"));
             for (const LpEntry& entry : ReadLpFile(lpFile)) {
                 std::error_code ignored;
                 if (!std::filesystem::exists(entry.imagePath, ignored))
                     throw FileError(entry.imagePath,
-                                    "「" + lpFile + "」に書かれた画像が見つかりません");
+                                    Tr("「") + lpFile + Tr("」に書かれた画像が見つかりません"));
                 request.images.push_back(entry.imagePath);
                 request.lights.push_back(entry.light);
             }
@@ -163,7 +167,8 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
             for (const std::string& file : lightFiles)
                 request.lights.push_back(ReadSingleLightFile(file));
         } else if (dataset.dataset.empty()) {
-            throw UsageError("光源方向を --lights、--lp、--light-files のどれかで指定してください");
+            throw UsageError(
+                Tr("光源方向を --lights、--lp、--light-files のどれかで指定してください"));
         }
         request.folding.flipY = flipY;
         request.folding.normalize = normalize;
@@ -182,24 +187,25 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
         if (!quiet) {
             const Region& s = result.placement.placement.source;
             const Region& t = result.placement.placement.target;
-            out << "画像 " << result.imageFiles.size() << " 枚（" << result.sourceWidth << "×"
-                << result.sourceHeight << "）の (" << s.x << ", " << s.y << ") から " << s.width
-                << "×" << s.height << " を " << result.placement.frameWidth << "×"
-                << result.placement.frameHeight << " の (" << t.x << ", " << t.y << ") に置きました"
+            out << Tr("画像 ") << result.imageFiles.size() << Tr(" 枚（") << result.sourceWidth
+                << Tr("×") << result.sourceHeight << Tr("）の (") << s.x << ", " << s.y
+                << Tr(") から ") << s.width << Tr("×") << s.height << Tr(" を ")
+                << result.placement.frameWidth << Tr("×") << result.placement.frameHeight
+                << Tr(" の (") << t.x << ", " << t.y << Tr(") に置きました")
                 << (result.placement.Resampled()
-                        ? "（物体が収まらないので " + std::to_string(t.width) + "×" +
-                              std::to_string(t.height) + " に縮小しました）"
-                        : "（拡大縮小なし）")
+                        ? Tr("（物体が収まらないので ") + std::to_string(t.width) + Tr("×") +
+                              std::to_string(t.height) + Tr(" に縮小しました）")
+                        : Tr("（拡大縮小なし）"))
                 << "\n";
-            out << "係数: 8 ビット値 = 線形値（白 = 1）× " << Fixed(result.factor, 6)
-                << "、255 に達した値 " << Fixed(result.clippedShare * 100.0, 3) << " %\n";
+            out << Tr("係数: 8 ビット値 = 線形値（白 = 1）× ") << Fixed(result.factor, 6)
+                << Tr("、255 に達した値 ") << Fixed(result.clippedShare * 100.0, 3) << " %\n";
             for (std::size_t i = 0; i < result.imageFiles.size(); ++i)
                 out << result.imageFiles[i] << "\n" << result.lightFiles[i] << "\n";
             for (const std::string& file :
                  {result.maskFile, result.groundTruthFile, result.placementFile})
                 if (!file.empty()) out << file << "\n";
             for (const std::string& stale : result.removedFiles)
-                out << "前の書き出しの残りを削除しました: " << stale << "\n";
+                out << Tr("前の書き出しの残りを削除しました: ") << stale << "\n";
             out << FormatLightSetCheck(CheckLightSet(result.lights.data(),
                                                      static_cast<int>(result.lights.size()),
                                                      kLightTolerance));
@@ -218,7 +224,7 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
         err << "tevra-import: " << e.what() << "\n";
         return kExitFailure;
     } catch (const std::bad_alloc&) {
-        err << "tevra-import: メモリが足りません\n";
+        err << Tr("tevra-import: メモリが足りません\n");
         return kExitFailure;
     }
     return 0;

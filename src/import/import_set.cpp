@@ -18,6 +18,7 @@
 #include "workspace/file_error.h"
 #include "workspace/parallel.h"
 #include "workspace/tevra_view.h"
+#include "workspace/translation.h"
 
 namespace tevra::import {
 
@@ -29,20 +30,20 @@ std::string Name(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
-std::string Size(int w, int h) { return std::to_string(w) + "×" + std::to_string(h); }
+std::string Size(int w, int h) { return std::to_string(w) + Tr("×") + std::to_string(h); }
 
 void CheckCounts(const ImportRequest& r) {
     const int n = static_cast<int>(r.images.size());
     if (n < kMinImages || n > kMaxImages)
-        throw ImportError("画像は " + std::to_string(kMinImages) + " 枚から " +
-                          std::to_string(kMaxImages) + " 枚まで使えますが、" + std::to_string(n) +
-                          " 枚が指定されました");
+        throw ImportError(Tr("画像は ") + std::to_string(kMinImages) + Tr(" 枚から ") +
+                          std::to_string(kMaxImages) + Tr(" 枚まで使えますが、") +
+                          std::to_string(n) + Tr(" 枚が指定されました"));
     if (r.lights.size() != r.images.size())
-        throw ImportError("光源方向が " + std::to_string(r.lights.size()) +
-                          " 個ありますが、画像は " + std::to_string(n) +
-                          " 枚です（1 枚に 1 つの光源方向が必要です）");
+        throw ImportError(Tr("光源方向が ") + std::to_string(r.lights.size()) +
+                          Tr(" 個ありますが、画像は ") + std::to_string(n) +
+                          Tr(" 枚です（1 枚に 1 つの光源方向が必要です）"));
     if (r.white && !(*r.white > 0.0 && std::isfinite(*r.white)))
-        throw ImportError("白の値は正の数でなければなりません");
+        throw ImportError(Tr("白の値は正の数でなければなりません"));
     const std::string prefix = PrefixProblem(r.prefix);
     if (!prefix.empty()) throw ImportError(prefix);
 }
@@ -59,9 +60,9 @@ std::string LightFileName(const std::string& base, std::size_t index) {
 
 std::string PrefixProblem(const std::string& prefix) {
     if (prefix.empty() || prefix == "." || prefix == ".." || prefix.find('/') != std::string::npos)
-        return "PREFIX「" + prefix +
-               "」は使えません（ファイル名の一部なので、空、「.」、「..」や「/」を含むものは"
-               "使えません。書き出す場所は -o で指定します）";
+        return Tr("PREFIX「") + prefix +
+               Tr("」は使えません（ファイル名の一部なので、空、「.」、「..」や「/」を含むものは"
+                  "使えません。書き出す場所は -o で指定します）");
     return {};
 }
 
@@ -105,18 +106,18 @@ ImportResult ImportSet(const ImportRequest& request) {
     result.lights = FoldLights(request.lights, request.folding);
     const std::size_t n = request.images.size();
     if (!request.channelIntensities.empty() && request.channelIntensities.size() != n)
-        throw ImportError("光源の強さが " + std::to_string(request.channelIntensities.size()) +
-                          " 個ありますが、画像は " + std::to_string(n) + " 枚です");
+        throw ImportError(Tr("光源の強さが ") + std::to_string(request.channelIntensities.size()) +
+                          Tr(" 個ありますが、画像は ") + std::to_string(n) + Tr(" 枚です"));
 
     // All sizes first, from the headers, so that a mismatch is told before any decoding.
     std::vector<int> widths(n), heights(n);
     for (std::size_t i = 0; i < n; ++i) {
         ReadPhotoSize(request.images[i], widths[i], heights[i]);
         if (widths[i] != widths[0] || heights[i] != heights[0])
-            throw ImportError("画像の大きさがそろっていません: 「" + Name(request.images[0]) +
-                              "」は " + Size(widths[0], heights[0]) + "、「" +
-                              Name(request.images[i]) + "」は " + Size(widths[i], heights[i]) +
-                              " です");
+            throw ImportError(Tr("画像の大きさがそろっていません: 「") + Name(request.images[0]) +
+                              Tr("」は ") + Size(widths[0], heights[0]) + Tr("、「") +
+                              Name(request.images[i]) + Tr("」は ") + Size(widths[i], heights[i]) +
+                              Tr(" です"));
     }
     const int sw = widths[0], sh = heights[0];
     result.sourceWidth = sw;
@@ -128,11 +129,12 @@ ImportResult ImportSet(const ImportRequest& request) {
     if (!request.mask.empty()) {
         mask = ReadMaskPicture(request.mask);
         if (mask->width != sw || mask->height != sh)
-            throw ImportError("マスク「" + request.mask + "」の大きさ " +
-                              Size(mask->width, mask->height) + " が画像の大きさ " + Size(sw, sh) +
-                              " と違います");
+            throw ImportError(Tr("マスク「") + request.mask + Tr("」の大きさ ") +
+                              Size(mask->width, mask->height) + Tr(" が画像の大きさ ") +
+                              Size(sw, sh) + Tr(" と違います"));
         object = BoundingBox(mask->inside, sw, sh);
-        if (!object) throw ImportError("マスク「" + request.mask + "」に内側の画素がありません");
+        if (!object)
+            throw ImportError(Tr("マスク「") + request.mask + Tr("」に内側の画素がありません"));
     }
     std::optional<NormalPicture> truth;
     if (!request.groundTruth.empty())
@@ -155,9 +157,9 @@ ImportResult ImportSet(const ImportRequest& request) {
                                 widths[0], heights[0], budget);
     if (together == 0)
         throw ImportMemoryError(
-            std::string(kMessageNoMemory) + "（「" + Name(request.images[0]) + "」などは " +
-            Size(widths[0], heights[0]) + " 画素で、1 枚を読むだけで約 " +
-            std::to_string(DecodeCost(widths[0], heights[0]) >> 20) + " MB 要ります）");
+            std::string(kMessageNoMemory) + Tr("（「") + Name(request.images[0]) + Tr("」などは ") +
+            Size(widths[0], heights[0]) + Tr(" 画素で、1 枚を読むだけで約 ") +
+            std::to_string(DecodeCost(widths[0], heights[0]) >> 20) + Tr(" MB 要ります）"));
     const int inner = std::max(1, threads / together);
     std::vector<Frame> frames(n);
     std::vector<int> depths(n, 0);
@@ -167,8 +169,8 @@ ImportResult ImportSet(const ImportRequest& request) {
         try {
             const Photo photo = ReadPhoto(request.images[k]);
             if (photo.Width() != sw || photo.Height() != sh)
-                throw ImportError("「" + Name(request.images[k]) +
-                                  "」の大きさが読み込み中に変わりました");
+                throw ImportError(Tr("「") + Name(request.images[k]) +
+                                  Tr("」の大きさが読み込み中に変わりました"));
             depths[k] = photo.Depth();
             frames[k] = FitPhoto(photo, table8, table16, placement, fw, fh, inner);
             if (!request.channelIntensities.empty()) {
@@ -251,7 +253,7 @@ ImportResult ImportSet(const ImportRequest& request) {
     std::filesystem::create_directories(request.folder, error);
     if (error)
         throw FileError(request.folder,
-                        "フォルダーを作れません（" + SystemErrorText(error.value()) + "）");
+                        Tr("フォルダーを作れません（") + SystemErrorText(error.value()) + Tr("）"));
     const std::string base = (std::filesystem::path(request.folder) / request.prefix).string();
     const std::string size = std::to_string(fw) + "." + std::to_string(fh);
     // The whole set is written under temporary names first and renamed only when every file

@@ -9,6 +9,7 @@
 
 #include "imageio/whole_file.h"
 #include "import/import_error.h"
+#include "workspace/translation.h"
 
 namespace tevra::import {
 
@@ -80,7 +81,7 @@ bool IsSkipped(const std::string& line) {
 }
 
 std::string Where(const std::string& path, std::size_t line) {
-    return "「" + path + "」の " + std::to_string(line) + " 行目";
+    return Tr("「") + path + Tr("」の ") + std::to_string(line) + Tr(" 行目");
 }
 
 }  // namespace
@@ -102,12 +103,13 @@ std::vector<Vec3> ReadLightList(const std::string& path) {
         Vec3 light;
         bool ok = words.size() == 3;
         for (int k = 0; ok && k < 3; ++k) ok = ParseNumber(words[k], light[k]);
-        if (!ok) throw ImportError(Where(path, i + 1) + "に「x y z」の 3 つの数がありません");
+        if (!ok) throw ImportError(Where(path, i + 1) + Tr("に「x y z」の 3 つの数がありません"));
         lights.push_back(light);
     }
     if (count && *count != lights.size())
-        throw ImportError("「" + path + "」の 1 行目は光源 " + std::to_string(*count) +
-                          " 個ですが、光源の行は " + std::to_string(lights.size()) + " 行です");
+        throw ImportError(Tr("「") + path + Tr("」の 1 行目は光源 ") + std::to_string(*count) +
+                          Tr(" 個ですが、光源の行は ") + std::to_string(lights.size()) +
+                          Tr(" 行です"));
     return lights;
 }
 
@@ -120,7 +122,7 @@ std::vector<LpEntry> ReadLpFile(const std::string& path) {
     const std::vector<std::string> head =
         i < lines.size() ? SplitWords(lines[i]) : std::vector<std::string>{};
     if (head.size() != 1 || !ParseNumber(head[0], count) || count < 0 || count != std::floor(count))
-        throw ImportError("「" + path + "」の 1 行目は画像の数でなければなりません");
+        throw ImportError(Tr("「") + path + Tr("」の 1 行目は画像の数でなければなりません"));
     std::vector<LpEntry> entries;
     for (++i; i < lines.size(); ++i) {
         const std::vector<std::string> words = SplitWords(lines[i]);
@@ -130,7 +132,7 @@ std::vector<LpEntry> ReadLpFile(const std::string& path) {
         bool ok = words.size() >= 4;
         for (int k = 0; ok && k < 3; ++k)
             ok = ParseNumber(words[words.size() - 3 + k], entry.light[k]);
-        if (!ok) throw ImportError(Where(path, i + 1) + "に「ファイル名 x y z」がありません");
+        if (!ok) throw ImportError(Where(path, i + 1) + Tr("に「ファイル名 x y z」がありません"));
         // The name as written, blanks inside it included.
         const std::vector<Word> at = FindWords(lines[i]);
         const std::string name =
@@ -140,8 +142,9 @@ std::vector<LpEntry> ReadLpFile(const std::string& path) {
         entries.push_back(entry);
     }
     if (entries.size() != static_cast<std::size_t>(count))
-        throw ImportError("「" + path + "」の 1 行目は " + head[0] + " 枚ですが、画像の行は " +
-                          std::to_string(entries.size()) + " 行です");
+        throw ImportError(Tr("「") + path + Tr("」の 1 行目は ") + head[0] +
+                          Tr(" 枚ですが、画像の行は ") + std::to_string(entries.size()) +
+                          Tr(" 行です"));
     return entries;
 }
 
@@ -150,7 +153,8 @@ Vec3 ReadSingleLightFile(const std::string& path) {
     Vec3 light;
     bool ok = words.size() >= 3;
     for (int k = 0; ok && k < 3; ++k) ok = ParseNumber(words[k], light[k]);
-    if (!ok) throw ImportError("「" + path + "」の初めに光源方向 x y z の 3 つの数がありません");
+    if (!ok)
+        throw ImportError(Tr("「") + path + Tr("」の初めに光源方向 x y z の 3 つの数がありません"));
     return light;
 }
 
@@ -163,15 +167,15 @@ IntensityTable ReadIntensityTable(const std::string& path) {
         const std::vector<std::string> words = SplitWords(lines[i]);
         if (columns == 0 && (words.size() == 1 || words.size() == 3)) columns = words.size();
         if (words.size() != columns)
-            throw ImportError(Where(path, i + 1) + "に数が " + std::to_string(words.size()) +
-                              " つあります（光源の強さは 1 行に 1 つ、または赤 緑 青の 3 つを"
-                              "どの行も同じ数だけ書きます）");
+            throw ImportError(Where(path, i + 1) + Tr("に数が ") + std::to_string(words.size()) +
+                              Tr(" つあります（光源の強さは 1 行に 1 つ、または赤 緑 青の 3 つを"
+                                 "どの行も同じ数だけ書きます）"));
         Vec3 value;
         for (std::size_t k = 0; k < columns; ++k) {
             double v = 0.0;
             if (!ParseNumber(words[k], v) || v <= 0.0)
-                throw ImportError(Where(path, i + 1) + "の「" + words[k] +
-                                  "」は正の数ではありません");
+                throw ImportError(Where(path, i + 1) + Tr("の「") + words[k] +
+                                  Tr("」は正の数ではありません"));
             value[k] = v;
         }
         if (columns == 1) value[1] = value[2] = value[0];
@@ -184,8 +188,8 @@ IntensityTable ReadIntensityTable(const std::string& path) {
 std::vector<double> ReadIntensities(const std::string& path) {
     const IntensityTable table = ReadIntensityTable(path);
     if (table.perChannel)
-        throw ImportError("「" + path +
-                          "」は色ごとの強さです（ここでは画像 1 枚に 1 つの数が必要です）");
+        throw ImportError(Tr("「") + path +
+                          Tr("」は色ごとの強さです（ここでは画像 1 枚に 1 つの数が必要です）"));
     std::vector<double> values;
     for (const Vec3& v : table.values) values.push_back(v[0]);
     return values;
@@ -193,14 +197,15 @@ std::vector<double> ReadIntensities(const std::string& path) {
 
 std::vector<Vec3> FoldLights(std::vector<Vec3> lights, const LightFolding& folding) {
     if (!folding.intensities.empty() && folding.intensities.size() != lights.size())
-        throw ImportError("光源の強さが " + std::to_string(folding.intensities.size()) +
-                          " 個ありますが、光源は " + std::to_string(lights.size()) + " 個です");
+        throw ImportError(Tr("光源の強さが ") + std::to_string(folding.intensities.size()) +
+                          Tr(" 個ありますが、光源は ") + std::to_string(lights.size()) +
+                          Tr(" 個です"));
     for (std::size_t i = 0; i < lights.size(); ++i) {
         Vec3& l = lights[i];
         if (folding.normalize) {
             const double length = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
             if (!(length > 0.0))
-                throw ImportError(std::to_string(i + 1) + " 番目の光源方向が 0 ベクトルです");
+                throw ImportError(std::to_string(i + 1) + Tr(" 番目の光源方向が 0 ベクトルです"));
             for (int k = 0; k < 3; ++k) l[k] /= length;
         }
         if (folding.flipY) l[1] = -l[1];

@@ -14,16 +14,17 @@
 #include "imageio/whole_file.h"
 #include "import/import_error.h"
 #include "workspace/file_error.h"
+#include "workspace/translation.h"
 
 namespace tevra::import {
 
 namespace {
 
-std::string SizeText(int w, int h) { return std::to_string(w) + "×" + std::to_string(h); }
+std::string SizeText(int w, int h) { return std::to_string(w) + Tr("×") + std::to_string(h); }
 
 [[noreturn]] void WrongSize(const std::string& path, int w, int h, int width, int height) {
-    throw ImportError("「" + path + "」の大きさ " + SizeText(w, h) + " が画像の大きさ " +
-                      SizeText(width, height) + " と違います");
+    throw ImportError(Tr("「") + path + Tr("」の大きさ ") + SizeText(w, h) +
+                      Tr(" が画像の大きさ ") + SizeText(width, height) + Tr(" と違います"));
 }
 
 // Turns values read in file order (rows from the top, x y z per pixel) into normals.
@@ -46,16 +47,17 @@ NormalPicture ReadMat(const std::string& path, const std::string& variable, bool
                       int height) {
     Mat_LogInitFunc("tevra-import", QuietMatio);
     std::unique_ptr<mat_t, int (*)(mat_t*)> mat(Mat_Open(path.c_str(), MAT_ACC_RDONLY), Mat_Close);
-    if (!mat) throw FileError(path, "MATLAB のファイルとして読めません");
+    if (!mat) throw FileError(path, Tr("MATLAB のファイルとして読めません"));
     std::unique_ptr<matvar_t, void (*)(matvar_t*)> var(Mat_VarRead(mat.get(), variable.c_str()),
                                                        Mat_VarFree);
-    if (!var) throw ImportError("「" + path + "」に変数「" + variable + "」がありません");
+    if (!var)
+        throw ImportError(Tr("「") + path + Tr("」に変数「") + variable + Tr("」がありません"));
     const bool real = !var->isComplex &&
                       (var->class_type == MAT_C_DOUBLE || var->class_type == MAT_C_SINGLE) &&
                       var->data != nullptr;
     if (!real || var->rank != 3 || var->dims[2] != 3)
-        throw ImportError("「" + path + "」の変数「" + variable +
-                          "」は 高さ×幅×3 の実数の配列ではありません");
+        throw ImportError(Tr("「") + path + Tr("」の変数「") + variable +
+                          Tr("」は 高さ×幅×3 の実数の配列ではありません"));
     const int h = static_cast<int>(var->dims[0]), w = static_cast<int>(var->dims[1]);
     if (w != width || h != height) WrongSize(path, w, h, width, height);
     // MATLAB arrays are column-major: element (row, column, k) at row + H · (column + W · k).
@@ -127,7 +129,7 @@ NormalPicture ReadNpy(const std::string& path, const std::vector<std::uint8_t>& 
     for (std::size_t i = 0; i < lengthBytes && 8 + i < bytes.size(); ++i)
         headerLength |= static_cast<std::size_t>(bytes[8 + i]) << (8 * i);
     const std::size_t start = 8 + lengthBytes + headerLength;
-    if (start > bytes.size()) throw FileError(path, "NumPy の見出しが壊れています");
+    if (start > bytes.size()) throw FileError(path, Tr("NumPy の見出しが壊れています"));
     const std::string header(bytes.begin() + 8 + static_cast<std::ptrdiff_t>(lengthBytes),
                              bytes.begin() + static_cast<std::ptrdiff_t>(start));
     const std::string type = NpyValue(header, "descr");
@@ -135,16 +137,17 @@ NormalPicture ReadNpy(const std::string& path, const std::vector<std::uint8_t>& 
     const bool floats = type == "'<f8'" || type == "'<f4'" || type == "'=f8'" || type == "'=f4'" ||
                         type == "'|f8'" || type == "'|f4'";
     if (!floats || NpyValue(header, "fortran_order") != "False")
-        throw ImportError("「" + path +
-                          "」は C 順の float32 か float64 の NumPy 配列ではありません");
+        throw ImportError(Tr("「") + path +
+                          Tr("」は C 順の float32 か float64 の NumPy 配列ではありません"));
     if (shape.size() != 3 || shape[2] != 3)
-        throw ImportError("「" + path + "」の形が 高さ×幅×3 ではありません");
+        throw ImportError(Tr("「") + path + Tr("」の形が 高さ×幅×3 ではありません"));
     const long long h = shape[0], w = shape[1];
     if (w != width || h != height)
         WrongSize(path, static_cast<int>(w), static_cast<int>(h), width, height);
     const std::size_t size = type[3] == '8' ? 8 : 4;
     const std::size_t count = static_cast<std::size_t>(w) * h * 3;
-    if (bytes.size() - start < count * size) throw FileError(path, "NumPy のデータが短すぎます");
+    if (bytes.size() - start < count * size)
+        throw FileError(path, Tr("NumPy のデータが短すぎます"));
     const std::uint8_t* data = bytes.data() + start;
     return FromComponents(width, height, yUp, [&](std::size_t p, int k) {
         if (size == 8) {
@@ -185,7 +188,7 @@ NormalPicture ReadGroundTruth(const std::string& path, const std::string& variab
     if (imageio::IsTiff(bytes)) {
         const imageio::FloatImage f = imageio::DecodeFloatTiff(path, bytes);
         if (f.channels < 3)
-            throw ImportError("「" + path + "」は 3 成分の浮動小数点 TIFF ではありません");
+            throw ImportError(Tr("「") + path + Tr("」は 3 成分の浮動小数点 TIFF ではありません"));
         if (f.width != width || f.height != height)
             WrongSize(path, f.width, f.height, width, height);
         const std::size_t c = static_cast<std::size_t>(f.channels);
@@ -195,7 +198,7 @@ NormalPicture ReadGroundTruth(const std::string& path, const std::string& variab
     if (imageio::IsPng(bytes)) {
         const imageio::Image png = imageio::DecodePng(path, bytes, false, nullptr);
         if (png.bitDepth != 16 || png.channels < 3)
-            throw ImportError("「" + path + "」は 16 ビット RGB の法線 PNG ではありません");
+            throw ImportError(Tr("「") + path + Tr("」は 16 ビット RGB の法線 PNG ではありません"));
         if (png.width != width || png.height != height)
             WrongSize(path, png.width, png.height, width, height);
         NormalPicture picture = FromComponents(width, height, yUp, [&](std::size_t p, int k) {
@@ -214,9 +217,10 @@ NormalPicture ReadGroundTruth(const std::string& path, const std::string& variab
     }
     const std::size_t expected = static_cast<std::size_t>(width) * height * 3 * sizeof(double);
     if (bytes.size() != expected)
-        throw ImportError("「" + path + "」は .mat、.npy、浮動小数点 TIFF、16 ビット PNG でなく、" +
-                          SizeText(width, height) + " の法線ファイル（" + std::to_string(expected) +
-                          " バイト）でもありません（" + std::to_string(bytes.size()) + " バイト）");
+        throw ImportError(
+            Tr("「") + path + Tr("」は .mat、.npy、浮動小数点 TIFF、16 ビット PNG でなく、") +
+            SizeText(width, height) + Tr(" の法線ファイル（") + std::to_string(expected) +
+            Tr(" バイト）でもありません（") + std::to_string(bytes.size()) + Tr(" バイト）"));
     return FromComponents(width, height, yUp, [&](std::size_t p, int k) {
         double v;
         std::memcpy(&v, bytes.data() + (p * 3 + k) * 8, 8);

@@ -5,6 +5,7 @@
 
 #include "imageio/image_read.h"
 #include "import/import_error.h"
+#include "workspace/translation.h"
 
 namespace tevra::import {
 
@@ -17,7 +18,8 @@ SphereOutline FindSphere(const MaskPicture& mask, const std::string& name) {
                 sy += y;
                 area += 1.0;
             }
-    if (area == 0.0) throw ImportError("球のマスク「" + name + "」に内側の画素がありません");
+    if (area == 0.0)
+        throw ImportError(Tr("球のマスク「") + name + Tr("」に内側の画素がありません"));
     const double pi = std::acos(-1.0);
     return {sx / area, sy / area, std::sqrt(area / pi)};
 }
@@ -27,7 +29,7 @@ Highlight FindHighlight(const std::vector<double>& brightness, const MaskPicture
     double top = 0.0;
     for (std::size_t p = 0; p < brightness.size(); ++p)
         if (mask.inside[p]) top = std::max(top, brightness[p]);
-    if (!(top > 0.0)) throw ImportError("「" + name + "」の球の中に明るい画素がありません");
+    if (!(top > 0.0)) throw ImportError(Tr("「") + name + Tr("」の球の中に明るい画素がありません"));
     double sx = 0.0, sy = 0.0, sw = 0.0;
     for (int y = 0; y < mask.height; ++y)
         for (int x = 0; x < mask.width; ++x) {
@@ -62,10 +64,10 @@ std::vector<Highlight> CalibrateFromSphere(const std::vector<std::string>& image
     for (const std::string& path : images) {
         const imageio::Image image = imageio::ReadImage(path);
         if (image.width != mask.width || image.height != mask.height)
-            throw ImportError("「" + path + "」の大きさ " + std::to_string(image.width) + "×" +
-                              std::to_string(image.height) + " が球のマスクの大きさ " +
-                              std::to_string(mask.width) + "×" + std::to_string(mask.height) +
-                              " と違います");
+            throw ImportError(Tr("「") + path + Tr("」の大きさ ") + std::to_string(image.width) +
+                              Tr("×") + std::to_string(image.height) +
+                              Tr(" が球のマスクの大きさ ") + std::to_string(mask.width) + Tr("×") +
+                              std::to_string(mask.height) + Tr(" と違います"));
         const int colours = image.channels >= 3 ? 3 : 1;
         std::vector<double> brightness(static_cast<std::size_t>(image.width) * image.height);
         for (int y = 0; y < image.height; ++y)

@@ -6,6 +6,7 @@
 #include "input/selection.h"
 #include "workspace/file_error.h"
 #include "workspace/tevra_view.h"
+#include "workspace/translation.h"
 
 namespace tevra {
 
@@ -14,8 +15,8 @@ namespace {
 std::string OpenDialogFilter(int width, int height) {
     char pattern[128];
     std::snprintf(pattern, sizeof pattern, "*.*.%d.%d.uchar.img.tev;*.*.light.tev", width, height);
-    return std::string("読み込むべきファイル (") + pattern + ")|" + pattern +
-           "|全てのTevraファイル (*.tev)|*.tev|全てのファイル (*.*)|*.*||";
+    return std::string(Tr("読み込むべきファイル")) + " (" + pattern + ")|" + pattern + "|" +
+           Tr("全てのTevraファイル") + " (*.tev)|*.tev|" + Tr("全てのファイル") + " (*.*)|*.*||";
 }
 
 }  // namespace
@@ -23,7 +24,7 @@ std::string OpenDialogFilter(int width, int height) {
 void CTevraView::OnFileOpen() {
     if (!m_usable) return;
     OpenDialogRequest request;
-    request.title = "光源ファイルと画像ファイルを開きます";
+    request.title = Tr("光源ファイルと画像ファイルを開きます");
     request.filter = OpenDialogFilter(m_width, m_height);
     const auto paths = m_window.RunOpenDialog(request);
     // A cancelled dialog is an empty selection, which the counting rules reject silently.
@@ -50,7 +51,7 @@ void CTevraView::OpenSelection(const std::vector<std::string>& paths) {
         for (PixelMap8& image : images) image.Allocate(m_width, m_height);
         lights.assign(static_cast<std::size_t>(selection.pairCount), Vec3{});
     } catch (const std::bad_alloc&) {
-        m_window.ShowMessage(kMessageNoMemory, MessageKind::Error);
+        m_window.ShowMessage(Tr(kMessageNoMemory), MessageKind::Error);
         return;
     }
     try {

@@ -11,6 +11,7 @@
 
 #include "workspace/file_error.h"
 #include "workspace/tevra_view.h"
+#include "workspace/translation.h"
 
 namespace tevra {
 
@@ -22,17 +23,17 @@ public:
     explicit InputFile(const std::string& path) : m_path(path) {
         // Non-blocking, so that opening a FIFO does not wait for a writer.
         m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (m_fd < 0) throw FileError(path, "開けません（" + SystemErrorText(errno) + "）");
+        if (m_fd < 0) throw FileError(path, Tr("開けません（") + SystemErrorText(errno) + Tr("）"));
         struct stat info {};
         if (::fstat(m_fd, &info) != 0) {
             const int error = errno;
             ::close(m_fd);
-            throw FileError(path, "開けません（" + SystemErrorText(error) + "）");
+            throw FileError(path, Tr("開けません（") + SystemErrorText(error) + Tr("）"));
         }
         if (!S_ISREG(info.st_mode)) {
             ::close(m_fd);
-            throw FileError(path, S_ISDIR(info.st_mode) ? "フォルダーです"
-                                                        : "通常のファイルではありません");
+            throw FileError(path, S_ISDIR(info.st_mode) ? Tr("フォルダーです")
+                                                        : Tr("通常のファイルではありません"));
         }
     }
     ~InputFile() { ::close(m_fd); }
@@ -46,7 +47,7 @@ public:
             const ssize_t got = ::read(m_fd, static_cast<char*>(buffer) + done, size - done);
             if (got < 0) {
                 if (errno == EINTR) continue;
-                throw FileError(m_path, "読み込めません（" + SystemErrorText(errno) + "）");
+                throw FileError(m_path, Tr("読み込めません（") + SystemErrorText(errno) + Tr("）"));
             }
             if (got == 0) break;
             done += static_cast<std::size_t>(got);
@@ -90,9 +91,9 @@ void ReadImageInto(const std::string& path, int width, int height, PixelMap8& im
             image[whole][y][static_cast<int>(c)] = row[static_cast<std::size_t>(whole) * 3 + c];
         readSoFar += got;
         if (got < rowBytes)
-            throw FileError(path, "画像ファイルが短すぎます（" + GroupThousands(total) +
-                                      " バイトが必要ですが、" + GroupThousands(readSoFar) +
-                                      " バイトしかありません）");
+            throw FileError(path, Tr("画像ファイルが短すぎます（") + GroupThousands(total) +
+                                      Tr(" バイトが必要ですが、") + GroupThousands(readSoFar) +
+                                      Tr(" バイトしかありません）"));
     }
 }
 
@@ -130,8 +131,9 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t siz
     std::vector<std::uint8_t> bytes(size);
     const std::size_t got = file.Read(bytes.data(), size);
     if (got < size)
-        throw FileError(path, "ファイルが短すぎます（" + GroupThousands(size) + " バイトが必要ですが、" +
-                                  GroupThousands(got) + " バイトしかありません）");
+        throw FileError(path, Tr("ファイルが短すぎます（") + GroupThousands(size) +
+                                  Tr(" バイトが必要ですが、") + GroupThousands(got) +
+                                  Tr(" バイトしかありません）"));
     return bytes;
 }
 

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "workspace/translation.h"
+
 namespace tevra {
 
 int ReadNameNumber(const std::string& text) {
@@ -15,8 +17,8 @@ int ReadNameNumber(const std::string& text) {
 }
 
 std::string TooManyFilesMessage(std::size_t chosen, int maxPairs) {
-    return "ファイルが " + std::to_string(chosen) + " 個選ばれました。一度に選べるのは " +
-           std::to_string(2 * maxPairs) + " 個までです";
+    return Tr("ファイルが ") + std::to_string(chosen) + Tr(" 個選ばれました。一度に選べるのは ") +
+           std::to_string(2 * maxPairs) + Tr(" 個までです");
 }
 
 namespace {

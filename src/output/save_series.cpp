@@ -5,13 +5,16 @@
 
 #include "workspace/file_error.h"
 #include "workspace/tevra_view.h"
+#include "workspace/translation.h"
 
 namespace tevra {
 
 namespace {
 
-constexpr const char* kPictureFilter = "画像ファイル (*.bmp)|*.bmp|全てのファイル (*.*)|*.*||";
-constexpr const char* kNormalFilter = "透明Tevraファイル (*.tev)|*.tev|全てのファイル (*.*)|*.*||";
+constexpr const char* kPictureFilter =
+    TEVRA_TEXT("画像ファイル (*.bmp)|*.bmp|全てのファイル (*.*)|*.*||");
+constexpr const char* kNormalFilter =
+    TEVRA_TEXT("透明Tevraファイル (*.tev)|*.tev|全てのファイル (*.*)|*.*||");
 
 struct PictureKind {
     int CTevraView::*mode;
@@ -20,15 +23,18 @@ struct PictureKind {
 };
 
 constexpr PictureKind kPictureKinds[] = {
-    {&CTevraView::MODE_ALBEDO, "-albedo-", "アルベド画像ファイルを保存します"},
-    {&CTevraView::MODE_ZENITH, "-zenith-", "天頂角θ画像ファイルを保存します"},
-    {&CTevraView::MODE_AZIMUTH, "-azimuth-", "方位角φ画像ファイルを保存します"},
-    {&CTevraView::MODE_NEEDLE, "-needle-", "ニードルマップ画像ファイルを保存します"},
-    {&CTevraView::MODE_ALBEDO_NEW, "-albedonew-", "更新されたアルベド画像ファイルを保存します"},
-    {&CTevraView::MODE_ZENITH_NEW, "-zenithnew-", "更新された天頂角θ画像ファイルを保存します"},
-    {&CTevraView::MODE_AZIMUTH_NEW, "-azimuthnew-", "更新された方位角φ画像ファイルを保存します"},
+    {&CTevraView::MODE_ALBEDO, "-albedo-", TEVRA_TEXT("アルベド画像ファイルを保存します")},
+    {&CTevraView::MODE_ZENITH, "-zenith-", TEVRA_TEXT("天頂角θ画像ファイルを保存します")},
+    {&CTevraView::MODE_AZIMUTH, "-azimuth-", TEVRA_TEXT("方位角φ画像ファイルを保存します")},
+    {&CTevraView::MODE_NEEDLE, "-needle-", TEVRA_TEXT("ニードルマップ画像ファイルを保存します")},
+    {&CTevraView::MODE_ALBEDO_NEW, "-albedonew-",
+     TEVRA_TEXT("更新されたアルベド画像ファイルを保存します")},
+    {&CTevraView::MODE_ZENITH_NEW, "-zenithnew-",
+     TEVRA_TEXT("更新された天頂角θ画像ファイルを保存します")},
+    {&CTevraView::MODE_AZIMUTH_NEW, "-azimuthnew-",
+     TEVRA_TEXT("更新された方位角φ画像ファイルを保存します")},
     {&CTevraView::MODE_NEEDLE_NEW, "-needlenew-",
-     "更新されたニードルマップ画像ファイルを保存します"},
+     TEVRA_TEXT("更新されたニードルマップ画像ファイルを保存します")},
 };
 
 struct Pass {
@@ -41,7 +47,7 @@ constexpr Pass kPasses[] = {{true, "color"}, {false, "gray"}};
 SaveStep PictureStep(std::string title, std::string name, int mode, bool color, int imageIndex) {
     SaveStep step;
     step.kind = SaveStep::Kind::Picture;
-    step.request = {std::move(title), kPictureFilter, "bmp", std::move(name)};
+    step.request = {std::move(title), Tr(kPictureFilter), "bmp", std::move(name)};
     step.resultId = mode;
     step.colorDisplay = color;
     step.imageIndex = imageIndex;
@@ -51,7 +57,7 @@ SaveStep PictureStep(std::string title, std::string name, int mode, bool color, 
 SaveStep NormalStep(std::string title, std::string name, int resultId) {
     SaveStep step;
     step.kind = SaveStep::Kind::NormalFile;
-    step.request = {std::move(title), kNormalFilter, "tev", std::move(name)};
+    step.request = {std::move(title), Tr(kNormalFilter), "tev", std::move(name)};
     step.resultId = resultId;
     return step;
 }
@@ -93,16 +99,16 @@ std::vector<SaveStep> SaveSeriesSteps(const CTevraView& view) {
     std::vector<SaveStep> steps;
     for (const Pass& pass : kPasses)
         for (const PictureKind& kind : kPictureKinds)
-            steps.push_back(PictureStep(kind.title,
+            steps.push_back(PictureStep(Tr(kind.title),
                                         view.m_baseName + kind.namePart + pass.word + ".bmp",
                                         view.*kind.mode, pass.color, -1));
     const std::string size = Format(".%d.%d.normal.tev", view.m_width, view.m_height);
     steps.push_back(
-        NormalStep("法線ファイルを保存します", view.m_baseName + size, view.MODE_NORMAL));
-    steps.push_back(NormalStep("更新された法線ファイルを保存します",
+        NormalStep(Tr("法線ファイルを保存します"), view.m_baseName + size, view.MODE_NORMAL));
+    steps.push_back(NormalStep(Tr("更新された法線ファイルを保存します"),
                                view.m_baseName + "-new" + size, view.MODE_NORMAL_NEW));
     for (int i = 0; i < view.m_pairCount; ++i)
-        steps.push_back(PictureStep("レンダリング画像ファイルを保存します",
+        steps.push_back(PictureStep(Tr("レンダリング画像ファイルを保存します"),
                                     view.m_baseName + Format("-render-%02d.bmp", i),
                                     view.MODE_RENDER, true, i));
     return steps;
@@ -151,7 +157,7 @@ SaveSeriesOutcome RunSaveSeries(CTevraView& view, const SavePathChooser& choose,
         } catch (const FileError& error) {
             failure = error.what();
         } catch (const std::bad_alloc&) {
-            failure = FileError(*path, kMessageNoMemory).what();
+            failure = FileError(*path, Tr(kMessageNoMemory)).what();
         }
         restore();
         outcome.failed = true;

@@ -7,6 +7,7 @@
 #include "refinement/refinement_run.h"
 #include "workspace/parallel.h"
 #include "workspace/tevra_view.h"
+#include "workspace/translation.h"
 
 namespace tevra {
 
@@ -35,7 +36,12 @@ std::string Format(const char* format, ...) {
 }  // namespace
 
 std::string FormatProgressLine(int iterations, double albedoChange, double normalChange) {
-    return Format("ループ%d アルベドの更新%f 法線の更新%f", iterations, albedoChange, normalChange);
+    return Format(Tr("ループ%d アルベドの更新%f 法線の更新%f"), iterations, albedoChange,
+                  normalChange);
+}
+
+std::string FormatStoppedLine(int iterations) {
+    return Format(Tr("%d 回の反復の後で中断しました\n"), iterations);
 }
 
 bool ShouldStop(const IterationChanges& now, const IterationChanges& previous, double epsilon) {
@@ -54,14 +60,15 @@ void ComputeIterate(CTevraView& view, CandidateStore store) {
     const std::uint32_t startTick = TickCount();
 
     int iterations = 0;
+    bool stopped = false;
     {
         RefinementRun run(view, store, ResolveThreadCount(view.m_threadCount));
         if (run.GetStatus() == RefinementRun::Status::NoMemory) {
-            view.Window().ShowMessage(kMessageNoMemory, MessageKind::Error);
+            view.Window().ShowMessage(Tr(kMessageNoMemory), MessageKind::Error);
             return;
         }
         if (run.GetStatus() == RefinementRun::Status::BadLights) {
-            view.Window().ShowMessage(kMessageBadLights, MessageKind::Error);
+            view.Window().ShowMessage(Tr(kMessageBadLights), MessageKind::Error);
             return;
         }
 
@@ -83,13 +90,17 @@ void ComputeIterate(CTevraView& view, CandidateStore store) {
             frame.albedoChange = previous.albedo;
             frame.normalChange = previous.normal;
             view.Window().DrawProgress(frame);
+            if (view.Window().StopRequested()) {
+                stopped = true;
+                break;
+            }
 
             const IterationChanges changes = run.Step();
             ++iterations;
             if (ShouldStop(changes, previous, view.m_epsilon)) break;
             previous = changes;
         }
-        if (run.HadLonePixel()) view.Window().ShowMessage(kMessageBug, MessageKind::Error);
+        if (run.HadLonePixel()) view.Window().ShowMessage(Tr(kMessageBug), MessageKind::Error);
     }
 
     view.m_modeReady[view.MODE_ALBEDO_NEW] = 1;
@@ -106,7 +117,8 @@ void ComputeIterate(CTevraView& view, CandidateStore store) {
     const std::int64_t endTime = static_cast<std::int64_t>(std::time(nullptr));
     const std::uint32_t endTick = TickCount();
     const std::string report = FormatCompletionReport(startTime, endTime, endTick - startTick) +
-                               Format("反復回数: %d \n", iterations);
+                               Format(Tr("反復回数: %d \n"), iterations) +
+                               (stopped ? FormatStoppedLine(iterations) : std::string());
     view.Window().ShowMessage(report, MessageKind::Report);
 }
 

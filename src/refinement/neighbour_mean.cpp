@@ -1,4 +1,5 @@
 #include "workspace/tevra_view.h"
+#include "workspace/translation.h"
 
 namespace tevra {
 
@@ -12,7 +13,7 @@ double CTevraView::NeighbourMean(int x, int y, const Vec3Map& map, int element) 
         ++count;
     }
     if (count > 0) return sum / count;
-    m_window.ShowMessage(kMessageBug, MessageKind::Error);
+    m_window.ShowMessage(Tr(kMessageBug), MessageKind::Error);
     return 0.0;
 }
 

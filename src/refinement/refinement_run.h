@@ -118,4 +118,7 @@ void ComputeIterate(CTevraView& view, CandidateStore store);
 // the changes of the iteration before, printf's "%f" for both.
 std::string FormatProgressLine(int iterations, double albedoChange, double normalChange);
 
+// The line that ends the completion report of a run the user stopped.
+std::string FormatStoppedLine(int iterations);
+
 }  // namespace tevra

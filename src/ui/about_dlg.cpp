@@ -1,5 +1,6 @@
 #include "ui/about_dlg.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -11,7 +12,7 @@
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("CAboutDlg"));
-    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowTitle(QCoreApplication::translate("CAboutDlg", "バージョン情報"));
 
     auto* icon = new QLabel(this);
     icon->setPixmap(tevra::ui::AppIcon().pixmap(32, 32));
@@ -21,8 +22,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
         QStringLiteral("Tevra %1  ").arg(QStringLiteral(TEVRA_VERSION)) + tevra::ui::WebAddress(),
         this);
     address->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* authors =
-        new QLabel(QStringLiteral("Copyright (C) ") + QString::fromUtf8(tevra::ui::kAuthors), this);
+    auto* authors = new QLabel(QStringLiteral("Copyright (C) ") +
+                                   QCoreApplication::translate("Tevra", tevra::ui::kAuthors),
+                               this);
     auto* lines = new QVBoxLayout;
     lines->addWidget(address);
     lines->addWidget(authors);

@@ -39,8 +39,8 @@ enum CommandId : int {
 
 inline constexpr const char* kAppTitle = "Tevra";
 // The frame's title for the one, never named document.
-inline constexpr const char* kWindowTitle = "無題 - Tevra";
-inline constexpr const char* kAuthors = "Tevra 開発チーム";
+inline constexpr const char* kWindowTitle = QT_TRANSLATE_NOOP("Tevra", "無題 - Tevra");
+inline constexpr const char* kAuthors = QT_TRANSLATE_NOOP("Tevra", "Tevra 開発チーム");
 inline constexpr const char* kImagePaneWidthText = "9999/9999";
 
 // The string-table entry of a command ("prompt\ntooltip"), or an empty text.

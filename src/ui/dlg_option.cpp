@@ -1,5 +1,6 @@
 #include "ui/dlg_option.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,15 +13,15 @@
 
 namespace {
 
-constexpr const char* kParseInteger = "整数を入力してください。";
-constexpr const char* kParseReal = "数値を入力してください。";
+constexpr const char* kParseInteger = QT_TRANSLATE_NOOP("DlgOption", "整数を入力してください。");
+constexpr const char* kParseReal = QT_TRANSLATE_NOOP("DlgOption", "数値を入力してください。");
 
 }  // namespace
 
 DlgOption::DlgOption(tevra::WindowLayer& messages, QWidget* parent)
     : QDialog(parent), m_messages(messages) {
     setObjectName(QStringLiteral("DlgOption"));
-    setWindowTitle(QStringLiteral("設定"));
+    setWindowTitle(QCoreApplication::translate("DlgOption", "設定"));
     // Sizes in the dialog units of the layout the dialog was drawn in.
     const double unitX = fontMetrics().averageCharWidth() / 4.0;
     const int editWidth = static_cast<int>(54 * unitX);
@@ -36,22 +37,24 @@ DlgOption::DlgOption(tevra::WindowLayer& messages, QWidget* parent)
         return edit;
     };
     auto makeLabel = [&](const char* text, QLineEdit* buddy) {
-        auto* label = new QLabel(QString::fromUtf8(text), this);
+        auto* label = new QLabel(QCoreApplication::translate("DlgOption", text), this);
         label->setBuddy(buddy);
         return label;
     };
 
     // Left: the smoothing weights, each label above its edit, the edit to the right.
-    auto* weights = new QGroupBox(QStringLiteral("滑らかさの重み"), this);
+    auto* weights = new QGroupBox(QCoreApplication::translate("DlgOption", "滑らかさの重み"), this);
     auto* weightsLayout = new QVBoxLayout(weights);
     const struct {
         int id;
         const char* label;
     } weightRows[] = {
-        {kAlbedoMedianWeight, "アルベドのメディアンの重み（整数）(&1):"},
-        {kAlbedoMeanWeight, "アルベドの平均の重み（実数）(&2):"},
-        {kNormalMedianWeight, "法線のメディアンの重み（整数）(&3):"},
-        {kNormalMeanWeight, "法線の平均の重み（実数）(&4):"},
+        {kAlbedoMedianWeight,
+         QT_TRANSLATE_NOOP("DlgOption", "アルベドのメディアンの重み（整数）(&1):")},
+        {kAlbedoMeanWeight, QT_TRANSLATE_NOOP("DlgOption", "アルベドの平均の重み（実数）(&2):")},
+        {kNormalMedianWeight,
+         QT_TRANSLATE_NOOP("DlgOption", "法線のメディアンの重み（整数）(&3):")},
+        {kNormalMeanWeight, QT_TRANSLATE_NOOP("DlgOption", "法線の平均の重み（実数）(&4):")},
     };
     // The size edits come first in the tab order, as their ids do.
     QLineEdit* widthEdit = makeEdit(kWidth, false);
@@ -67,19 +70,24 @@ DlgOption::DlgOption(tevra::WindowLayer& messages, QWidget* parent)
     weightsLayout->addStretch(1);
 
     // Right: the picture size, then the iteration count and the buttons.
-    auto* size = new QGroupBox(QStringLiteral("画像のサイズ"), this);
+    auto* size = new QGroupBox(QCoreApplication::translate("DlgOption", "画像のサイズ"), this);
     auto* sizeLayout = new QGridLayout(size);
-    auto* note = new QLabel(QStringLiteral("サイズの変更には今のところ対応していません"), this);
+    auto* note = new QLabel(
+        QCoreApplication::translate("DlgOption", "サイズの変更には今のところ対応していません"),
+        this);
     note->setWordWrap(true);
     sizeLayout->addWidget(note, 0, 0, 1, 2);
-    sizeLayout->addWidget(makeLabel("横のサイズ(&X):", widthEdit), 1, 0);
+    sizeLayout->addWidget(makeLabel(QT_TRANSLATE_NOOP("DlgOption", "横のサイズ(&X):"), widthEdit),
+                          1, 0);
     sizeLayout->addWidget(widthEdit, 1, 1, Qt::AlignRight);
-    sizeLayout->addWidget(makeLabel("縦のサイズ(&Y):", heightEdit), 2, 0);
+    sizeLayout->addWidget(makeLabel(QT_TRANSLATE_NOOP("DlgOption", "縦のサイズ(&Y):"), heightEdit),
+                          2, 0);
     sizeLayout->addWidget(heightEdit, 2, 1, Qt::AlignRight);
 
     QLineEdit* iterationsEdit = makeEdit(kIterations, true);
     auto* iterations = new QHBoxLayout;
-    iterations->addWidget(makeLabel("反復回数(&I):", iterationsEdit));
+    iterations->addWidget(
+        makeLabel(QT_TRANSLATE_NOOP("DlgOption", "反復回数(&I):"), iterationsEdit));
     iterations->addStretch(1);
     iterations->addWidget(iterationsEdit);
 
@@ -87,7 +95,7 @@ DlgOption::DlgOption(tevra::WindowLayer& messages, QWidget* parent)
     ok->setObjectName(QStringLiteral("okButton"));
     ok->setDefault(true);
     ok->setMinimumWidth(buttonWidth);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    auto* cancel = new QPushButton(QCoreApplication::translate("DlgOption", "キャンセル"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setMinimumWidth(buttonWidth);
     connect(ok, &QPushButton::clicked, this, &DlgOption::accept);
@@ -177,13 +185,17 @@ bool DlgOption::ExchangeReal(bool save, int id, double& value) {
 bool DlgOption::CheckRange(int id, int value, int low, int high) {
     if (value >= low && value <= high) return true;
     const std::string text =
-        std::to_string(low) + " から " + std::to_string(high) + " までの整数を入力してください。";
+        QCoreApplication::translate("DlgOption", "%1 から %2 までの整数を入力してください。")
+            .arg(low)
+            .arg(high)
+            .toStdString();
     Fail(id, text.c_str());
     return false;
 }
 
 void DlgOption::Fail(int id, const char* message) {
-    m_messages.ShowMessage(message, tevra::MessageKind::Error);
+    m_messages.ShowMessage(QCoreApplication::translate("DlgOption", message).toStdString(),
+                           tevra::MessageKind::Error);
     QLineEdit* edit = Edit(id);
     edit->setFocus();
     edit->selectAll();

@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -23,10 +25,12 @@
 #include "ui/command_ids.h"
 #include "ui/dlg_option.h"
 #include "ui/lock_panes.h"
+#include "ui/pixel_text.h"
 #include "ui/tevra_view_widget.h"
 #include "ui/tool_icons.h"
 #include "ui/view_scroller.h"
 #include "workspace/settings.h"
+#include "workspace/translation.h"
 
 using namespace tevra::ui;
 
@@ -40,16 +44,16 @@ struct ShowCommand {
     const char* text;
 };
 constexpr ShowCommand kShowCommands[] = {
-    {ID_VIEW_SHADING, "シェーディング画像(&1)"},
-    {ID_VIEW_ALBEDO, "推定されたアルベド(&2)"},
-    {ID_VIEW_ZENITH, "推定された天頂角θ(&3)"},
-    {ID_VIEW_AZIMUTH, "推定された方位角φ(&4)"},
-    {ID_VIEW_NEEDLE, "推定されたニードルマップ(&5)"},
-    {ID_VIEW_ALBEDO_NEW, "更新されたアルベド(&6)"},
-    {ID_VIEW_ZENITH_NEW, "更新された天頂角θ(&7)"},
-    {ID_VIEW_AZIMUTH_NEW, "更新された方位角φ(&8)"},
-    {ID_VIEW_NEEDLE_NEW, "更新されたニードルマップ(&9)"},
-    {ID_VIEW_RENDER, "レンダリング画像(&0)"},
+    {ID_VIEW_SHADING, QT_TRANSLATE_NOOP("CMainFrame", "シェーディング画像(&1)")},
+    {ID_VIEW_ALBEDO, QT_TRANSLATE_NOOP("CMainFrame", "推定されたアルベド(&2)")},
+    {ID_VIEW_ZENITH, QT_TRANSLATE_NOOP("CMainFrame", "推定された天頂角θ(&3)")},
+    {ID_VIEW_AZIMUTH, QT_TRANSLATE_NOOP("CMainFrame", "推定された方位角φ(&4)")},
+    {ID_VIEW_NEEDLE, QT_TRANSLATE_NOOP("CMainFrame", "推定されたニードルマップ(&5)")},
+    {ID_VIEW_ALBEDO_NEW, QT_TRANSLATE_NOOP("CMainFrame", "更新されたアルベド(&6)")},
+    {ID_VIEW_ZENITH_NEW, QT_TRANSLATE_NOOP("CMainFrame", "更新された天頂角θ(&7)")},
+    {ID_VIEW_AZIMUTH_NEW, QT_TRANSLATE_NOOP("CMainFrame", "更新された方位角φ(&8)")},
+    {ID_VIEW_NEEDLE_NEW, QT_TRANSLATE_NOOP("CMainFrame", "更新されたニードルマップ(&9)")},
+    {ID_VIEW_RENDER, QT_TRANSLATE_NOOP("CMainFrame", "レンダリング画像(&0)")},
 };
 
 }  // namespace
@@ -58,15 +62,38 @@ CMainFrame::CMainFrame() : CMainFrame(640, 480) {}
 
 CMainFrame::CMainFrame(int width, int height) : m_windowLayer(*this) {
     g_mainFrame = this;
-    setWindowTitle(QString::fromUtf8(kWindowTitle));
+    setWindowTitle(QCoreApplication::translate("Tevra", kWindowTitle));
     setWindowIcon(AppIcon());
     OnCreate(width, height);
+    setAcceptDrops(true);
 
     m_workspace = std::make_unique<tevra::CTevraView>(m_windowLayer, width, height);
     m_view->SetWorkspace(m_workspace.get());
     m_view->SetKeyHandler(
         [this](tevra::ViewKey key) { RunCommand([this, key] { m_workspace->OnKeyDown(key); }); });
+    m_view->SetZoomHandler([this](CTevraViewWidget::ZoomKey key) {
+        switch (key) {
+            case CTevraViewWidget::ZoomKey::In:
+                m_scroller->ZoomIn();
+                break;
+            case CTevraViewWidget::ZoomKey::Out:
+                m_scroller->ZoomOut();
+                break;
+            case CTevraViewWidget::ZoomKey::Actual:
+                m_scroller->ZoomTo(1);
+                break;
+            case CTevraViewWidget::ZoomKey::Fit:
+                m_scroller->ZoomToFit();
+                break;
+        }
+        UpdatePixelPane();
+    });
+    m_view->SetPointerHandler([this](QPoint pixel) {
+        m_pointerPixel = pixel;
+        UpdatePixelPane();
+    });
     OnUpdateViewColor();
+    UpdatePixelPane();
 
     m_view->setFocus();
     m_view->OnInitialUpdate();
@@ -106,7 +133,7 @@ void CMainFrame::FitToPicture() {
 
 QAction* CMainFrame::AddCommand(QMenu* menu, int id, const char* text,
                                 std::function<void()> handler) {
-    auto* action = new QAction(QString::fromUtf8(text), this);
+    auto* action = new QAction(tr(text), this);
     action->setData(id);
     action->setStatusTip(CommandPrompt(id));
     action->setToolTip(CommandTooltip(id));
@@ -124,20 +151,20 @@ QAction* CMainFrame::Action(int id) const {
 void CMainFrame::CreateMenus() {
     QMenuBar* bar = menuBar();
 
-    QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
-    AddCommand(file, ID_FILE_OPEN, "開く...\tCtrl+O(&O)", [this] {
+    QMenu* file = bar->addMenu(tr("ファイル(&F)"));
+    AddCommand(file, ID_FILE_OPEN, QT_TRANSLATE_NOOP("CMainFrame", "開く...\tCtrl+O(&O)"), [this] {
         RunCommand([this] {
             m_workspace->OnFileOpen();
             tevra::ReportLightSetInWindow(*m_workspace);
         });
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    AddCommand(file, ID_FILE_SAVE_AS, "保存...\tCtrl+S(&S)", [this] {
-        RunCommand([this] { m_workspace->OnSaveResults(); });
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    AddCommand(file, ID_FILE_SAVE_AS, QT_TRANSLATE_NOOP("CMainFrame", "保存...\tCtrl+S(&S)"),
+               [this] { RunCommand([this] { m_workspace->OnSaveResults(); }); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     file->addSeparator();
-    AddCommand(file, ID_APP_EXIT, "終了(&X)", [this] { close(); });
+    AddCommand(file, ID_APP_EXIT, QT_TRANSLATE_NOOP("CMainFrame", "終了(&X)"), [this] { close(); });
 
-    QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
+    QMenu* view = bar->addMenu(tr("表示(&V)"));
     m_modeGroup = new QActionGroup(this);
     m_modeGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     int position = 0;
@@ -151,27 +178,33 @@ void CMainFrame::CreateMenus() {
         ++position;
     }
     view->addSeparator();
-    QAction* color = AddCommand(view, ID_VIEW_COLOR, "カラー(&C)",
+    QAction* color = AddCommand(view, ID_VIEW_COLOR, QT_TRANSLATE_NOOP("CMainFrame", "カラー(&C)"),
                                 [this] { RunCommand([this] { m_workspace->OnViewColor(); }); });
     color->setCheckable(true);
     color->setChecked(true);
     view->addSeparator();
-    QAction* toolbar = AddCommand(view, ID_VIEW_TOOLBAR, "ツール バー(&T)", nullptr);
+    QAction* toolbar = AddCommand(view, ID_VIEW_TOOLBAR,
+                                  QT_TRANSLATE_NOOP("CMainFrame", "ツール バー(&T)"), nullptr);
     toolbar->setCheckable(true);
     toolbar->setChecked(true);
     connect(toolbar, &QAction::toggled, this, [this](bool on) { m_wndToolBar->setVisible(on); });
-    QAction* status = AddCommand(view, ID_VIEW_STATUS_BAR, "ステータス バー(&S)", nullptr);
+    QAction* status = AddCommand(view, ID_VIEW_STATUS_BAR,
+                                 QT_TRANSLATE_NOOP("CMainFrame", "ステータス バー(&S)"), nullptr);
     status->setCheckable(true);
     status->setChecked(true);
     connect(status, &QAction::toggled, this, [this](bool on) { m_wndStatusBar->setVisible(on); });
     // Beyond the specified items: the expected error of either normal map.
     view->addSeparator();
-    AddCommand(view, ID_VIEW_CONFIDENCE, "推定された法線の信頼度(&E)", [this] {
-        RunCommand([this] { ShowConfidenceView(*m_workspace, tevra::NormalSet::Estimated); });
-    });
-    AddCommand(view, ID_VIEW_CONFIDENCE_NEW, "更新された法線の信頼度(&U)", [this] {
-        RunCommand([this] { ShowConfidenceView(*m_workspace, tevra::NormalSet::Updated); });
-    });
+    AddCommand(
+        view, ID_VIEW_CONFIDENCE, QT_TRANSLATE_NOOP("CMainFrame", "推定された法線の信頼度(&E)"),
+        [this] {
+            RunCommand([this] { ShowConfidenceView(*m_workspace, tevra::NormalSet::Estimated); });
+        });
+    AddCommand(
+        view, ID_VIEW_CONFIDENCE_NEW, QT_TRANSLATE_NOOP("CMainFrame", "更新された法線の信頼度(&U)"),
+        [this] {
+            RunCommand([this] { ShowConfidenceView(*m_workspace, tevra::NormalSet::Updated); });
+        });
     // The checks follow the state each time the popup opens.
     connect(view, &QMenu::aboutToShow, this, [this] {
         OnUpdateViewColor();
@@ -179,26 +212,25 @@ void CMainFrame::CreateMenus() {
         Action(ID_VIEW_STATUS_BAR)->setChecked(!m_wndStatusBar->isHidden());
     });
 
-    QMenu* compute = bar->addMenu(QStringLiteral("計算(&C)"));
-    AddCommand(compute, ID_COMPUTE, "計算(&1)",
+    QMenu* compute = bar->addMenu(tr("計算(&C)"));
+    AddCommand(compute, ID_COMPUTE, QT_TRANSLATE_NOOP("CMainFrame", "計算(&1)"),
                [this] { RunCommand([this] { m_workspace->OnCompute(); }); });
-    AddCommand(compute, ID_COMPUTE_ITERATE, "反復計算(&2)",
+    AddCommand(compute, ID_COMPUTE_ITERATE, QT_TRANSLATE_NOOP("CMainFrame", "反復計算(&2)"),
                [this] { RunCommand([this] { m_workspace->OnComputeIterate(); }); });
-    AddCommand(compute, ID_COMPUTE_ROBUST, "ロバスト推定(&3)", [this] {
-        RunCommand([this] { tevra::robust::ComputeRobust(*m_workspace); });
-    });
+    AddCommand(compute, ID_COMPUTE_ROBUST, QT_TRANSLATE_NOOP("CMainFrame", "ロバスト推定(&3)"),
+               [this] { RunCommand([this] { tevra::robust::ComputeRobust(*m_workspace); }); });
 
-    QMenu* settings = bar->addMenu(QStringLiteral("設定(&O)"));
-    AddCommand(settings, ID_SETTINGS, "設定(&O)...",
+    QMenu* settings = bar->addMenu(tr("設定(&O)"));
+    AddCommand(settings, ID_SETTINGS, QT_TRANSLATE_NOOP("CMainFrame", "設定(&O)..."),
                [this] { RunCommand([this] { OnSettings(); }); });
 
-    QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
-    AddCommand(help, ID_APP_ABOUT, "バージョン情報(&A)...",
+    QMenu* help = bar->addMenu(tr("ヘルプ(&H)"));
+    AddCommand(help, ID_APP_ABOUT, QT_TRANSLATE_NOOP("CMainFrame", "バージョン情報(&A)..."),
                [this] { RunCommand([this] { OnAppAbout(); }); });
 }
 
 void CMainFrame::CreateToolBar() {
-    m_wndToolBar = new QToolBar(QStringLiteral("ツール バー"), this);
+    m_wndToolBar = new QToolBar(tr("ツール バー"), this);
     m_wndToolBar->setObjectName(QStringLiteral("toolbar"));
     m_wndToolBar->setMovable(true);
     m_wndToolBar->setFloatable(true);
@@ -222,6 +254,16 @@ void CMainFrame::CreateStatusBar() {
     m_messagePane = new QLabel(IdleMessage(), m_wndStatusBar);
     m_messagePane->setObjectName(QStringLiteral("messagePane"));
     m_wndStatusBar->addWidget(m_messagePane, 1);
+    m_stopButton = new QPushButton(tr("中止"), m_wndStatusBar);
+    m_stopButton->setObjectName(QStringLiteral("stopButton"));
+    m_stopButton->setToolTip(tr("反復計算をこの反復の後で終えます (Esc)"));
+    m_stopButton->setFocusPolicy(Qt::NoFocus);
+    m_stopButton->hide();
+    connect(m_stopButton, &QPushButton::clicked, this, [this] { RequestStop(); });
+    m_wndStatusBar->addPermanentWidget(m_stopButton);
+    m_pixelPane = new QLabel(m_wndStatusBar);
+    m_pixelPane->setObjectName(QStringLiteral("pixelPane"));
+    m_wndStatusBar->addPermanentWidget(m_pixelPane);
     m_imagePane = new QLabel(m_wndStatusBar);
     m_imagePane->setObjectName(QStringLiteral("imagePane"));
     const int margin = m_imagePane->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 2;
@@ -230,6 +272,10 @@ void CMainFrame::CreateStatusBar() {
     m_imagePane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_wndStatusBar->addPermanentWidget(m_imagePane);
     m_lockPanes = new LockPanes(*m_wndStatusBar, *this);
+}
+
+void CMainFrame::ShowStopButton(bool shown) {
+    if (m_stopButton->isVisible() != shown) m_stopButton->setVisible(shown);
 }
 
 void CMainFrame::CheckMenuRadio(int first, int last, int position) {
@@ -251,6 +297,11 @@ void CMainFrame::SetPaneText(int pane, const QString& text) {
     }
 }
 
+void CMainFrame::UpdatePixelPane() {
+    if (m_workspace)
+        m_pixelPane->setText(PixelText(*m_workspace, m_pointerPixel, m_scroller->Scale()));
+}
+
 void CMainFrame::OnUpdateViewColor() {
     if (m_workspace) Action(ID_VIEW_COLOR)->setChecked(m_workspace->m_colorDisplay);
 }
@@ -258,20 +309,22 @@ void CMainFrame::OnUpdateViewColor() {
 bool CMainFrame::RunCommand(const std::function<void()>& command) {
     if (m_busy || !m_workspace) return false;
     m_busy = true;
+    m_stopRequested = false;
     // Nothing may leave an event handler by an exception: a failure the core did not report
     // itself is reported here, and the command ends.
     try {
         command();
-    } catch (const WindowClosing&) {
-        // The run ended early on the close request; nothing of it is kept.
     } catch (const std::bad_alloc&) {
-        m_windowLayer.ShowMessage(tevra::kMessageNoMemory, tevra::MessageKind::Error);
+        m_windowLayer.ShowMessage(tevra::Tr(tevra::kMessageNoMemory), tevra::MessageKind::Error);
     } catch (const std::exception& error) {
         m_windowLayer.ShowMessage(error.what(), tevra::MessageKind::Error);
     }
     m_busy = false;
+    m_stopRequested = false;
+    ShowStopButton(false);
     m_view->EndProgress();
     OnUpdateViewColor();
+    UpdatePixelPane();
     if (m_closing) close();
     return true;
 }
@@ -359,8 +412,9 @@ void CMainFrame::showEvent(QShowEvent* event) {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (m_busy) {
-        // A long run (Iterate) sees the request at its next progress step and ends there; no
-        // file is open for writing then, so nothing is lost. The window closes after it.
+        // A long run (Iterate) sees the request at its next progress step and stops there as on
+        // the stop button; no file is open for writing then, so nothing is lost. The window
+        // closes after it.
         m_closing = true;
         event->ignore();
         return;

@@ -16,6 +16,7 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QToolBar;
 class CTevraViewWidget;
 class LockPanes;
@@ -38,6 +39,8 @@ class CMainFrame : public QMainWindow {
     QToolBar* ToolBar() { return m_wndToolBar; }
     QLabel* MessagePane() { return m_messagePane; }
     QLabel* ImagePane() { return m_imagePane; }
+    // The zoom and the pixel under the pointer with its results.
+    QLabel* PixelPane() { return m_pixelPane; }
     LockPanes* Locks() { return m_lockPanes; }
     // The action of a command id (tevra::ui::CommandId), or null.
     QAction* Action(int id) const;
@@ -54,6 +57,13 @@ class CMainFrame : public QMainWindow {
     bool IsBusy() const { return m_busy; }
     // A close was asked for while a command ran; the window closes once the command has ended.
     bool IsClosing() const { return m_closing; }
+    // The user's stop of a long run (Esc or the stop button), or a close request: the run ends
+    // after the iteration under way and keeps its results.
+    void RequestStop() { m_stopRequested = true; }
+    bool IsStopRequested() const { return m_stopRequested || m_closing; }
+    // The status bar's stop button, shown only while a run draws its progress.
+    QPushButton* StopButton() { return m_stopButton; }
+    void ShowStopButton(bool shown);
 
     // Loads files as if they had been chosen together in the open dialog.
     void OpenFiles(const std::vector<std::string>& paths);
@@ -68,6 +78,9 @@ class CMainFrame : public QMainWindow {
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Files dropped on the window open as if chosen together in the open dialog.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void OnCreate(int width, int height);
@@ -80,6 +93,7 @@ class CMainFrame : public QMainWindow {
     void CreateStatusBar();
     QAction* AddCommand(QMenu* menu, int id, const char* text, std::function<void()> handler);
     void OnUpdateViewColor();
+    void UpdatePixelPane();
 
     // Declared before the workspace, which keeps a reference to it.
     tevra::ui::QtWindowLayer m_windowLayer;
@@ -87,7 +101,10 @@ class CMainFrame : public QMainWindow {
     QToolBar* m_wndToolBar = nullptr;
     QLabel* m_messagePane = nullptr;
     QLabel* m_imagePane = nullptr;
+    QLabel* m_pixelPane = nullptr;
+    QPoint m_pointerPixel{-1, -1};
     LockPanes* m_lockPanes = nullptr;
+    QPushButton* m_stopButton = nullptr;
     CTevraViewWidget* m_view = nullptr;
     ViewScroller* m_scroller = nullptr;
     QActionGroup* m_modeGroup = nullptr;
@@ -95,6 +112,7 @@ class CMainFrame : public QMainWindow {
     int m_radioPosition = 0;
     bool m_busy = false;
     bool m_closing = false;
+    bool m_stopRequested = false;
     bool m_shownOnce = false;
     QSize m_fittedSize;
     std::vector<std::string> m_filesWhenShown;

@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
 
 #include "ui/command_ids.h"
 #include "ui/dialog_filters.h"
@@ -23,14 +26,19 @@ QString FromLocalPath(const std::string& path) {
 
 namespace {
 
-// Drops the user's input to every window of the program while it lives.
+// Drops the user's input to every window of the program while it lives, except the stop: Esc
+// and the frame's stop button.
 class InputBlocker : public QObject {
   public:
-    InputBlocker() { qApp->installEventFilter(this); }
+    explicit InputBlocker(CMainFrame& frame) : m_frame(frame) { qApp->installEventFilter(this); }
     ~InputBlocker() override { qApp->removeEventFilter(this); }
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        if (OnStopButton(event)) return false;
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            m_frame.RequestStop();
         switch (event->type()) {
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
@@ -55,6 +63,27 @@ class InputBlocker : public QObject {
                 return false;
         }
     }
+
+  private:
+    // A mouse event over the visible stop button, whether sent to the button or to the window
+    // that Qt hands it on from.
+    bool OnStopButton(QEvent* event) const {
+        const QPushButton* button = m_frame.StopButton();
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+                break;
+            default:
+                return false;
+        }
+        if (!button || !button->isVisible()) return false;
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        return button->rect().contains(button->mapFromGlobal(at));
+    }
+
+    CMainFrame& m_frame;
 };
 
 }  // namespace
@@ -68,6 +97,8 @@ QtWindowLayer::CursorPause::~CursorPause() {
 }
 
 void QtWindowLayer::ShowMessage(const std::string& text, MessageKind kind) {
+    // The window is going away: a box would only hold the close for a result nobody sees.
+    if (m_frame.IsClosing()) return;
     CursorPause pause(m_waitDepth);
     QMessageBox box(kind == MessageKind::Error ? QMessageBox::Warning : QMessageBox::Information,
                     QString::fromUtf8(kAppTitle), QString::fromStdString(text), QMessageBox::Ok,
@@ -130,6 +161,7 @@ void QtWindowLayer::InvalidateView(bool) {
     CTevraViewWidget* view = m_frame.View();
     if (!view) return;
     view->EndProgress();
+    m_frame.ShowStopButton(false);
     view->update();
 }
 
@@ -137,14 +169,16 @@ void QtWindowLayer::DrawProgress(const ProgressFrame& frame) {
     CTevraViewWidget* view = m_frame.View();
     if (!view) return;
     view->DrawProgress(frame);
+    m_frame.ShowStopButton(true);
     {
         // The window stays alive and no command can start. The window system's close request
         // counts as user input for Qt, so input is not held back but dropped here: held back,
         // the request would only come once the run is over, to a window blocked by its report.
-        InputBlocker blocker;
+        InputBlocker blocker(m_frame);
         QCoreApplication::processEvents();
     }
-    if (m_frame.IsClosing()) throw WindowClosing{};
 }
+
+bool QtWindowLayer::StopRequested() { return m_frame.IsStopRequested(); }
 
 }  // namespace tevra::ui

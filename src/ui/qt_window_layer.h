@@ -10,10 +10,6 @@ class CMainFrame;
 
 namespace tevra::ui {
 
-// Thrown out of a running command when its window is to close: the command ends where it is,
-// and the frame then closes. Not an error, so not a std::exception.
-struct WindowClosing {};
-
 class QtWindowLayer : public WindowLayer {
   public:
     // The frame owns this layer; the layer reaches the menus, the status bar and the view
@@ -30,6 +26,7 @@ class QtWindowLayer : public WindowLayer {
     void SetStatusPaneText(int pane, const std::string& text) override;
     void InvalidateView(bool erase) override;
     void DrawProgress(const ProgressFrame& frame) override;
+    bool StopRequested() override;
 
     // The folder the next file dialog starts in; each confirmed dialog moves it to the folder of
     // its choice, so a series of save dialogs stays where the user went.

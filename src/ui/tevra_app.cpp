@@ -12,6 +12,7 @@
 #include "ui/main_frame.h"
 #include "ui/screenshot_tour.h"
 #include "ui/tool_icons.h"
+#include "ui/ui_language.h"
 
 CTevraApp::CTevraApp() = default;
 CTevraApp::~CTevraApp() = default;
@@ -48,11 +49,9 @@ int CTevraApp::Run(int& argc, char** argv) {
 bool CTevraApp::InitInstance(const std::vector<std::string>& arguments) {
     QApplication::setWindowIcon(tevra::ui::AppIcon());
     UseJapaneseFonts();
-    // The program speaks Japanese whatever the locale; so do Qt's own dialogs.
-    m_qtTranslator = std::make_unique<QTranslator>();
-    if (m_qtTranslator->load(QStringLiteral("qtbase_ja"),
-                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(m_qtTranslator.get());
+    // Japanese, with Qt's own dialogs in Japanese too, unless the user's locale or TEVRA_LANG
+    // asks for English.
+    InstallUiLanguage(tevra::UiLanguage());
 
     // A hidden option for the documentation: "--screenshots DIR" walks through the program and
     // saves pictures of the screen into DIR, then ends it.

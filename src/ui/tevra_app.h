@@ -23,7 +23,6 @@ class CTevraApp {
     bool InitInstance(const std::vector<std::string>& arguments);
 
     std::unique_ptr<QApplication> m_application;
-    std::unique_ptr<QTranslator> m_qtTranslator;
     std::unique_ptr<CMainFrame> m_frame;
 };
 

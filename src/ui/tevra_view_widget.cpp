@@ -1,22 +1,57 @@
 #include "ui/tevra_view_widget.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+
+#include "ui/view_zoom.h"
 
 CTevraViewWidget::CTevraViewWidget(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+QSize CTevraViewWidget::PictureSize() const {
+    if (!m_workspace) return {640, 480};
+    return {m_workspace->m_width, m_workspace->m_height};
+}
+
+void CTevraViewWidget::SetScale(double scale) {
+    m_scale = scale;
+    update();
+}
+
+QPoint CTevraViewWidget::PixelAt(QPoint point) const {
+    return ::PixelAt(point, PictureSize(), m_scale);
+}
+
+void CTevraViewWidget::DrawScaled(QPainter& painter, const QImage& image) const {
+    if (m_scale == 1) {
+        painter.drawImage(0, 0, image);
+        return;
+    }
+    // Enlarged pixels stay sharp squares; a reduced picture is averaged.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_scale < 1);
+    painter.drawImage(QRect(QPoint(0, 0), ScaledSize(image.size(), m_scale)), image);
+}
+
+void CTevraViewWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (m_pointerHandler) m_pointerHandler(PixelAt(event->position().toPoint()));
+    QWidget::mouseMoveEvent(event);
+}
+
+void CTevraViewWidget::leaveEvent(QEvent* event) {
+    if (m_pointerHandler) m_pointerHandler(QPoint(-1, -1));
+    QWidget::leaveEvent(event);
 }
 
 void CTevraViewWidget::OnInitialUpdate() {
     if (m_workspace) m_workspace->UpdateStatusPane();
 }
 
-QSize CTevraViewWidget::sizeHint() const {
-    if (!m_workspace) return {640, 480};
-    return {m_workspace->m_width, m_workspace->m_height};
-}
+QSize CTevraViewWidget::sizeHint() const { return ScaledSize(PictureSize(), m_scale); }
 
 QImage CTevraViewWidget::ToImage(const std::uint8_t* bits, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -32,7 +67,7 @@ void CTevraViewWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (m_progressActive) {
         painter.fillRect(rect(), Qt::white);
-        painter.drawImage(0, 0, m_progressImage);
+        DrawScaled(painter, m_progressImage);
         // The line sits on its own white band, as text drawn with an opaque background.
         painter.setBackgroundMode(Qt::OpaqueMode);
         painter.setBackground(Qt::white);
@@ -50,9 +85,8 @@ void CTevraViewWidget::OnDraw(QPainter& painter) {
     if (mode < 0 || mode >= m_workspace->m_modeReadyCount ||
         !m_workspace->m_modeReady[static_cast<std::size_t>(mode)])
         return;
-    painter.drawImage(
-        0, 0,
-        ToImage(m_workspace->m_displayBits.data(), m_workspace->m_width, m_workspace->m_height));
+    DrawScaled(painter, ToImage(m_workspace->m_displayBits.data(), m_workspace->m_width,
+                                m_workspace->m_height));
 }
 
 void CTevraViewWidget::DrawProgress(const tevra::ProgressFrame& frame) {
@@ -70,6 +104,13 @@ void CTevraViewWidget::keyPressEvent(QKeyEvent* event) {
     if (menuKey) {
         QWidget::keyPressEvent(event);
         return;
+    }
+    if ((event->modifiers() & Qt::ControlModifier) && m_zoomHandler) {
+        const int pressed = event->key();
+        if (pressed == Qt::Key_Plus || pressed == Qt::Key_Equal) return m_zoomHandler(ZoomKey::In);
+        if (pressed == Qt::Key_Minus) return m_zoomHandler(ZoomKey::Out);
+        if (pressed == Qt::Key_0) return m_zoomHandler(ZoomKey::Actual);
+        if (pressed == Qt::Key_F) return m_zoomHandler(ZoomKey::Fit);
     }
     tevra::ViewKey key = tevra::ViewKey::Other;
     if (event->key() == Qt::Key_Up) key = tevra::ViewKey::Up;

@@ -1,5 +1,6 @@
-// The view window: paints the display picture unscaled at the top-left corner, passes every key
-// to the workspace, and shows the refinement progress while Iterate runs.
+// The view window: paints the display picture at the top-left corner at the zoom's scale (1 at
+// first), passes every key but the zoom keys to the workspace, tells which pixel the pointer is
+// over, and shows the refinement progress while Iterate runs.
 #pragma once
 
 #include <QImage>
@@ -22,6 +23,20 @@ class CTevraViewWidget : public QWidget {
         m_keyHandler = std::move(handler);
     }
 
+    // What the zoom keys ask for: Ctrl++ (or Ctrl+=), Ctrl+-, Ctrl+0 and Ctrl+F.
+    enum class ZoomKey { In, Out, Actual, Fit };
+    void SetZoomHandler(std::function<void(ZoomKey)> handler) {
+        m_zoomHandler = std::move(handler);
+    }
+    // Told the picture's pixel under the pointer, or (-1, -1) when it is over none.
+    void SetPointerHandler(std::function<void(QPoint)> handler) {
+        m_pointerHandler = std::move(handler);
+    }
+    // The scale the picture is painted at, and the pixel under a point of the view.
+    void SetScale(double scale);
+    double Scale() const { return m_scale; }
+    QPoint PixelAt(QPoint point) const;
+
     // Writes the image counter into the status pane once the frame is complete.
     void OnInitialUpdate();
     // Paints the refinement progress now: white background, the picture, the text line over it.
@@ -39,14 +54,22 @@ class CTevraViewWidget : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     // Tab and Shift+Tab are keys of the view like any other, not focus moves.
     bool focusNextPrevChild(bool) override { return false; }
 
   private:
     void OnDraw(QPainter& painter);
+    // Draws a picture at the view's scale.
+    void DrawScaled(QPainter& painter, const QImage& image) const;
+    QSize PictureSize() const;
 
     tevra::CTevraView* m_workspace = nullptr;
     std::function<void(tevra::ViewKey)> m_keyHandler;
+    std::function<void(ZoomKey)> m_zoomHandler;
+    std::function<void(QPoint)> m_pointerHandler;
+    double m_scale = 1;
     bool m_progressActive = false;
     QImage m_progressImage;
     QString m_progressLine;

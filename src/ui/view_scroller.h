@@ -4,20 +4,40 @@
 
 #include <QScrollArea>
 
+class CTevraViewWidget;
+
 class ViewScroller : public QScrollArea {
   public:
-    // Takes view as its one child; the view is never made smaller than the picture.
-    ViewScroller(QWidget* view, QSize picture, QWidget* parent);
+    // Takes view as its one child; the view is never made smaller than the scaled picture.
+    ViewScroller(CTevraViewWidget* view, QSize picture, QWidget* parent);
 
-    // The picture's size: the view wants exactly that much room.
+    // The picture's size: the view wants exactly that much room at 1:1.
     QSize sizeHint() const override;
+
+    // The zoom: a scale kept until the next choice, or fitting the window (again at each
+    // resize). anchor is the point of the visible area whose picture point stays in place; by
+    // default the centre.
+    void ZoomTo(double scale, QPoint anchor = QPoint(-1, -1));
+    void ZoomIn(QPoint anchor = QPoint(-1, -1));
+    void ZoomOut(QPoint anchor = QPoint(-1, -1));
+    void ZoomToFit();
+    double Scale() const;
+    bool Fits() const { return m_fit; }
 
   protected:
     // The keys belong to the view (Up and Down step through the pairs), never to scrolling.
     void keyPressEvent(QKeyEvent* event) override;
+    // Ctrl + wheel zooms about the pointer; the wheel alone scrolls.
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void ApplyScale(double scale, QPoint anchor);
+
+    CTevraViewWidget* m_view;
     QSize m_picture;
+    bool m_fit = false;
+    int m_wheelAngle = 0;  // eighths of a degree not yet turned into a step
 };
 
 // The size of the window whose view shows the whole picture, given the room that the view has

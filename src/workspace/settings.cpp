@@ -1,6 +1,7 @@
 #include "workspace/settings.h"
 
 #include "workspace/tevra_view.h"
+#include "workspace/translation.h"
 
 namespace tevra {
 
@@ -14,7 +15,7 @@ bool ApplySettings(CTevraView& view, const RefinementSettings& s) {
     const bool valid = s.albedoMedianWeight >= 0 && s.normalMedianWeight >= 0 &&
                        s.albedoMeanWeight >= 0 && s.normalMeanWeight >= 0 && s.iterations >= 0;
     if (!valid) {
-        view.Window().ShowMessage(kMessageNegativeSetting, MessageKind::Error);
+        view.Window().ShowMessage(Tr(kMessageNegativeSetting), MessageKind::Error);
         return false;
     }
     view.m_albedoMeanWeight = s.albedoMeanWeight;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <new>
 
+#include "workspace/translation.h"
+
 namespace tevra {
 
 CTevraView::CTevraView(WindowLayer& window) : CTevraView(window, 640, 480) {}
@@ -37,7 +39,7 @@ void CTevraView::Construct(int width, int height) {
         for (PixelMap8& image : m_images) image.Allocate(width, height);
     } catch (const std::bad_alloc&) {
         m_usable = false;
-        m_window.ShowMessage(kMessageNoMemory, MessageKind::Error);
+        m_window.ShowMessage(Tr(kMessageNoMemory), MessageKind::Error);
         return;
     }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "workspace/pixel_map.h"
+#include "workspace/translation.h"
 #include "workspace/window_layer.h"
 
 namespace tevra {
@@ -136,11 +137,11 @@ private:
     bool m_usable = false;
 };
 
-// The fixed message texts of the program.
-inline constexpr const char* kMessageNoMemory = "メモリが足りません";
-inline constexpr const char* kMessageBadLights = "光源方向がおかしなことになっています";
-inline constexpr const char* kMessageBug = "プログラムにバグがあります";
-inline constexpr const char* kMessageNegativeSetting = "0以上の値を設定してください";
+// The fixed message texts of the program, in Japanese; Tr gives them in the program's language.
+inline constexpr const char* kMessageNoMemory = TEVRA_TEXT("メモリが足りません");
+inline constexpr const char* kMessageBadLights = TEVRA_TEXT("光源方向がおかしなことになっています");
+inline constexpr const char* kMessageBug = TEVRA_TEXT("プログラムにバグがあります");
+inline constexpr const char* kMessageNegativeSetting = TEVRA_TEXT("0以上の値を設定してください");
 
 // The completion report of Compute and Iterate: start and end calendar times in seconds and
 // the elapsed milliseconds (src/estimation).

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "workspace/translation.h"
+
 namespace tevra {
 
 int MaxThreadSetting() {
@@ -14,10 +16,10 @@ int MaxThreadSetting() {
 std::string ThreadSettingProblem(const std::string& option, long long setting) {
     const int limit = MaxThreadSetting();
     if (setting >= 0 && setting <= limit) return {};
-    return option + " のスレッド数 " + std::to_string(setting) + " は使えません。0〜" +
+    return option + Tr(" のスレッド数 ") + std::to_string(setting) + Tr(" は使えません。0〜") +
            std::to_string(limit) +
-           "（プロセッサーの数の 4 倍まで、最大 1024。0 はプロセッサーの数）"
-           "で指定してください";
+           Tr("（プロセッサーの数の 4 倍まで、最大 1024。0 はプロセッサーの数）"
+              "で指定してください");
 }
 
 }  // namespace tevra

@@ -59,6 +59,9 @@ public:
     virtual void InvalidateView(bool erase) = 0;
     // Draws the refinement progress straight into the view and brings it to the screen now.
     virtual void DrawProgress(const ProgressFrame& frame) = 0;
+    // Whether the user asked the running refinement to end; asked once per iteration, after its
+    // progress is drawn. The run then keeps the maps of the last completed iteration.
+    virtual bool StopRequested() { return false; }
 };
 
 // Shows the wait cursor for the lifetime of the object, whichever way the scope is left.

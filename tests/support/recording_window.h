@@ -26,6 +26,8 @@ public:
     // Scripted answers, taken in order; an empty queue answers "cancelled".
     std::deque<std::optional<std::vector<std::string>>> openAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
+    // The user's stop: asked for once this many progress frames are drawn; never when negative.
+    int stopAfterFrames = -1;
 
     // What the core did.
     std::vector<Message> messages;
@@ -70,6 +72,11 @@ public:
     void DrawProgress(const ProgressFrame& f) override {
         progress.push_back({f.line, f.iteration, f.albedoChange, f.normalChange});
     }
+    bool StopRequested() override {
+        ++stopQueries;
+        return stopAfterFrames >= 0 && progress.size() >= static_cast<std::size_t>(stopAfterFrames);
+    }
+    int stopQueries = 0;
 
     std::vector<std::string> MessageTexts() const {
         std::vector<std::string> texts;

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 
 #include "modal_answers.h"
 #include "private_x_server.h"
+#include "refinement/refinement_run.h"
 #include "scene/scene_generator.h"
 #include "scene_files.h"
 #include "ui/command_ids.h"
@@ -255,6 +257,63 @@ class X11Test : public QObject {
         const int last = IterationOf(frame.View()->ProgressLine());
         QVERIFY2(last - askedAt <= 1,
                  qPrintable(QStringLiteral("asked at %1, ended at %2").arg(askedAt).arg(last)));
+    }
+
+    // Through the window system: the stop button and Esc reach a running Iterate, although every
+    // other input is dropped, and the run keeps its results.
+    void stopButtonAndEscapeOnTheScreenEndTheRun_data() {
+        QTest::addColumn<bool>("click");
+        QTest::newRow("button") << true;
+        QTest::newRow("Esc") << false;
+    }
+
+    void stopButtonAndEscapeOnTheScreenEndTheRun() {
+        QFETCH(bool, click);
+        tevra::scene::SceneOptions options;
+        options.noiseSigma = 2;
+        QTemporaryDir dir;
+        const auto files = tevra::scene::WriteScene(tevra::scene::GenerateScene(options),
+                                                    dir.path().toStdString(), "scene");
+        CMainFrame frame;
+        QVERIFY(ShowActive(frame));
+        frame.OpenFiles(files.Selection());
+        ModalAnswers compute;
+        compute.Run([&] { frame.Action(ID_COMPUTE)->trigger(); });
+        QCOMPARE(compute.messages.size(), 1);
+
+        int askedAt = -1;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            const int now = IterationOf(frame.View()->ProgressLine());
+            if (askedAt >= 0 || now < 1 || !frame.StopButton()->isVisible()) return;
+            askedAt = now;
+            if (click) {
+                const QPoint centre =
+                    frame.StopButton()->mapToGlobal(frame.StopButton()->rect().center());
+                Xdotool({QStringLiteral("mousemove"), QString::number(centre.x()),
+                         QString::number(centre.y()), QStringLiteral("click"),
+                         QStringLiteral("1")});
+            } else {
+                Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+            }
+        });
+        watch.start(1);
+        ModalAnswers iterate;
+        iterate.Run([&] { frame.Action(ID_COMPUTE_ITERATE)->trigger(); });
+        watch.stop();
+
+        QVERIFY(askedAt >= 1);
+        QVERIFY(frame.isVisible());
+        QCOMPARE(iterate.messages.size(), 1);
+        const int last = IterationOf(frame.View()->ProgressLine());
+        QVERIFY2(iterate.messages.front().contains(
+                     QString::fromStdString(tevra::FormatStoppedLine(last)).trimmed()),
+                 qPrintable(iterate.messages.front()));
+        // The events take a few progress steps to arrive; far fewer than the whole run.
+        QVERIFY2(last - askedAt <= 5,
+                 qPrintable(QStringLiteral("asked at %1, ended at %2").arg(askedAt).arg(last)));
+        QVERIFY(frame.Workspace().m_modeReady[static_cast<std::size_t>(
+            frame.Workspace().MODE_NORMAL_NEW)]);
     }
 
     void missingFileBoxIsCentredOnTheWindowWhereTheWindowManagerPlacedIt() {

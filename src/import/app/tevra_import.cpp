@@ -5,6 +5,7 @@
 #include "import/import_command.h"
 #include "output/temporary_files.h"
 #include "workspace/file_error.h"
+#include "workspace/translation.h"
 
 int main(int argc, char** argv) {
     // An interrupted import leaves no temporary file of the new set behind.
@@ -16,8 +17,9 @@ int main(int argc, char** argv) {
     std::cout.flush();
     if (!std::cout) {
         const int cause = errno;
-        std::cerr << "tevra-import: 標準出力に書き込めません"
-                  << (cause != 0 ? "（" + tevra::SystemErrorText(cause) + "）" : std::string())
+        std::cerr << tevra::Tr("tevra-import: 標準出力に書き込めません")
+                  << (cause != 0 ? tevra::Tr("（") + tevra::SystemErrorText(cause) + tevra::Tr("）")
+                                 : std::string())
                   << '\n';
         if (status == 0) status = 1;
     }

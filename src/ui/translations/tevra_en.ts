@@ -1,0 +1,442 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>CAboutDlg</name>
+    <message>
+        <location filename="../about_dlg.cpp" line="15"/>
+        <source>バージョン情報</source>
+        <translation>About Tevra</translation>
+    </message>
+</context>
+<context>
+    <name>CMainFrame</name>
+    <message>
+        <location filename="../main_frame.cpp" line="47"/>
+        <source>シェーディング画像(&amp;1)</source>
+        <translation>&amp;1 Shading picture</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="48"/>
+        <source>推定されたアルベド(&amp;2)</source>
+        <translation>&amp;2 Estimated albedo</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="49"/>
+        <source>推定された天頂角θ(&amp;3)</source>
+        <translation>&amp;3 Estimated zenith angle θ</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="50"/>
+        <source>推定された方位角φ(&amp;4)</source>
+        <translation>&amp;4 Estimated azimuth angle φ</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="51"/>
+        <source>推定されたニードルマップ(&amp;5)</source>
+        <translation>&amp;5 Estimated needle map</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="52"/>
+        <source>更新されたアルベド(&amp;6)</source>
+        <translation>&amp;6 Updated albedo</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="53"/>
+        <source>更新された天頂角θ(&amp;7)</source>
+        <translation>&amp;7 Updated zenith angle θ</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="54"/>
+        <source>更新された方位角φ(&amp;8)</source>
+        <translation>&amp;8 Updated azimuth angle φ</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="55"/>
+        <source>更新されたニードルマップ(&amp;9)</source>
+        <translation>&amp;9 Updated needle map</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="56"/>
+        <source>レンダリング画像(&amp;0)</source>
+        <translation>&amp;0 Rendered picture</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="154"/>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="155"/>
+        <source>開く...	Ctrl+O(&amp;O)</source>
+        <translation>&amp;Open...	Ctrl+O</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="161"/>
+        <source>保存...	Ctrl+S(&amp;S)</source>
+        <translation>&amp;Save...	Ctrl+S</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="165"/>
+        <source>終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="167"/>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="181"/>
+        <source>カラー(&amp;C)</source>
+        <translation>&amp;Colour</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="187"/>
+        <source>ツール バー(&amp;T)</source>
+        <translation>&amp;Toolbar</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="192"/>
+        <source>ステータス バー(&amp;S)</source>
+        <translation>&amp;Status Bar</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="199"/>
+        <source>推定された法線の信頼度(&amp;E)</source>
+        <translation>&amp;Expected error of the estimated normals</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="204"/>
+        <source>更新された法線の信頼度(&amp;U)</source>
+        <translation>Expected error of the &amp;updated normals</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="215"/>
+        <source>計算(&amp;C)</source>
+        <translation>&amp;Compute</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="216"/>
+        <source>計算(&amp;1)</source>
+        <translation>&amp;1 Compute</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="218"/>
+        <source>反復計算(&amp;2)</source>
+        <translation>&amp;2 Iterate</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="220"/>
+        <source>ロバスト推定(&amp;3)</source>
+        <translation>&amp;3 Robust estimate</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="223"/>
+        <source>設定(&amp;O)</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="224"/>
+        <source>設定(&amp;O)...</source>
+        <translation>&amp;Options...</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="227"/>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="228"/>
+        <source>バージョン情報(&amp;A)...</source>
+        <translation>&amp;About Tevra...</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="233"/>
+        <source>ツール バー</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="257"/>
+        <source>中止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="259"/>
+        <source>反復計算をこの反復の後で終えます (Esc)</source>
+        <translation>End Iterate after this iteration (Esc)</translation>
+    </message>
+</context>
+<context>
+    <name>DlgOption</name>
+    <message>
+        <location filename="../dlg_option.cpp" line="16"/>
+        <source>整数を入力してください。</source>
+        <translation>Enter a whole number.</translation>
+    </message>
+    <message>
+        <location filename="../dlg_option.cpp" line="17"/>
+        <source>数値を入力してください。</source>
+        <translation>Enter a number.</translation>
+    </message>
+    <message>
+        <location filename="../dlg_option.cpp" line="24"/>
+        <source>設定</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <location filename="../dlg_option.cpp" line="46"/>
+        <source>滑らかさの重み</source>
+        <translation>Smoothness weights</translation>
+    </message>
+    <message>
+        <location filename="../dlg_option.cpp" line="53"/>
+        <source>アルベドのメディアンの重み（整数）(&amp;1):</source>
+        <translation>Albedo median weight (whole number) &amp;1:</translation>
+    </message>
+    <message>
+        <location filename="../dlg_option.cpp" line="54"/>
+        <source>アルベドの平均の重み（実数）(&amp;2):</source>
+        <translation>Albedo mean weight (real) &amp;2:</translation>
+    </message>
+    <message>
+        <location filename="../dlg_option.cpp" line="56"/>
+        <source>法線のメディアンの重み（整数）(&amp;3):</source>
+        <translation>Normal median weight (whole number) &amp;3:</translation>
+    </message>
+    <message>
+        <location filename="../dlg_option.cpp" line="57"/>
+        <source>法線の平均の重み（実数）(&amp;4):</source>
+        <translation>Normal mean weight (real) &amp;4:</translation>
+    </message>
+    <message>
+        <location filename="../dlg_option.cpp" line="73"/>
+        <source>画像のサイズ</source>
+        <translation>Picture size</translation>
+    </message>
+    <message>
+        <location filename="../dlg_option.cpp" line="76"/>
+        <source>サイズの変更には今のところ対応していません</source>
+        <translation>The size cannot be changed yet</translation>
+    </message>
+    <message>
+        <location filename="../dlg_option.cpp" line="80"/>
+        <source>横のサイズ(&amp;X):</source>
+        <translation>&amp;Width:</translation>
+    </message>
+    <message>
+        <location filename="../dlg_option.cpp" line="83"/>
+        <source>縦のサイズ(&amp;Y):</source>
+        <translation>&amp;Height:</translation>
+    </message>
+    <message>
+        <location filename="../dlg_option.cpp" line="90"/>
+        <source>反復回数(&amp;I):</source>
+        <translation>&amp;Iterations:</translation>
+    </message>
+    <message>
+        <location filename="../dlg_option.cpp" line="98"/>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../dlg_option.cpp" line="188"/>
+        <source>%1 から %2 までの整数を入力してください。</source>
+        <translation>Enter a whole number from %1 to %2.</translation>
+    </message>
+</context>
+<context>
+    <name>PixelText</name>
+    <message>
+        <location filename="../pixel_text.cpp" line="35"/>
+        <source>法線</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../pixel_text.cpp" line="37"/>
+        <source>アルベド</source>
+        <translation>albedo</translation>
+    </message>
+</context>
+<context>
+    <name>Tevra</name>
+    <message>
+        <location filename="../command_ids.cpp" line="10"/>
+        <source>計算する
+計算</source>
+        <translation>Compute the normals and the albedo
+Compute</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="11"/>
+        <source>シェーディング画像を表示
+シェーディング</source>
+        <translation>Show the shading picture
+Shading</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="12"/>
+        <source>推定されたアルベド画像を表示
+アルベド</source>
+        <translation>Show the estimated albedo
+Albedo</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="13"/>
+        <source>推定された天頂角θを表示
+天頂角</source>
+        <translation>Show the estimated zenith angle θ
+Zenith angle</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="14"/>
+        <source>推定された方位角φを表示
+方位角</source>
+        <translation>Show the estimated azimuth angle φ
+Azimuth angle</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="16"/>
+        <source>推定されたニードルマップを表示
+ニードルマップ</source>
+        <translation>Show the estimated needle map
+Needle map</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="17"/>
+        <source>カラー表示/白黒表示の切り替え
+カラー/白黒</source>
+        <translation>Switch between colour and black and white
+Colour/black and white</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="18"/>
+        <source>設定画面を開く
+設定</source>
+        <translation>Open the options
+Options</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="19"/>
+        <source>反復計算する
+反復計算</source>
+        <translation>Refine the results iteratively
+Iterate</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="21"/>
+        <source>ロバスト推定で計算し、近傍で仕上げる
+ロバスト推定</source>
+        <translation>Compute with the robust estimate and finish with the neighbours
+Robust estimate</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="22"/>
+        <source>更新されたアルベド画像を表示
+アルベド</source>
+        <translation>Show the updated albedo
+Albedo</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="23"/>
+        <source>更新された天頂角θを表示
+天頂角</source>
+        <translation>Show the updated zenith angle θ
+Zenith angle</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="24"/>
+        <source>更新された方位角φを表示
+方位角</source>
+        <translation>Show the updated azimuth angle φ
+Azimuth angle</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="26"/>
+        <source>更新されたニードルマップを表示
+ニードルマップ</source>
+        <translation>Show the updated needle map
+Needle map</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="27"/>
+        <source>レンダリングする
+レンダリング</source>
+        <translation>Render
+Render</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="28"/>
+        <source>レンダリング画像を表示
+レンダリング</source>
+        <translation>Show the rendered picture
+Rendering</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="30"/>
+        <source>推定された法線の予想される角度誤差を表示
+推定された法線の信頼度</source>
+        <translation>Show the expected angular error of the estimated normals
+Confidence of the estimated normals</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="33"/>
+        <source>更新された法線の予想される角度誤差を表示
+更新された法線の信頼度</source>
+        <translation>Show the expected angular error of the updated normals
+Confidence of the updated normals</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="35"/>
+        <source>ファイルを開く
+開く</source>
+        <translation>Open files
+Open</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="36"/>
+        <source>ファイルを保存
+保存</source>
+        <translation>Save the results
+Save</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="38"/>
+        <source>プログラム情報、バージョン、著作権を表示します。
+バージョン情報</source>
+        <translation>Show the program&apos;s information, version and copyright.
+About</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="40"/>
+        <source>アプリケーションを終了
+終了</source>
+        <translation>Quit the application
+Exit</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="46"/>
+        <source>ツール バーの 表示/非表示
+ツール バーの表示切り替え</source>
+        <translation>Show or hide the toolbar
+Toggle the toolbar</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="48"/>
+        <source>ステータス バーの 表示/非表示
+ステータス バーの表示切り替え</source>
+        <translation>Show or hide the status bar
+Toggle the status bar</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.h" line="42"/>
+        <source>無題 - Tevra</source>
+        <translation>Untitled - Tevra</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.h" line="43"/>
+        <source>Tevra 開発チーム</source>
+        <translation>The Tevra developers</translation>
+    </message>
+</context>
+</TS>

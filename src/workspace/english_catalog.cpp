@@ -1,0 +1,577 @@
+// The English of every text marked for translation (translation.h), keyed by its Japanese
+// source. The same printf conversions in the same order; numbers, file names and formats stay.
+#include <cstddef>
+
+namespace tevra {
+
+struct CatalogEntry {
+    const char* japanese;
+    const char* english;
+};
+
+extern const CatalogEntry kEnglishCatalog[];
+extern const std::size_t kEnglishCatalogSize;
+
+const CatalogEntry kEnglishCatalog[] = {
+    // Fixed messages.
+    {"メモリが足りません", "Not enough memory"},
+    {"光源方向がおかしなことになっています", "The light directions are not usable"},
+    {"プログラムにバグがあります", "The program has a bug"},
+    {"0以上の値を設定してください", "Enter a value of 0 or more"},
+    // Completion reports and the refinement's progress.
+    {"計算が終了しました\n\n", "The computation has finished\n\n"},
+    {"開始時刻: ", "Started: "},
+    {"終了時刻: ", "Ended: "},
+    {"経過時間: ", "Elapsed time: "},
+    {"経過時間: %u［ミリ秒］\n", "Elapsed time: %u [milliseconds]\n"},
+    {"反復回数: %d \n", "Iterations: %d \n"},
+    {"%d 回の反復の後で中断しました\n", "Stopped after %d iterations\n"},
+    {"ループ%d アルベドの更新%f 法線の更新%f", "Loop %d  albedo change %f  normal change %f"},
+    // Files.
+    {"ファイル「", "File \""},
+    {"」: ", "\": "},
+    {"ファイルが見つかりません", "file not found"},
+    {"アクセスが拒否されました", "permission denied"},
+    {"フォルダーです", "is a folder"},
+    {"ディスクの空き容量が足りません", "no space left on the disk"},
+    {"ディスク使用量の上限を超えました", "disk quota exceeded"},
+    {"読み取り専用のファイルシステムです", "read-only file system"},
+    {"シンボリックリンクが循環しています", "too many levels of symbolic links"},
+    {"ファイル名が長すぎます", "file name too long"},
+    {"パスの途中がフォルダーではありません", "a part of the path is not a folder"},
+    {"入出力エラーが発生しました", "input/output error"},
+    {"そのようなデバイスまたはアドレスはありません", "no such device or address"},
+    {"ファイルが大きすぎます", "file too large"},
+    {"システムエラー: ", "system error: "},
+    {"開けません（", "cannot be opened ("},
+    {"読み込めません（", "cannot be read ("},
+    {"）", ")"},
+    {"通常のファイルではありません", "is not a regular file"},
+    {"画像ファイルが短すぎます（", "the picture file is too short ("},
+    {"ファイルが短すぎます（", "the file is too short ("},
+    {" バイトが必要ですが、", " bytes are needed, but it has only "},
+    {" バイトしかありません）", " bytes)"},
+    // Open and save dialogs.
+    {"光源ファイルと画像ファイルを開きます", "Open the light files and the picture files"},
+    {"読み込むべきファイル", "Files to load"},
+    {"全てのTevraファイル", "All Tevra files"},
+    {"全てのファイル", "All files"},
+    {"画像ファイル (*.bmp)|*.bmp|全てのファイル (*.*)|*.*||",
+     "Picture files (*.bmp)|*.bmp|All files (*.*)|*.*||"},
+    {"透明Tevraファイル (*.tev)|*.tev|全てのファイル (*.*)|*.*||",
+     "Transparent Tevra files (*.tev)|*.tev|All files (*.*)|*.*||"},
+    {"アルベド画像ファイルを保存します", "Save the albedo picture"},
+    {"天頂角θ画像ファイルを保存します", "Save the zenith angle θ picture"},
+    {"方位角φ画像ファイルを保存します", "Save the azimuth angle φ picture"},
+    {"ニードルマップ画像ファイルを保存します", "Save the needle map picture"},
+    {"更新されたアルベド画像ファイルを保存します", "Save the updated albedo picture"},
+    {"更新された天頂角θ画像ファイルを保存します", "Save the updated zenith angle θ picture"},
+    {"更新された方位角φ画像ファイルを保存します", "Save the updated azimuth angle φ picture"},
+    {"更新されたニードルマップ画像ファイルを保存します", "Save the updated needle map picture"},
+    {"法線ファイルを保存します", "Save the normal file"},
+    {"更新された法線ファイルを保存します", "Save the updated normal file"},
+    {"レンダリング画像ファイルを保存します", "Save the rendered picture"},
+    // The batch tool: help, messages, warnings and its progress bar.
+    {" のスレッド数 ", " thread count "},
+    {" は使えません。0〜", " cannot be used. Give 0 to "},
+    {"（プロセッサーの数の 4 倍まで、最大 1024。0 はプロセッサーの数）で指定してください",
+     " (up to 4 times the number of processors, at most 1024; 0 is the number of processors)"},
+    {"誤差を測れる画素がありません（真の法線が全て 0 です）",
+     "No pixel to measure the error on (every true normal is 0)"},
+    {"誤差を測れる画素がありません（マスクの内側に、長さのある有限の真の法線がありません）",
+     "No pixel to measure the error on (no finite true normal of nonzero length inside the mask)"},
+    {"推定された法線", "Estimated normals"},
+    {"更新された法線", "Updated normals"},
+    {"角度誤差（度）: ", "Angular error (degrees): "},
+    {"背景以外の画素", "pixels other than the background"},
+    {"マスクの内側", "inside the mask"},
+    {"%s: 平均 %.3f  中央値 %.3f  90%%点 %.3f  （%zu 画素）\n",
+     "%s: mean %.3f  median %.3f  90th percentile %.3f  (%zu pixels)\n"},
+    {"出力フォルダー「", "The output folder \""},
+    {"」を用意できません: ", "\" cannot be made ready: "},
+    {"書き出したファイル: ", "Files written: "},
+    {" 個\n", "\n"},
+    {"誤差を測れる画素がありません（推定された法線がありません）",
+     "No pixel to measure the error on (there are no estimated normals)"},
+    {"真の法線ファイル「", "In the true normal file \""},
+    {"」で、誤差を測る ", "\", "},
+    {" 画素の法線の長さが 1 ではありません",
+     " of the measured pixels have normals whose length is not 1"},
+    {"計算の結果がありません", "There are no results of the computation"},
+    {"tevra-batch: 警告: ", "tevra-batch: warning: "},
+    {"3D ツール用にも書き出すフォルダー: 法線マップ（16 ビット PNG と 32 ビット浮動小数点 "
+     "TIFF）、アルベド（16 ビット PNG と TIFF）、画像とレンダリング（PNG）",
+     "Folder to write for 3D tools as well: normal maps (16-bit PNG and 32-bit floating-point "
+     "TIFF), albedo (16-bit PNG and TIFF), pictures and renderings (PNG)"},
+    {"書き出す法線の y の向き: down（既定。Tevra と DirectX 系のツール）または up（OpenGL 系: "
+     "Blender、Unity など）",
+     "Direction of y in the written normals: down (the default; Tevra and DirectX tools) or up "
+     "(OpenGL tools: Blender, Unity and others)"},
+    {"書き出しフォルダー「", "The export folder \""},
+    {"写真の大きさ ", "Written back at the photographs' size "},
+    {"×", "×"},
+    {" に戻して書き出しました\n", "\n"},
+    {"3D ツール用に書き出したファイル: ", "Files written for 3D tools: "},
+    {"光源ファイル「", "The light file \""},
+    {"」の ", "\" has more than one number on line "},
+    {" 行目に数が 2 つ以上あります。各行の最初の数だけが読まれます（x、y、z は 1 行に 1 "
+     "つずつ書きます）",
+     ". Only the first number of each line is read (write x, y and z one to a line)"},
+    {"」は ", "\" has only "},
+    {" 行しかありません。無い行の値は 0 と読まれます", " lines. The missing lines are read as 0"},
+    {"。組になった 3 つの光源ファイル:", ". The three light files of the triple:"},
+    {"1 "
+     "組の画像ファイルと光源ファイルから法線とアルベドを計算し、反復計算で更新して、保存コマンドと"
+     "同じ名前で全ての結果を書き出します。",
+     "Computes the normals and the albedo from one set of picture files and light files, refines "
+     "them iteratively and writes every result under the names of the Save command."},
+    {"この説明を表示して終わります", "Print this help and exit"},
+    {"版を表示して終わります", "Print the version and exit"},
+    {"終了ステータス: 0 成功、1 処理の失敗（光源方向、メモリ、ファイル）、2 "
+     "使い方の誤り、受け付けられない入力ファイル、負の設定値、自分の入力ファイルを上書きする実行",
+     "Exit status: 0 success, 1 failure of the processing (light directions, memory, files), 2 "
+     "usage error, input files that are not accepted, a negative setting, a run that would "
+     "overwrite its own input files"},
+    {"画像ファイルと光源ファイル（開くダイアログで選ぶもの）、またはそれらのあるフォルダー（名前の"
+     "順。tevra-import のマスクと真の法線があれば誤差も表示します）",
+     "Picture files and light files (as chosen in the open dialog), or the folder that holds them "
+     "(in name order; with the mask and true normals of tevra-import the error is shown as well)"},
+    {"書き出すフォルダー（無ければ作ります）", "Folder to write into (made when missing)"},
+    {"反復回数", "Number of iterations"},
+    {"アルベドのメディアンの重み（整数）", "Albedo median weight (whole number)"},
+    {"アルベドの平均の重み（実数）", "Albedo mean weight (real)"},
+    {"法線のメディアンの重み（整数）", "Normal median weight (whole number)"},
+    {"法線の平均の重み（実数）", "Normal mean weight (real)"},
+    {"反復計算をせず、推定の結果だけを書き出します",
+     "Do not iterate; write the estimated results only"},
+    {"スレッド数（0 はプロセッサーの数。最大はその 4 倍、1024 まで）",
+     "Number of threads (0 is the number of processors; at most 4 times that, up to 1024)"},
+    {"真の法線ファイル（保存される法線ファイルと同じ形式）: "
+     "角度誤差の平均、中央値、90%点を表示します",
+     "True normal file (in the format of the saved normal files): prints the mean, median and 90th "
+     "percentile of the angular error"},
+    {"誤差を測る画素のマスク（1 画素 1 バイト、0 以外が内側）; 無ければ背景以外の画素",
+     "Mask of the pixels to measure (one byte a pixel, nonzero inside); without it the pixels "
+     "other than the background"},
+    {"誤差の画像 BASE-error.bmp と BASE-errornew.bmp を書き出します（0° "
+     "黒から青、水色、緑、黄を経て --error-scale 以上は赤）",
+     "Write the error pictures BASE-error.bmp and BASE-errornew.bmp (0° black, through blue, cyan, "
+     "green and yellow, to red at --error-scale and above)"},
+    {"誤差の画像で赤になる角度（度）", "Angle that is red in the error pictures (degrees)"},
+    {"エラー、警告と角度誤差のほかは何も表示しません",
+     "Print nothing but errors, warnings and the angular error"},
+    {"--error-scale には正の有限の角度を指定してください",
+     "Give --error-scale a positive finite angle"},
+    {"tevra-batch: 標準出力に書き込めません", "tevra-batch: cannot write to standard output"},
+    {"（", " ("},
+    {"反復 ", "Iteration "},
+    {"] アルベドの更新 ", "] albedo change "},
+    {" 法線の更新 ", " normal change "},
+    {" 経過 ", " elapsed "},
+    {"入力ファイル「", "The input file \""},
+    {"」は、この実行が書き出すファイル「", "\" is the same file as \""},
+    {"」と同じファイルです（読む前に置き換えられてしまいます）",
+     "\", which this run writes (it would be replaced before it is read)"},
+    {"「", "\""},
+    {"」に書き出せません: フォルダーです", "\" cannot be written: it is a folder"},
+    {"」に書き出せません: フォルダー「", "\" cannot be written: folder \""},
+    {"」（", "\" ("},
+    {"。次のファイルが読まれずに残ります:", ". These files would be left unread:"},
+    {"〜", " to "},
+    {"入力ファイルの組になりません。画像ファイル ", "The files are not an input set. Recognised "},
+    {" 個、光源ファイル ", " picture files and "},
+    {" 個を認識しました", " light files"},
+    {"（どちらも ", " (both must be "},
+    {" 個で、同じ数でなければなりません）。", " and the same number)."},
+    {"が、番号のそろった画像と光源の組は ", ", but only "},
+    {" 組だけです（", " pairs of a picture and a light with matching numbers ("},
+    {" 組以上必要です）。", " or more are needed)."},
+    {"\n番号が 0〜", "\nFiles whose number is not within 0 to "},
+    {" の範囲になく、選択全体を無効にするファイル（縦のサイズが ",
+     ", which make the whole selection invalid (as do pictures whose height is not "},
+    {" でない画像もこれに当たります）:", "):"},
+    {"\n画像とも光源とも見なさなかったファイル:", "\nFiles taken for neither pictures nor lights:"},
+    {"高さマップとメッシュ", "Height map and mesh"},
+    {"高さマップ（BASE-height.tif、BASE-height.png）とメッシュ（BASE-mesh."
+     "ply）を出力フォルダーに書き出します（反復計算の結果は BASE-new-…）",
+     "Write the height map (BASE-height.tif, BASE-height.png) and the mesh (BASE-mesh.ply) into "
+     "the output folder (those of the iteration as BASE-new-…)"},
+    {"高さマップを 32 ビット浮動小数点 TIFF で書き出すパス",
+     "Path to write the height map to as a 32-bit floating-point TIFF"},
+    {"高さマップの 16 ビット PNG プレビューを書き出すパス",
+     "Path to write a 16-bit PNG preview of the height map to"},
+    {"色付きメッシュを PLY（バイナリ）で書き出すパス",
+     "Path to write the coloured mesh to as PLY (binary)"},
+    {"積分の方法: poisson（物体の領域だけで最小二乗、既定）または "
+     "fc（Frankot–Chellappa、画面全体をフーリエ変換で）",
+     "Integration method: poisson (least squares over the object only, the default) or fc "
+     "(Frankot–Chellappa, a Fourier transform of the whole picture)"},
+    {"メッシュでの 1 画素の大きさ", "Size of one pixel in the mesh"},
+    {"物体の領域を決めるマスクファイル（1 画素 1 バイト、0 以外が物体）。無ければアルベドが 0 "
+     "でない画素",
+     "Mask file that sets the object (one byte a pixel, nonzero is the object); without it the "
+     "pixels whose albedo is not 0"},
+    {"積分の方法「", "There is no integration method \""},
+    {"」はありません（fc か poisson）", "\" (fc or poisson)"},
+    {"高さマップ: ", "Height map: "},
+    {"更新された", "updated "},
+    {"推定された", "estimated "},
+    {"法線から ", "from the normals, "},
+    {" で ", " with "},
+    {" 画素、高さ ", " pixels, heights "},
+    {" … ", " … "},
+    {" 画素", " pixels"},
+    {"、傾きを制限した画素 ", ", pixels with limited slope "},
+    {"、使えない法線 ", ", unusable normals "},
+    {"、メッシュ ", ", mesh "},
+    {" 頂点 ", " vertices "},
+    {" 三角形", " triangles"},
+    // The desktop program's help, answered before Qt starts.
+    {"照度差ステレオのデスクトッププログラムです。光源方向の分かった写真の組から法線とアルベドを"
+     "推定し、反復計算で更新して、画像と法線ファイルに保存します。\n"
+     "Usage: tevra [OPTIONS] [FILE...]\n"
+     "\n"
+     "Positionals:\n"
+     "  FILE ...                    "
+     "画像ファイルと光源ファイル。開くダイアログで一緒に選んだものとし"
+     "て読み込みます。無ければ空のウィンドウで始まります\n"
+     "\n"
+     "Options:\n"
+     "  -h,--help                   この説明を表示して終わります\n"
+     "  --version                   版を表示して終わります\n"
+     "\n"
+     "Qt の標準のオプション（-platform、-style など）も使えます。\n"
+     "\n"
+     "終了ステータス: 0 ウィンドウを閉じて終わったとき、1 作業領域のメモリが足りずに始められな"
+     "かったとき\n",
+     "The desktop program for photometric stereo. Estimates the normals and the albedo from a set "
+     "of photographs with known light directions, refines them iteratively and saves them as "
+     "pictures and normal files.\n"
+     "Usage: tevra [OPTIONS] [FILE...]\n"
+     "\n"
+     "Positionals:\n"
+     "  FILE ...                    Picture files and light files, loaded as if chosen together "
+     "in the open dialog. Without them the window starts empty\n"
+     "\n"
+     "Options:\n"
+     "  -h,--help                   Print this help and exit\n"
+     "  --version                   Print the version and exit\n"
+     "\n"
+     "Qt's standard options (-platform, -style and others) work as well.\n"
+     "\n"
+     "Exit status: 0 when the window was closed, 1 when the workspace could not get its memory "
+     "to start\n"},
+    // The import tool: help, messages and its report.
+    {"データセット: "
+     "filenames.txt、light_directions.txt、light_intensities.txt、mask.png、Normal_gt.mat "
+     "のあるフォルダー（DiLiGenT 形式）、または画像の一覧ファイル（1 行目が枚数。横に "
+     "lights.txt、OBJ/OBJ.mask.tga）。光源の y は上向きとして読みます",
+     "Data set: a folder with filenames.txt, light_directions.txt, light_intensities.txt, mask.png "
+     "and Normal_gt.mat (DiLiGenT layout), or a list file of pictures (first line the count; "
+     "lights.txt and OBJ/OBJ.mask.tga beside it). The lights' y is read as pointing up"},
+    {"よく散らばった K "
+     "個の光源だけを使います（視線に最も近い光源から始め、選んだ光源との最小の角が最も大きい光源を"
+     "順に加えます）",
+     "Use only K well spread lights (starting from the light nearest the viewing axis, then adding "
+     "the light whose smallest angle to those chosen is largest)"},
+    {"物体のマスク画像（どの形式でも。0 以外が内側）",
+     "Mask picture of the object (any format; nonzero is inside)"},
+    {"真の法線（.mat、.npy、浮動小数点 TIFF、16 ビット法線 PNG、法線ファイル）。画像と同じ配置で "
+     "PREFIX.W.H.gtnormal.tev に書き出します",
+     "True normals (.mat, .npy, floating-point TIFF, 16-bit normal PNG, normal file), written as "
+     "PREFIX.W.H.gtnormal.tev with the pictures' placement"},
+    {"真の法線の y の向き: up または down（既定: データセットは up、ほかは down）",
+     "Direction of y in the true normals: up or down (default: up for data sets, else down)"},
+    {"セットの大きさ: WxH（既定 "
+     "640x480。収まるなら切り抜きと余白だけ、収まらないときだけ縮小）または "
+     "native（写真の大きさのまま、--crop の後）",
+     "Size of the set: WxH (default 640x480; cropped and padded when the object fits, reduced only "
+     "when it does not) or native (the photographs' size, after --crop)"},
+    {"鏡面球の画像（または画像の一覧ファイル）から光源方向を求めて --out-lights に書きます",
+     "Find the light directions from pictures of a mirror sphere (or a list file of them) and "
+     "write them to --out-lights"},
+    {"鏡面球のマスク画像（中心と半径を求めます）",
+     "Mask picture of the mirror sphere (gives its centre and radius)"},
+    {"求めた光源方向を書くファイル（1 行に「x y z」、Tevra の軸: y 下向き）",
+     "File to write the light directions found to (\"x y z\" a line, Tevra's axes: y down)"},
+    {"--dataset を使うときは画像を並べないでください", "Do not list pictures with --dataset"},
+    {"--lights の光源方向 ", "The "},
+    {" 個とデータセットの画像 ", " light directions of --lights and the "},
+    {" 枚の数が合いません", " pictures of the data set do not match"},
+    {"データセット（", "Data set ("},
+    {"）: 画像 ", "): pictures "},
+    {" 枚", ""},
+    {"、マスク", ", mask"},
+    {"、真の法線", ", true normals"},
+    {"、色ごとの光源の強さ", ", light intensities per colour"},
+    {"--size は native または 幅x高さ（例 640x480）で指定してください（「",
+     "Give --size as native or WIDTHxHEIGHT (for example 640x480) (\""},
+    {"」）", "\")"},
+    {"光源方向が ", "There are "},
+    {" 個ありますが、画像は ", " light directions but "},
+    {" 枚です（1 枚に 1 つの光源方向が必要です）",
+     " pictures (each picture needs one light direction)"},
+    {"選んだ画像 ", "Chosen pictures: "},
+    {" 枚（", " (of "},
+    {" 枚から）:\n", "):\n"},
+    {"--calibrate-sphere には --sphere-mask と --out-lights が必要です",
+     "--calibrate-sphere needs --sphere-mask and --out-lights"},
+    {"\t光点 ", "\thighlight "},
+    {"\t光源 ", "\tlight "},
+    {"光源方向 ", "Wrote "},
+    {" 個を書き出しました: ", " light directions: "},
+    {"写真（PNG、JPEG、TIFF、TGA、PNM。8 または 16 ビット、32 ビット浮動小数点 "
+     "TIFF、グレーまたはカラー、任意の大きさ）と光源方向から、Tevra の入力セット "
+     "PREFIX.INDEX.W.H.uchar.img.tev と PREFIX.INDEX.light.tev、配置ファイル PREFIX.placement.txt "
+     "を書き出します（マスクと真の法線があれば PREFIX.mask.W.H.uchar と PREFIX.W.H.gtnormal.tev "
+     "も）。\n光源方向は --lights（1 行に「x y z」を画像の順に）、--lp（1 行目が枚数、続いて 1 "
+     "行に「ファイル名 x y z」。画像は .lp ファイルと同じフォルダーから探します）、または "
+     "--light-files（画像 1 枚に 1 "
+     "つのファイル）のどれかで与えます。\n物体（マスクの外接矩形、マスクがなければ画像全体）が "
+     "640×480（--"
+     "size）に収まるときは拡大縮小せずに切り抜いて余白を黒にし、収まらないときだけ縮小します（面積"
+     "平均）。--crop で先に切り抜けます。\n明るさ: "
+     "照度差ステレオには光に比例した値が必要です。普通のカメラやスマートフォンの 8 ビット "
+     "JPEG・PNG は sRGB で符号化されているので --linearize srgb を付けてください。RAW "
+     "現像で線形に書き出した 16 ビットの TIFF・PNG "
+     "や、光に比例した値の計測データには付けません（既定 none）。\n16 "
+     "ビットの画像はセット全体で共通の 1 つの係数で 8 "
+     "ビットにします（画像どうしの明るさの比は保たれます）。既定ではセットの最も明るい 0.1 % "
+     "の値が 255 になる係数、--white で指定もできます。",
+     "Writes a Tevra input set PREFIX.INDEX.W.H.uchar.img.tev and PREFIX.INDEX.light.tev and the "
+     "placement file PREFIX.placement.txt from photographs (PNG, JPEG, TIFF, TGA, PNM; 8 or 16 "
+     "bits, 32-bit floating-point TIFF, grey or colour, any size) and their light directions (with "
+     "a mask and true normals also PREFIX.mask.W.H.uchar and PREFIX.W.H.gtnormal.tev).\nGive the "
+     "light directions with one of --lights (\"x y z\" a line, in the order of the pictures), --lp "
+     "(first line the count, then \"file name x y z\" a line; the pictures are looked for in the "
+     "folder of the .lp file) or --light-files (one file for each picture).\nWhen the object (the "
+     "bounding box of the mask, without a mask the whole picture) fits into 640×480 (--size) it is "
+     "cropped without scaling and the margin is black; only when it does not fit is it reduced "
+     "(area average). --crop crops first.\nBrightness: photometric stereo needs values "
+     "proportional to the light. The 8-bit JPEG and PNG of ordinary cameras and phones are sRGB "
+     "encoded: add --linearize srgb. Leave it out for 16-bit TIFF and PNG developed linearly from "
+     "RAW and for measured values proportional to the light (default none).\n16-bit pictures "
+     "become 8 bits with one factor common to the whole set (the brightness ratios between the "
+     "pictures stay). By default the factor makes the brightest 0.1 percent of the set 255; "
+     "--white sets "
+     "it."},
+    {"画像ファイル（光源方向と同じ順に。--lp のときは不要）",
+     "Picture files (in the order of the light directions; not with --lp)"},
+    {"光源方向のテキストファイル: 1 行に「x y z」を画像の順に（1 "
+     "行目に数だけがあれば枚数）。--dataset の光源方向の代わりにもなります（Tevra の軸で）",
+     "Text file of light directions: \"x y z\" a line in the order of the pictures (a first line "
+     "with a count alone is the count). Also replaces the light directions of --dataset (in "
+     "Tevra's axes)"},
+    {".lp ファイル: 1 行目が枚数、続いて 1 行に「ファイル名 x y z」",
+     ".lp file: first line the count, then \"file name x y z\" a line"},
+    {"画像 1 枚に 1 つの光源方向ファイル（x y z の 3 つの数）を画像の順に",
+     "One light direction file (three numbers x y z) for each picture, in the order of the "
+     "pictures"},
+    {"光源の強さのテキストファイル: 1 行に 1 つの正の数（光源ベクトルの長さに掛けます）または「r g "
+     "b」の 3 つ（画像の各色をその値で割ります）を画像の順に",
+     "Text file of light intensities: one positive number a line (multiplies the light vector's "
+     "length) or three \"r g b\" (divide each colour of the picture by them), in the order of the "
+     "pictures"},
+    {"光源方向の y の符号を反転します（y が上向きのデータセット用。Tevra は y が下向き）",
+     "Flip the sign of the lights' y (for data sets whose y points up; Tevra's y points down)"},
+    {"光源方向を長さ 1 にしてから強さを掛けます",
+     "Make the light directions unit length before applying the intensities"},
+    {"明るさの符号化を戻します: none（既定。値が光に比例）、srgb（普通の 8 ビット "
+     "JPEG・PNG）、または数値のガンマ（例 2.2: 線形値 = 値^2.2）",
+     "Undo the brightness encoding: none (default; values proportional to the light), srgb "
+     "(ordinary 8-bit JPEG and PNG) or a gamma number (for example 2.2: linear = value^2.2)"},
+    {"255 にする画素値（画像自身の単位: 8 ビットは 0〜255、16 ビットは 0〜65535、浮動小数点は 1.0 "
+     "が白）。既定は 8 ビットでは 255、16 ビットと浮動小数点では最も明るい 0.1 "
+     "%（マスクがあればその内側）が 255 になる値",
+     "Pixel value that becomes 255 (in the picture's own units: 0 to 255 for 8 bits, 0 to 65535 "
+     "for 16 bits, 1.0 is white for floating point). Default 255 for 8 bits; for 16 bits and "
+     "floating point the value that makes the brightest 0.1 % (inside the mask, if any) 255"},
+    {"先に切り抜く範囲 X,Y,幅,高さ（元の画像の画素で）",
+     "Area to crop first X,Y,WIDTH,HEIGHT (in pixels of the original pictures)"},
+    {"書き出すフォルダー（なければ作ります。既定 .）",
+     "Folder to write into (made when missing; default .)"},
+    {"書き出すファイル名の PREFIX（既定 scene）",
+     "PREFIX of the written file names (default scene)"},
+    {"スレッド数（0 はプロセッサーの数。結果は変わりません）",
+     "Number of threads (0 is the number of processors; the results do not change)"},
+    {"結果を表示しません", "Do not print the results"},
+    {"--linearize には none、srgb または正のガンマ値を指定してください（「",
+     "Give --linearize none, srgb or a positive gamma (\""},
+    {"--crop は X,Y,幅,高さ の 4 つの整数で指定してください（「",
+     "Give --crop as four integers X,Y,WIDTH,HEIGHT (\""},
+    {"--lp を使うときは画像を並べないでください（画像は .lp ファイルから読みます）",
+     "Do not list pictures with --lp (the pictures are read from the .lp file)"},
+    {"」に書かれた画像が見つかりません", "\" names a picture that is not found"},
+    {"光源方向を --lights、--lp、--light-files のどれかで指定してください",
+     "Give the light directions with one of --lights, --lp and --light-files"},
+    {"画像 ", "Pictures "},
+    {"）の (", ") from ("},
+    {") から ", ") size "},
+    {" を ", " placed in "},
+    {" の (", " at ("},
+    {") に置きました", ")"},
+    {"（物体が収まらないので ", " (reduced to "},
+    {" に縮小しました）", " as the object does not fit)"},
+    {"（拡大縮小なし）", " (no scaling)"},
+    {"係数: 8 ビット値 = 線形値（白 = 1）× ", "Factor: 8-bit value = linear value (white = 1) × "},
+    {"、255 に達した値 ", ", values that reached 255: "},
+    {"前の書き出しの残りを削除しました: ", "Removed what an earlier run left: "},
+    {"tevra-import: メモリが足りません\n", "tevra-import: not enough memory\n"},
+    {"tevra-import: 標準出力に書き込めません", "tevra-import: cannot write to standard output"},
+    // Pictures, data sets, reference files and surfaces.
+    {"ファイルの大きさが違います（", "the file has the wrong size ("},
+    {" バイトのはずですが、", " bytes expected, "},
+    {" バイトあります）", " bytes found)"},
+    {"ファイルが ", ""},
+    {" 個選ばれました。一度に選べるのは ", " files were chosen. At most "},
+    {" 個までです", " can be chosen at once"},
+    {"」の画像 ", "\": the "},
+    {" 枚と「", " pictures and the \""},
+    {"」の", "\" "},
+    {" 個の数が合いません", " entries do not match"},
+    {"光源方向", "light directions"},
+    {"光源の強さ", "light intensities"},
+    {"」の 1 行目は画像の数でなければなりません",
+     "\": the first line must be the number of pictures"},
+    {"」の 1 行目は ", "\": the first line says "},
+    {" 枚ですが、画像の行は ", " pictures, but there are "},
+    {" 行です", " picture lines"},
+    {"」の光源ファイルが見つかりません", "\": its light file is not found"},
+    {"」はデータセットの形式ではありません（filenames.txt と light_directions.txt "
+     "のあるフォルダー、または画像の一覧ファイルを指定してください）",
+     "\" is not a data set (give a folder with filenames.txt and light_directions.txt, or a list "
+     "file of pictures)"},
+    {"データセットが見つかりません", "data set not found"},
+    {"切り抜く範囲 ", "The crop area "},
+    {" が画像（", " reaches outside the picture ("},
+    {"）からはみ出しています", ")"},
+    {"画像は ", "From "},
+    {" 枚から ", " to "},
+    {" 枚まで使えますが、", " pictures can be used, but "},
+    {" 枚が指定されました", " were given"},
+    {"白の値は正の数でなければなりません", "The white value must be a positive number"},
+    {"PREFIX「", "The PREFIX \""},
+    {"」は使えません（ファイル名の一部なので、空、「.」、「..」や「/"
+     "」を含むものは使えません。書き出す場所は -o で指定します）",
+     "\" cannot be used (it is part of file names, so it cannot be empty, \".\", \"..\" or contain "
+     "\"/\"; give the place to write to with -o)"},
+    {"光源の強さが ", "There are "},
+    {" 枚です", " pictures"},
+    {"画像の大きさがそろっていません: 「", "The pictures differ in size: \""},
+    {"、「", ", \""},
+    {" です", ""},
+    {"マスク「", "The mask \""},
+    {"」の大きさ ", "\" has the size "},
+    {" が画像の大きさ ", ", not the pictures' size "},
+    {" と違います", ""},
+    {"」に内側の画素がありません", "\" has no pixel inside"},
+    {"（「", " (\""},
+    {"」などは ", "\" and the others have "},
+    {" 画素で、1 枚を読むだけで約 ", " pixels; reading one takes about "},
+    {" MB 要ります）", " MB)"},
+    {"」の大きさが読み込み中に変わりました", "\" changed its size while it was read"},
+    {"フォルダーを作れません（", "the folder cannot be made ("},
+    {" 行目", " line "},
+    {"に「x y z」の 3 つの数がありません", ": no three numbers \"x y z\""},
+    {"」の 1 行目は光源 ", "\": the first line says "},
+    {" 個ですが、光源の行は ", " lights, but there are "},
+    {"に「ファイル名 x y z」がありません", ": no \"file name x y z\""},
+    {"」の初めに光源方向 x y z の 3 つの数がありません",
+     "\" does not begin with the three numbers x y z of a light direction"},
+    {"に数が ", ": "},
+    {" つあります（光源の強さは 1 行に 1 つ、または赤 緑 青の 3 つをどの行も同じ数だけ書きます）",
+     " numbers (write one intensity a line, or three for red, green and blue, the same on every "
+     "line)"},
+    {"の「", ": \""},
+    {"」は正の数ではありません", "\" is not a positive number"},
+    {"」は色ごとの強さです（ここでは画像 1 枚に 1 つの数が必要です）",
+     "\" holds intensities per colour (one number for each picture is needed here)"},
+    {" 個ありますが、光源は ", " intensities, but "},
+    {" 個です", " lights"},
+    {" 番目の光源方向が 0 ベクトルです", ": this light direction is the zero vector"},
+    {"MATLAB のファイルとして読めません", "cannot be read as a MATLAB file"},
+    {"」に変数「", "\" has no variable \""},
+    {"」がありません", "\""},
+    {"」の変数「", "\": the variable \""},
+    {"」は 高さ×幅×3 の実数の配列ではありません", "\" is not a real array of height×width×3"},
+    {"NumPy の見出しが壊れています", "the NumPy header is broken"},
+    {"」は C 順の float32 か float64 の NumPy 配列ではありません",
+     "\" is not a NumPy array of float32 or float64 in C order"},
+    {"」の形が 高さ×幅×3 ではありません", "\" is not of the shape height×width×3"},
+    {"NumPy のデータが短すぎます", "the NumPy data is too short"},
+    {"」は 3 成分の浮動小数点 TIFF ではありません",
+     "\" is not a floating-point TIFF with 3 components"},
+    {"」は 16 ビット RGB の法線 PNG ではありません", "\" is not a 16-bit RGB normal PNG"},
+    {"」は .mat、.npy、浮動小数点 TIFF、16 ビット PNG でなく、",
+     "\" is not .mat, .npy, floating-point TIFF or 16-bit PNG, nor a "},
+    {" の法線ファイル（", " normal file ("},
+    {" バイト）でもありません（", " bytes) (it has "},
+    {" バイト）", " bytes)"},
+    {"球のマスク「", "The sphere mask \""},
+    {"」の球の中に明るい画素がありません", "\": no bright pixel inside the sphere"},
+    {" が球のマスクの大きさ ", ", not the sphere mask's size "},
+    {"配置ファイルの大きさ（", "The size of the placement file ("},
+    {"）が結果の大きさと違います", ") differs from the size of the results"},
+    {"空のファイルです", "the file is empty"},
+    {"対応していない画像形式です（PNG、JPEG、TIFF、TGA、PNM が読めます）",
+     "unsupported picture format (PNG, JPEG, TIFF, TGA and PNM can be read)"},
+    {"PNG ではありません", "not a PNG"},
+    {"TIFF ではありません", "not a TIFF"},
+    {"JPEG として読めません（", "cannot be read as JPEG ("},
+    {"CMYK の JPEG には対応していません（RGB で保存してください）",
+     "CMYK JPEG is not supported (save it as RGB)"},
+    {"JPEG として読めません（画像の大きさに対してデータが足りません）",
+     "cannot be read as JPEG (too little data for the picture's size)"},
+    {"PNG として読めません（チャンクがファイルに収まりません）",
+     "cannot be read as PNG (a chunk does not fit into the file)"},
+    {"PNG として読めません（", "cannot be read as PNG ("},
+    {"PNG として読めません（画像の大きさに対してデータが足りません）",
+     "cannot be read as PNG (too little data for the picture's size)"},
+    {"配置ファイルに「", "The placement file has no \""},
+    {"」の行がありません", "\" line"},
+    {"配置ファイルの「", "The placement file's \""},
+    {"」の値がおかしいです", "\" value is wrong"},
+    {"配置ファイルの範囲が画像に収まっていません",
+     "The placement file's area does not fit into the picture"},
+    {"画像が壊れています（", "the picture is broken ("},
+    {"画像の大きさがファイルの長さに合いません（壊れています）",
+     "the picture's size does not match the file's length (it is broken)"},
+    {"TIFF として読めません（", "cannot be read as TIFF ("},
+    {"壊れています", "it is broken"},
+    {"TIFF の大きさがおかしくなっています", "the TIFF's size is wrong"},
+    {"浮動小数点の TIFF には対応していません（8 または 16 ビットで保存してください）",
+     "floating-point TIFF is not supported here (save it with 8 or 16 bits)"},
+    {"対応していない TIFF です（", "unsupported TIFF ("},
+    {"32 ビット浮動小数点の TIFF ではありません", "not a 32-bit floating-point TIFF"},
+    {"高さを求める画素がありません（物体の領域が空です）",
+     "No pixel to find a height for (the object is empty)"},
+    {"視点の方を向いた法線がありません（すべての画素で n_z が 0 以下です）",
+     "No normal faces the viewer (n_z is 0 or less at every pixel)"},
+    {"法線とマスクの大きさが合いません", "The normals and the mask differ in size"},
+    {"画素の大きさは 0 より大きく 10 億以下の値にしてください",
+     "Give the pixel size a value above 0 and at most one billion"},
+    {"法線がまだありません（先に計算してください）", "There are no normals yet (compute first)"},
+    {"高さの連立方程式を解けませんでした", "The equations of the heights could not be solved"},
+    // The batch tool's method, memory check and confidence options.
+    {"推定の方法: median-triple（メディアン 3 組と反復計算、既定）または robust"
+     "（影と飽和を除き Tukey の重みで再重み付けした最小二乗と、その近傍による仕上げ）",
+     "The method: median-triple (the median triple and the refinement, the default) or robust "
+     "(least squares without shadows and saturation, reweighted with Tukey's weights, finished "
+     "with its neighbours)"},
+    {"計算の前のメモリの見積もりを省きます（見積もりは控えめです。足りなくなれば、その"
+     "ときに「メモリが足りません」で終わります）",
+     "Skips the estimate of the memory before computing (the estimate errs on the safe side; "
+     "a run that runs out then ends with \"Not enough memory\")"},
+    {"法線の信頼度（画素ごとの予想される角度誤差、度）を BASE-confidence.tif（32 "
+     "ビット浮動小数点）と BASE-confidence.png（誤差の画像と同じ色、凡例はテキスト"
+     "情報）に、更新された法線は BASE-new-confidence.* に書き出します（--export "
+     "でも書き出します）",
+     "Writes how far the normals can be trusted (the expected angular error of each pixel, in "
+     "degrees) as BASE-confidence.tif (32-bit floating point) and BASE-confidence.png (the "
+     "colours of the error pictures, the legend in its text entries), for the updated normals "
+     "as BASE-new-confidence.* (also written by --export)"},
+};
+
+const std::size_t kEnglishCatalogSize = sizeof kEnglishCatalog / sizeof kEnglishCatalog[0];
+
+}  // namespace tevra

@@ -1,0 +1,104 @@
+// The batch tool in Japanese (the default and under a Japanese locale) and in English (an
+// English locale or TEVRA_LANG=en): its help and its refusals.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "run_process.h"
+#include "support/temp_dir.h"
+
+namespace tevra {
+namespace {
+
+using testing::RunProcess;
+
+bool HasJapanese(const std::string& text) {
+    for (unsigned char c : text)
+        if (c >= 0xE3 && c <= 0xE9) return true;  // the lead bytes of kana and ideographs
+    return false;
+}
+
+// Sets the language variables for the child processes of one case and clears them after.
+class LanguageEnvironment {
+  public:
+    LanguageEnvironment(const char* tevraLang, const char* lcAll, const char* lang) {
+        Set("TEVRA_LANG", tevraLang);
+        Set("LC_ALL", lcAll);
+        Set("LC_MESSAGES", nullptr);
+        Set("LANG", lang);
+    }
+    ~LanguageEnvironment() {
+        setenv("TEVRA_LANG", "ja", 1);  // as the test runs
+        unsetenv("LC_ALL");
+        setenv("LANG", "C.UTF-8", 1);
+    }
+
+  private:
+    static void Set(const char* name, const char* value) {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+};
+
+struct Case {
+    const char* name;
+    const char* tevraLang;
+    const char* lcAll;
+    const char* lang;
+    bool english;
+};
+
+class BatchLanguageTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BatchLanguageTest, HelpAndRefusalsSpeakTheChosenLanguage) {
+    const Case& c = GetParam();
+    const testing::TempDir folder;  // each case its own: the cases run in parallel
+    const std::string scratch = folder.Path().string();
+    LanguageEnvironment environment(c.tevraLang, c.lcAll, c.lang);
+
+    const auto help = RunProcess(TEVRA_BATCH_PATH, {"--help"}, scratch);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(HasJapanese(help.out), !c.english) << help.out;
+    EXPECT_NE(
+        help.out.find(c.english ? "Print this help and exit" : "この説明を表示して終わります"),
+        std::string::npos)
+        << help.out;
+    // Option names, defaults and file names never change.
+    EXPECT_NE(help.out.find("--iterations INT=500"), std::string::npos);
+    EXPECT_NE(help.out.find("BASE-error.bmp"), std::string::npos);
+
+    const auto scale =
+        RunProcess(TEVRA_BATCH_PATH, {"--error-scale", "nan", "x"}, scratch, scratch);
+    EXPECT_EQ(scale.status, 2);
+    EXPECT_EQ(scale.err, c.english ? "tevra-batch: Give --error-scale a positive finite angle\n"
+                                   : "tevra-batch: --error-scale には正の有限の角度を指定して"
+                                     "ください\n");
+
+    const auto set = RunProcess(TEVRA_BATCH_PATH, {"a.txt", "b.txt"}, scratch, scratch);
+    EXPECT_EQ(set.status, 2);
+    EXPECT_EQ(HasJapanese(set.err), !c.english) << set.err;
+    EXPECT_NE(set.err.find(c.english ? "The files are not an input set. Recognised 0 picture "
+                                       "files and 0 light files (both must be 3 to 10"
+                                     : "入力ファイルの組になりません。画像ファイル 0 個"),
+              std::string::npos)
+        << set.err;
+    EXPECT_NE(set.err.find("  a.txt\n  b.txt\n"), std::string::npos) << set.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, BatchLanguageTest,
+    ::testing::Values(Case{"NoSetting", nullptr, nullptr, nullptr, false},
+                      Case{"CLocale", nullptr, nullptr, "C.UTF-8", false},
+                      Case{"EnglishLang", nullptr, nullptr, "en_US.UTF-8", true},
+                      Case{"JapaneseLcAllOverEnglishLang", nullptr, "ja_JP.UTF-8", "en_US.UTF-8",
+                           false},
+                      Case{"TevraLangEnglish", "en", nullptr, "ja_JP.UTF-8", true},
+                      Case{"TevraLangJapanese", "ja", "en_GB.UTF-8", "en_US.UTF-8", false}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tevra
