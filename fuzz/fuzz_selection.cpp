@@ -141,7 +141,11 @@ void CheckOpen(const std::vector<std::string>& first, const std::vector<std::str
             // A rejected selection, or one with a file that could not be read whole, leaves
             // the loaded set as it was.
             Require(Snapshot(view) == before, "a failed Open changes nothing");
-            if (!s.accepted)
+            if (!s.lostPaths.empty())
+                // More paths than entry positions would leave files out: refused aloud.
+                Require(window.messages.size() == 1 && window.kinds[0] == MessageKind::Error,
+                        "a selection that would lose files gives one error message");
+            else if (!s.accepted)
                 Require(window.messages.empty(), "a rejection is silent");
             else
                 Require(window.messages.size() == 1 && window.kinds[0] == MessageKind::Error,
