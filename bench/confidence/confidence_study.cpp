@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "confidence/confidence_model.h"
+#include "support/bench_window.h"
 #include "evaluation/angular_error.h"
 #include "evaluation/reference_files.h"
 #include "workspace/tevra_view.h"
@@ -23,25 +24,7 @@ namespace {
 
 using namespace tevra;
 
-class SilentWindow : public WindowLayer {
-  public:
-    std::vector<std::string> errors;
-    void ShowMessage(const std::string& text, MessageKind kind) override {
-        if (kind == MessageKind::Error) errors.push_back(text);
-    }
-    std::optional<std::vector<std::string>> RunOpenDialog(const OpenDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> RunSaveDialog(const SaveDialogRequest&) override {
-        return std::nullopt;
-    }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void SetModeRadio(int, int, int) override {}
-    void SetStatusPaneText(int, const std::string&) override {}
-    void InvalidateView(bool) override {}
-    void DrawProgress(const ProgressFrame&) override {}
-};
+using SilentWindow = bench::BenchWindow;
 
 struct Sample {
     std::array<double, kConfidenceFeatures> features;
