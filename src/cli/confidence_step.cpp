@@ -30,8 +30,8 @@ std::vector<double> MapWithSummary(const CTevraView& view, NormalSet which,
         expected[i] = ExpectedErrorDegrees(evidence[i], DefaultCoefficients(which));
     if (!quiet) {
         const ConfidenceSummary s = SummariseConfidence(expected, evidence, inside);
-        out << Tr(which == NormalSet::Estimated ? "信頼度（推定された法線）: 予想誤差 1° 未満 "
-                                                : "信頼度（更新された法線）: 予想誤差 1° 未満 ")
+        out << (which == NormalSet::Estimated ? Tr("信頼度（推定された法線）: 予想誤差 1° 未満 ")
+                                              : Tr("信頼度（更新された法線）: 予想誤差 1° 未満 "))
             << Percent(s.below1) << Tr(" %、2° 未満 ") << Percent(s.below2) << Tr(" %、5° 未満 ")
             << Percent(s.below5) << Tr(" %（物体の画素 ") << s.pixels << Tr("）\n");
         out.flush();
