@@ -667,6 +667,11 @@ const CatalogEntry kEnglishCatalog[] = {
      "なりません:",
      "The picture files differ in size. All pictures of one set must have the same size:"},
     {" 個）:", " files):"},
+    // Writing a file in place.
+    {"開けません", "cannot be opened"},
+    {"作成できません", "cannot be created"},
+    {"書き込めません", "cannot be written"},
+    {"置き換えられません", "cannot be replaced"},
 };
 
 const std::size_t kEnglishCatalogSize = sizeof kEnglishCatalog / sizeof kEnglishCatalog[0];
