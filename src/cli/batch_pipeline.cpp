@@ -13,9 +13,9 @@
 #include "cli/created_folders.h"
 #include "cli/folder_selection.h"
 #include "cli/light_report.h"
-#include "cli/run_plan.h"
 #include "cli/memory_need.h"
 #include "cli/picture_size.h"
+#include "cli/run_plan.h"
 #include "cli/selection_report.h"
 #include "input/selection.h"
 #include "output/save_series.h"
@@ -129,9 +129,9 @@ bool CheckMemory(const BatchOptions& options, PictureSize size, BatchWindow& win
                         static_cast<double>(PeakBytesPerPixel(steps));
     window.PrintError(kMessageNoMemory);
     window.PrintError(std::to_string(size.width) + "×" + std::to_string(size.height) +
-                      " の画像には約 " +
+                      Tr(" の画像には約 ") +
                       Gigabytes(static_cast<std::uint64_t>(std::min(need, 1e19))) +
-                      " が必要ですが、使えるメモリは " + Gigabytes(usable) + " です");
+                      Tr(" が必要ですが、使えるメモリは ") + Gigabytes(usable) + Tr(" です"));
     return false;
 }
 
@@ -178,10 +178,11 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
     // Before the long commands, so that a bad folder costs no computing.
     if (!PrepareOutputFolder(window, options.outputFolder, created)) return kExitFailure;
     if (!PrepareExportFolder(window, options.exportChoice, &created)) return kExitFailure;
-    if (!CheckSurfaceStep(options.surface, view.m_width, view.m_height, window)) return kExitFailure;
+    if (!CheckSurfaceStep(options.surface, view.m_width, view.m_height, window))
+        return kExitFailure;
     if (!CheckSurfacePaths(window, options.surface)) return kExitFailure;
 
-    window.BeginStep("読み込み");
+    window.BeginStep(Tr("読み込み"));
     view.OpenSelection(options.files);
     window.EndStep();
     if (window.HadError()) return kExitFailure;
@@ -194,7 +195,7 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
 
     window.SetBadLightFiles([&] { return ComputeFailureTriple(view, lightPaths); });
     PrintLightSetCheck(view, out, options.quiet);
-    window.BeginStep("計算");
+    window.BeginStep(Tr("計算"));
     RunEstimateStep(view, options.method);
     window.EndStep();
     if (window.HadError()) return kExitFailure;
@@ -212,16 +213,15 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
     }
     window.SetBadLightFiles(nullptr);
     const bool exporting = !options.exportChoice.folder.empty();
-    const ConfidenceMaps confidence =
-        ComputeConfidenceStep(view, options.confidence.wanted || exporting, options.accuracy.mask,
-                              out, options.quiet);
+    const ConfidenceMaps confidence = ComputeConfidenceStep(
+        view, options.confidence.wanted || exporting, options.accuracy.mask, out, options.quiet);
 
     // Results this run did not make are skipped instead of written black.
     window.SetOutputFolder(options.outputFolder);
     int toWrite = 0;
     for (const SaveStep& step : SaveSeriesSteps(view)) toWrite += SaveStepResultExists(view, step);
     int chosen = 0;
-    window.BeginStep("保存", toWrite);
+    window.BeginStep(Tr("保存"), toWrite);
     const SaveSeriesOutcome outcome =
         RunSaveSeries(view, [&](const SaveStep& step) -> std::optional<std::string> {
             if (!SaveStepResultExists(view, step)) return std::nullopt;
@@ -255,7 +255,7 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
                                           options.accuracy.errorScaleDegrees, window, exported))
         return kExitFailure;
     if (exporting && !options.quiet) {
-        out << "信頼度のファイル: " << exported.size() << " 個\n";
+        out << Tr("信頼度のファイル: ") << exported.size() << Tr(" 個\n");
         for (const std::string& path : exported) out << path << '\n';
         out.flush();
     }

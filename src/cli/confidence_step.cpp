@@ -30,10 +30,10 @@ std::vector<double> MapWithSummary(const CTevraView& view, NormalSet which,
         expected[i] = ExpectedErrorDegrees(evidence[i], DefaultCoefficients(which));
     if (!quiet) {
         const ConfidenceSummary s = SummariseConfidence(expected, evidence, inside);
-        out << "信頼度（" << (which == NormalSet::Estimated ? "推定" : "更新")
-            << "された法線）: 予想誤差 1° 未満 " << Percent(s.below1) << " %、2° 未満 "
-            << Percent(s.below2) << " %、5° 未満 " << Percent(s.below5) << " %（物体の画素 "
-            << s.pixels << "）\n";
+        out << (which == NormalSet::Estimated ? Tr("信頼度（推定された法線）: 予想誤差 1° 未満 ")
+                                              : Tr("信頼度（更新された法線）: 予想誤差 1° 未満 "))
+            << Percent(s.below1) << Tr(" %、2° 未満 ") << Percent(s.below2) << Tr(" %、5° 未満 ")
+            << Percent(s.below5) << Tr(" %（物体の画素 ") << s.pixels << Tr("）\n");
         out.flush();
     }
     return expected;

@@ -18,7 +18,7 @@ void RunRefinementStep(CTevraView& view, Method method, BatchWindow& window) {
     }
     // Three measurements fix the estimate exactly; Iterate's medians then only spread the
     // neighbours' errors, so it is worth a word.
-    if (view.m_pairCount == 3) window.PrintWarning(kThreePairWarning);
+    if (view.m_pairCount == 3) window.PrintWarning(Tr(kThreePairWarning));
     view.OnComputeIterate();
 }
 

@@ -6,6 +6,7 @@
 
 #include "cli/batch_window.h"
 #include "workspace/tevra_view.h"
+#include "workspace/translation.h"
 
 namespace tevra::batch {
 
@@ -15,9 +16,9 @@ enum class Method { MedianTriple, Robust };
 inline constexpr const char* kMethodNames[] = {"median-triple", "robust"};
 
 // The warning of a median-triple run that is about to refine three pairs.
-inline constexpr const char* kThreePairWarning =
+inline constexpr const char* kThreePairWarning = TEVRA_TEXT(
     "3 組では反復計算は新しい根拠を加えず、法線を悪くすることがあります。"
-    "--method robust をお勧めします";
+    "--method robust をお勧めします");
 
 // Runs the estimate of the method on the loaded set.
 void RunEstimateStep(CTevraView& view, Method method);

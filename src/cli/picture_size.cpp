@@ -1,6 +1,7 @@
 #include "cli/picture_size.h"
 
 #include "input/selection.h"
+#include "workspace/translation.h"
 
 namespace tevra::batch {
 
@@ -46,11 +47,11 @@ SizeChoice ChooseSelectionSize(const std::vector<std::string>& paths, PictureSiz
     choice.size = groups.empty() ? fallback : groups.front().size;
     if (groups.size() < 2) return choice;
     choice.error =
-        "画像ファイルの大きさがそろっていません。1 組の画像はどれも同じ大きさでなければ"
-        "なりません:";
+        Tr("画像ファイルの大きさがそろっていません。1 組の画像はどれも同じ大きさでなければ"
+           "なりません:");
     for (const Group& g : groups) {
         choice.error += "\n" + std::to_string(g.size.width) + "×" + std::to_string(g.size.height) +
-                        "（" + std::to_string(g.files.size()) + " 個）:";
+                        Tr("（") + std::to_string(g.files.size()) + Tr(" 個）:");
         for (const std::string& file : g.files) choice.error += "\n  " + file;
     }
     return choice;

@@ -45,7 +45,7 @@ std::string FormatProgressLine(int iteration, int limit, double albedoChange, do
 std::string FormatRemaining(int done, int limit, double elapsedSeconds) {
     if (done <= 0 || limit <= done || !(elapsedSeconds >= 0.0)) return {};
     const double remaining = elapsedSeconds / done * (static_cast<double>(limit) - done);
-    return " 残り最大 " + FormatClock(remaining);
+    return Tr(" 残り最大 ") + FormatClock(remaining);
 }
 
 void ProgressBar::Update(int iteration, double albedoChange, double normalChange) {

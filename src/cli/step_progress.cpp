@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "workspace/translation.h"
+
 namespace tevra::batch {
 
 std::string FormatClock(double seconds) {
@@ -16,7 +18,7 @@ std::string FormatClock(double seconds) {
 std::string FormatStepLine(const std::string& label, int done, int total, double elapsedSeconds) {
     std::string line = label;
     if (total > 0) line += " " + std::to_string(done) + "/" + std::to_string(total);
-    return line + " 経過 " + FormatClock(elapsedSeconds);
+    return line + Tr(" 経過 ") + FormatClock(elapsedSeconds);
 }
 
 StepProgress::StepProgress(std::ostream& out, bool enabled, Clock::duration delay)

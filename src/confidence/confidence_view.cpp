@@ -5,14 +5,16 @@
 #include "confidence/confidence_model.h"
 #include "confidence/light_check.h"
 #include "evaluation/error_picture.h"
+#include "workspace/translation.h"
 
 namespace tevra {
 
 std::string ConfidenceViewLine(NormalSet which, double below2Share) {
     char share[32];
     std::snprintf(share, sizeof share, "%.0f", below2Share * 100.0);
-    return std::string(which == NormalSet::Estimated ? "推定された" : "更新された") +
-           "法線の信頼度（予想される角度誤差）: 0° 黒、青、水色、緑、黄、30° 以上 赤 — 2° 未満 " +
+    return std::string(which == NormalSet::Estimated ? Tr("推定された") : Tr("更新された")) +
+           Tr("法線の信頼度（予想される角度誤差）: 0° 黒、青、水色、緑、黄、30° 以上 赤 — 2° "
+              "未満 ") +
            share + " %";
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "estimation/triple_solve.h"
+#include "workspace/translation.h"
 
 namespace tevra {
 
@@ -138,71 +139,71 @@ bool HasWarnings(const LightSetCheck& c) {
 
 std::string FormatLightSetCheck(const LightSetCheck& c) {
     std::ostringstream out;
-    out << "光源の確認（" << c.count << " 個）: 全体の条件数 " << Figure(c.setCondition)
-        << "、最悪の三つ組 " << TripleText(c.worstTriple) << " の条件数 "
-        << Figure(c.worstTripleCondition) << "、光源の無い最大の円錐 半角 "
-        << Figure(c.emptyConeDegrees, 0) << "°、光源の長さの比 " << Figure(c.lengthRatio, 2)
+    out << Tr("光源の確認（") << c.count << Tr(" 個）: 全体の条件数 ") << Figure(c.setCondition)
+        << Tr("、最悪の三つ組 ") << TripleText(c.worstTriple) << Tr(" の条件数 ")
+        << Figure(c.worstTripleCondition) << Tr("、光源の無い最大の円錐 半角 ")
+        << Figure(c.emptyConeDegrees, 0) << Tr("°、光源の長さの比 ") << Figure(c.lengthRatio, 2)
         << "\n";
     for (const auto& t : c.degenerateTriples)
-        out << "  退化した三つ組 " << TripleText(t)
-            << ": 計算はこの組を選んだ画素で「光源方向がおかしなことになっています」で止まり、"
-               "反復計算は始まりません。同じ平面に無い位置に光源を移してください。\n";
+        out << Tr("  退化した三つ組 ") << TripleText(t)
+            << Tr(": 計算はこの組を選んだ画素で「光源方向がおかしなことになっています」で止まり、"
+                  "反復計算は始まりません。同じ平面に無い位置に光源を移してください。\n");
     for (const int i : c.behindLights)
-        out << "  光源 " << i
-            << " は長さが 0 か、カメラの側を向いていません: その画像は物体を照らさない"
-               "測定として扱われます。光源の値を確かめてください。\n";
+        out << Tr("  光源 ") << i
+            << Tr(" は長さが 0 か、カメラの側を向いていません: その画像は物体を照らさない"
+                  "測定として扱われます。光源の値を確かめてください。\n");
     for (const auto& p : c.nearDuplicates)
-        out << "  光源 " << p[0] << " と " << p[1] << " はほぼ同じ方向です（"
+        out << Tr("  光源 ") << p[0] << Tr(" と ") << p[1] << Tr(" はほぼ同じ方向です（")
             << Figure(kNearDuplicateDegrees, 0)
-            << "° 未満）: 2 枚目は新しい情報をほとんど加えず、この二つを含む三つ組の法線は雑音に"
-               "弱くなります。一方を別の方向へ移してください。\n";
+            << Tr("° 未満）: 2 枚目は新しい情報をほとんど加えず、この二つを含む三つ組の法線は雑音に"
+                  "弱くなります。一方を別の方向へ移してください。\n");
     if (!(c.setCondition <= kSetConditionLimit))
-        out << "  全体の条件数が大きく（" << Figure(c.setCondition)
-            << "）、光源がほぼ一つの平面か一つの方向に集まっています: 法線の一つの向きが"
-               "ほとんど決まりません。高さの違う位置の光源を加えてください。\n";
+        out << Tr("  全体の条件数が大きく（") << Figure(c.setCondition)
+            << Tr("）、光源がほぼ一つの平面か一つの方向に集まっています: 法線の一つの向きが"
+                  "ほとんど決まりません。高さの違う位置の光源を加えてください。\n");
     else if (!(c.worstTripleCondition <= kTripleConditionLimit))
-        out << "  三つ組 " << TripleText(c.worstTriple) << " の条件数が大きく（"
+        out << Tr("  三つ組 ") << TripleText(c.worstTriple) << Tr(" の条件数が大きく（")
             << Figure(c.worstTripleCondition)
-            << "）: この組を使う画素の法線は雑音で大きく振れます。光源を増やすか、散らして"
-               "ください。\n";
+            << Tr("）: この組を使う画素の法線は雑音で大きく振れます。光源を増やすか、散らして"
+                  "ください。\n");
     if (c.emptyConeDegrees > kEmptyConeLimitDegrees)
-        out << "  方向 (" << Figure(c.emptyConeAxis[0], 2) << ", " << Figure(c.emptyConeAxis[1], 2)
-            << ", " << Figure(c.emptyConeAxis[2], 2) << ") のまわり半角 "
-            << Figure(c.emptyConeDegrees, 0)
-            << "° に光源がありません: その側を向く面は影になる測定が多く、法線が不確かに"
-               "なります。その方向に光源を加えてください。\n";
+        out << Tr("  方向 (") << Figure(c.emptyConeAxis[0], 2) << ", "
+            << Figure(c.emptyConeAxis[1], 2) << ", " << Figure(c.emptyConeAxis[2], 2)
+            << Tr(") のまわり半角 ") << Figure(c.emptyConeDegrees, 0)
+            << Tr("° に光源がありません: その側を向く面は影になる測定が多く、法線が不確かに"
+                  "なります。その方向に光源を加えてください。\n");
     if (!(c.lengthRatio <= kLengthRatioLimit))
-        out << "  光源の長さ（強さ）が " << Figure(c.lengthRatio, 2)
-            << " 倍違います: アルベドは長さで割られますが、弱い光源の画像は暗く、量子化と"
-               "雑音の影響が大きくなります。強さをそろえるか、長さが本当に強さの比か確かめて"
-               "ください。\n";
-    if (!HasWarnings(c)) out << "  問題は見つかりませんでした。\n";
+        out << Tr("  光源の長さ（強さ）が ") << Figure(c.lengthRatio, 2)
+            << Tr(" 倍違います: アルベドは長さで割られますが、弱い光源の画像は暗く、量子化と"
+                  "雑音の影響が大きくなります。強さをそろえるか、長さが本当に強さの比か確かめて"
+                  "ください。\n");
+    if (!HasWarnings(c)) out << Tr("  問題は見つかりませんでした。\n");
     return out.str();
 }
 
 std::string LightSetSummaryLine(const LightSetCheck& c) {
-    std::string line = "光源の確認: 条件数 " + Figure(c.setCondition) + "、最悪の三つ組 " +
-                       Figure(c.worstTripleCondition) + "、空の円錐 " +
+    std::string line = Tr("光源の確認: 条件数 ") + Figure(c.setCondition) + Tr("、最悪の三つ組 ") +
+                       Figure(c.worstTripleCondition) + Tr("、空の円錐 ") +
                        Figure(c.emptyConeDegrees, 0) + "°";
     if (!c.degenerateTriples.empty())
-        line += " — 退化した三つ組 " + TripleText(c.degenerateTriples.front()) +
-                ": 計算が止まることがあります";
+        line += Tr(" — 退化した三つ組 ") + TripleText(c.degenerateTriples.front()) +
+                Tr(": 計算が止まることがあります");
     else if (!c.behindLights.empty())
-        line +=
-            " — 光源 " + std::to_string(c.behindLights.front()) + " がカメラの側を向いていません";
+        line += Tr(" — 光源 ") + std::to_string(c.behindLights.front()) +
+                Tr(" がカメラの側を向いていません");
     else if (!c.nearDuplicates.empty())
-        line += " — 光源 " + std::to_string(c.nearDuplicates.front()[0]) + " と " +
-                std::to_string(c.nearDuplicates.front()[1]) + " がほぼ同じ方向です";
+        line += Tr(" — 光源 ") + std::to_string(c.nearDuplicates.front()[0]) + Tr(" と ") +
+                std::to_string(c.nearDuplicates.front()[1]) + Tr(" がほぼ同じ方向です");
     else if (!(c.setCondition <= kSetConditionLimit))
-        line += " — 光源がほぼ一つの平面にあります: 高さの違う光源を加えてください";
+        line += Tr(" — 光源がほぼ一つの平面にあります: 高さの違う光源を加えてください");
     else if (!(c.worstTripleCondition <= kTripleConditionLimit))
-        line += " — 条件の悪い三つ組があります: 光源を散らしてください";
+        line += Tr(" — 条件の悪い三つ組があります: 光源を散らしてください");
     else if (c.emptyConeDegrees > kEmptyConeLimitDegrees)
-        line += " — 光源の無い方向があります: その側に光源を加えてください";
+        line += Tr(" — 光源の無い方向があります: その側に光源を加えてください");
     else if (!(c.lengthRatio <= kLengthRatioLimit))
-        line += " — 光源の強さが大きく違います";
+        line += Tr(" — 光源の強さが大きく違います");
     else
-        line += " — 問題なし";
+        line += Tr(" — 問題なし");
     return line;
 }
 

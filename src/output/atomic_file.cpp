@@ -11,15 +11,16 @@
 
 #include "output/temporary_files.h"
 #include "workspace/file_error.h"
+#include "workspace/translation.h"
 
 namespace tevra {
 
 namespace {
 
-constexpr const char* kCannotOpen = "開けません";
-constexpr const char* kCannotCreate = "作成できません";
-constexpr const char* kCannotWrite = "書き込めません";
-constexpr const char* kCannotReplace = "置き換えられません";
+constexpr const char* kCannotOpen = TEVRA_TEXT("開けません");
+constexpr const char* kCannotCreate = TEVRA_TEXT("作成できません");
+constexpr const char* kCannotWrite = TEVRA_TEXT("書き込めません");
+constexpr const char* kCannotReplace = TEVRA_TEXT("置き換えられません");
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -150,7 +151,8 @@ void AtomicFileWriter::Commit() {
 }
 
 void AtomicFileWriter::Fail(const char* what, int errorNumber) {
-    throw FileError(m_path, std::string(what) + "（" + SystemErrorText(errorNumber) + "）");
+    throw FileError(m_path,
+                    std::string(Tr(what)) + Tr("（") + SystemErrorText(errorNumber) + Tr("）"));
 }
 
 void WriteWholeFile(const std::string& path, const void* data, std::size_t size) {

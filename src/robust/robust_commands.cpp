@@ -112,7 +112,7 @@ void Show(CTevraView& view) {
 
 std::string SweepLine(int sweeps) {
     char text[64];
-    std::snprintf(text, sizeof text, "反復回数: %d \n", sweeps);
+    std::snprintf(text, sizeof text, Tr("反復回数: %d \n"), sweeps);
     return text;
 }
 
@@ -124,7 +124,7 @@ bool RobustEstimate(CTevraView& view, bool report) {
     if (!Estimate(view)) return false;
     Show(view);
     if (report)
-        view.Window().ShowMessage(clock.Report() + kEstimateMethodLine, MessageKind::Report);
+        view.Window().ShowMessage(clock.Report() + Tr(kEstimateMethodLine), MessageKind::Report);
     return true;
 }
 
@@ -135,7 +135,7 @@ bool RobustRefine(CTevraView& view, bool report) {
     if (!Refine(view, sweeps)) return false;
     Show(view);
     if (report)
-        view.Window().ShowMessage(clock.Report() + kRefineMethodLine + SweepLine(sweeps),
+        view.Window().ShowMessage(clock.Report() + Tr(kRefineMethodLine) + SweepLine(sweeps),
                                   MessageKind::Report);
     return true;
 }
@@ -148,7 +148,7 @@ void ComputeRobust(CTevraView& view) {
     if (!Refine(view, sweeps)) return;
     Show(view);
     view.Window().ShowMessage(
-        clock.Report() + kEstimateMethodLine + kRefineMethodLine + SweepLine(sweeps),
+        clock.Report() + Tr(kEstimateMethodLine) + Tr(kRefineMethodLine) + SweepLine(sweeps),
         MessageKind::Report);
 }
 

@@ -7,15 +7,16 @@
 #include <string>
 
 #include "workspace/tevra_view.h"
+#include "workspace/translation.h"
 
 namespace tevra::robust {
 
 // The line of the completion report that names the method of the estimate and of the
 // refinement.
 inline constexpr const char* kEstimateMethodLine =
-    "方法: ロバスト推定（影と飽和の除外、Tukey の重みによる再重み付け最小二乗）\n";
+    TEVRA_TEXT("方法: ロバスト推定（影と飽和の除外、Tukey の重みによる再重み付け最小二乗）\n");
 inline constexpr const char* kRefineMethodLine =
-    "仕上げ: ロバスト推定の近傍による仕上げ（輪郭を保つ平滑化）\n";
+    TEVRA_TEXT("仕上げ: ロバスト推定の近傍による仕上げ（輪郭を保つ平滑化）\n");
 
 // The estimate after Open. Same preconditions, failures and end as Compute (fewer than three
 // pairs: "プログラムにバグがあります"; no triple of finite lights with |det| ≥ m_epsilon:

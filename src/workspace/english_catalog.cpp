@@ -570,6 +570,108 @@ const CatalogEntry kEnglishCatalog[] = {
      "degrees) as BASE-confidence.tif (32-bit floating point) and BASE-confidence.png (the "
      "colours of the error pictures, the legend in its text entries), for the updated normals "
      "as BASE-new-confidence.* (also written by --export)"},
+    // The check of the light set.
+    {"光源の確認（", "Light check ("},
+    {" 個）: 全体の条件数 ", " lights): overall condition number "},
+    {"、最悪の三つ組 ", ", worst triple "},
+    {" の条件数 ", " with condition number "},
+    {"、光源の無い最大の円錐 半角 ", ", widest cone without lights, half-angle "},
+    {"°、光源の長さの比 ", "°, ratio of the light lengths "},
+    {"  退化した三つ組 ", "  Degenerate triple "},
+    {": 計算はこの組を選んだ画素で「光源方向がおかしなことになっています」で止まり、"
+     "反復計算は始まりません。同じ平面に無い位置に光源を移してください。\n",
+     ": the computation stops with \"The light directions are not usable\" at the pixels that "
+     "choose this triple, and the iterations do not start. Move the lights to positions that are "
+     "not in one plane.\n"},
+    {"  光源 ", "  Light "},
+    {" は長さが 0 か、カメラの側を向いていません: その画像は物体を照らさない"
+     "測定として扱われます。光源の値を確かめてください。\n",
+     " has length 0 or does not face the camera's side: its image is treated as a measurement "
+     "that does not light the object. Check the light's values.\n"},
+    {" と ", " and "},
+    {" はほぼ同じ方向です（", " point in almost the same direction (less than "},
+    {"° 未満）: 2 枚目は新しい情報をほとんど加えず、この二つを含む三つ組の法線は雑音に"
+     "弱くなります。一方を別の方向へ移してください。\n",
+     "° apart): the second adds hardly any new information, and the normals of the triples that "
+     "hold both are sensitive to noise. Move one of them to another direction.\n"},
+    {"  全体の条件数が大きく（", "  The overall condition number is large ("},
+    {"）、光源がほぼ一つの平面か一つの方向に集まっています: 法線の一つの向きが"
+     "ほとんど決まりません。高さの違う位置の光源を加えてください。\n",
+     "): the lights lie nearly in one plane or in one direction, so one direction of the normal "
+     "is hardly determined. Add lights at positions of different heights.\n"},
+    {"  三つ組 ", "  Triple "},
+    {" の条件数が大きく（", " has a large condition number ("},
+    {"）: この組を使う画素の法線は雑音で大きく振れます。光源を増やすか、散らして"
+     "ください。\n",
+     "): the normals of the pixels that use this triple swing widely with noise. Add lights or "
+     "spread them out.\n"},
+    {"  方向 (", "  Around the direction ("},
+    {") のまわり半角 ", ") there is no light within a half-angle of "},
+    {"° に光源がありません: その側を向く面は影になる測定が多く、法線が不確かに"
+     "なります。その方向に光源を加えてください。\n",
+     "°: surfaces that face that side have many shadowed measurements, and their normals become "
+     "uncertain. Add lights in that direction.\n"},
+    {"  光源の長さ（強さ）が ", "  The light lengths (strengths) differ by a factor of "},
+    {" 倍違います: アルベドは長さで割られますが、弱い光源の画像は暗く、量子化と"
+     "雑音の影響が大きくなります。強さをそろえるか、長さが本当に強さの比か確かめて"
+     "ください。\n",
+     ": the albedo is divided by the length, but the images of weak lights are dark, and "
+     "quantisation and noise weigh more. Even out the strengths, or check that the lengths "
+     "really are the ratio of the strengths.\n"},
+    {"  問題は見つかりませんでした。\n", "  No problems found.\n"},
+    {"光源の確認: 条件数 ", "Light check: condition number "},
+    {"、空の円錐 ", ", empty cone "},
+    {" — 退化した三つ組 ", " — degenerate triple "},
+    {": 計算が止まることがあります", ": the computation may stop"},
+    {" — 光源 ", " — light "},
+    {" がカメラの側を向いていません", " does not face the camera's side"},
+    {" がほぼ同じ方向です", " point in almost the same direction"},
+    {" — 光源がほぼ一つの平面にあります: 高さの違う光源を加えてください",
+     " — the lights lie nearly in one plane: add lights of different heights"},
+    {" — 条件の悪い三つ組があります: 光源を散らしてください",
+     " — a triple is ill-conditioned: spread the lights out"},
+    {" — 光源の無い方向があります: その側に光源を加えてください",
+     " — a direction has no lights: add lights on that side"},
+    {" — 光源の強さが大きく違います", " — the light strengths differ widely"},
+    {" — 問題なし", " — no problems"},
+    {"法線の信頼度（予想される角度誤差）: 0° 黒、青、水色、緑、黄、30° 以上 赤 — 2° 未満 ",
+     "normals' confidence (expected angular error): 0° black, blue, cyan, green, yellow, 30° and "
+     "more red — under 2° "},
+    // The robust estimate's completion report.
+    {"方法: ロバスト推定（影と飽和の除外、Tukey の重みによる再重み付け最小二乗）\n",
+     "Method: robust estimate (shadows and saturation left out, least squares reweighted with "
+     "Tukey's weights)\n"},
+    {"仕上げ: ロバスト推定の近傍による仕上げ（輪郭を保つ平滑化）\n",
+     "Finish: the robust estimate's neighbourhood finish (smoothing that keeps the outlines)\n"},
+    // The batch tool's steps, memory check, confidence summary and picture sizes.
+    {" 残り最大 ", " at most "},
+    {"読み込み", "Loading"},
+    {"計算", "Computing"},
+    {"保存", "Saving"},
+    {" の画像には約 ", " pictures need about "},
+    {" が必要ですが、使えるメモリは ", ", but the usable memory is "},
+    {"信頼度のファイル: ", "Confidence files: "},
+    {"信頼度（推定された法線）: 予想誤差 1° 未満 ",
+     "Confidence (estimated normals): expected error under 1° "},
+    {"信頼度（更新された法線）: 予想誤差 1° 未満 ",
+     "Confidence (updated normals): expected error under 1° "},
+    {" %、2° 未満 ", " %, under 2° "},
+    {" %、5° 未満 ", " %, under 5° "},
+    {" %（物体の画素 ", " % (object pixels "},
+    {"）\n", ")\n"},
+    {"3 組では反復計算は新しい根拠を加えず、法線を悪くすることがあります。"
+     "--method robust をお勧めします",
+     "With 3 pairs the iterations add no new evidence and may make the normals worse. "
+     "--method robust is recommended"},
+    {"画像ファイルの大きさがそろっていません。1 組の画像はどれも同じ大きさでなければ"
+     "なりません:",
+     "The picture files differ in size. All pictures of one set must have the same size:"},
+    {" 個）:", " files):"},
+    // Writing a file in place.
+    {"開けません", "cannot be opened"},
+    {"作成できません", "cannot be created"},
+    {"書き込めません", "cannot be written"},
+    {"置き換えられません", "cannot be replaced"},
 };
 
 const std::size_t kEnglishCatalogSize = sizeof kEnglishCatalog / sizeof kEnglishCatalog[0];
