@@ -185,7 +185,6 @@ void RefinementRun::ComputeCandidates(int x, int y0, int used, double* const out
 void RefinementRun::SolveCandidateTable() {
     static_assert(kCandidateLanes == kMedianLanes, "a group of the table is one set of lanes");
     const std::size_t t = m_triples.size();
-    const double epsilon = m_view.m_epsilon;
     const int G = m_lanes;
     ParallelFor(0, m_width, m_threads, [&](int x) {
         for (int group = 0; group < m_groupsPerColumn; ++group) {
@@ -194,24 +193,10 @@ void RefinementRun::SolveCandidateTable() {
             double* block = m_table.get() +
                             (static_cast<std::size_t>(x) * m_groupsPerColumn + group) * 3 * t * G;
             const std::size_t first = static_cast<std::size_t>(x) * m_height + y0;
-            int length[kMedianLanes][3] = {};
-            for (std::size_t k = 0; k < t; ++k) {
-                // The triple's intensities at the group's pixels; lanes past the column's end
-                // are black, form no candidate and are not stored.
-                double intensity[3][3][kCandidateLanes] = {};
-                for (int j = 0; j < 3; ++j) {
-                    const PixelTriple* image = m_images[m_triples[k][j]] + first;
-                    for (int l = 0; l < used; ++l)
-                        for (int c = 0; c < 3; ++c) intensity[c][j][l] = image[l][c];
-                }
-                double normal[3][kCandidateLanes];
-                VoteNormalsAcross(m_inverses[k], intensity, used, epsilon, kNoValue,
-                                  G == kCandidateLanes ? m_simd : SimdLevel::Sse2, normal);
-                for (int l = 0; l < used; ++l)
-                    for (int q = 0; q < 3; ++q)
-                        if (normal[q][l] < kValidLimit)
-                            block[(q * t + length[l][q]++) * G + l] = normal[q][l];
-            }
+            // Lanes past the column's end are black, form no candidate and are not stored.
+            int length[kMedianLanes][3];
+            double* const out[3] = {block, block + t * G, block + 2 * t * G};
+            ComputeCandidates(x, y0, used, out, length);
             for (int l = 0; l < G; ++l) {
                 // The unused places are written too, so that a block copy reads no fresh memory.
                 for (int q = 0; q < 3; ++q) {

@@ -18,15 +18,8 @@ bool SolveWeighted(const PixelTriple* samples, const LightSet& set, std::uint16_
         const double weight = w ? w[i] : 1.0;
         if (!(weight > 0.0)) continue;
         ++count;
-        const Vec3& l = set.lights[i];
         const double sum = static_cast<double>(samples[i][0]) + samples[i][1] + samples[i][2];
-        a[0] += weight * l[0] * l[0];
-        a[1] += weight * l[0] * l[1];
-        a[2] += weight * l[0] * l[2];
-        a[3] += weight * l[1] * l[1];
-        a[4] += weight * l[1] * l[2];
-        a[5] += weight * l[2] * l[2];
-        for (int k = 0; k < 3; ++k) r[k] += weight * sum * l[k];
+        AddMeasurement(set.lights[i], weight, sum, a, r);
     }
     return count >= 3 && SolveSymmetric3(a, r, b);
 }

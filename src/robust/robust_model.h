@@ -84,6 +84,18 @@ inline double TukeyWeight(double r, double c) {
 // or the solution is not finite.
 bool SolveSymmetric3(const double a[6], const double r[3], double b[3]);
 
+// Adds measurement l with weight w and channel sum J to the normal equations a b = r
+// (a in the upper-entry order of SolveSymmetric3).
+inline void AddMeasurement(const Vec3& l, double w, double sum, double a[6], double r[3]) {
+    a[0] += w * l[0] * l[0];
+    a[1] += w * l[0] * l[1];
+    a[2] += w * l[0] * l[2];
+    a[3] += w * l[1] * l[1];
+    a[4] += w * l[1] * l[2];
+    a[5] += w * l[2] * l[2];
+    for (int k = 0; k < 3; ++k) r[k] += w * sum * l[k];
+}
+
 // Per channel ρ_c = Σ w_i I_ic (l_i · n) / Σ w_i (l_i · n)² over the measurements of `use` with
 // l_i · n > 0, weights w (nullptr: all 1). Channels with no such measurement, or a sum that is not
 // finite, get 0. Unclamped.

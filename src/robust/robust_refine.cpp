@@ -31,17 +31,6 @@ struct Sweep {
     Vec3* normal;
 };
 
-// Adds measurement l with weight w and channel sum J to the normal equations a b = r.
-inline void AddMeasurement(const Vec3& l, double w, double sum, double a[6], double r[3]) {
-    a[0] += w * l[0] * l[0];
-    a[1] += w * l[0] * l[1];
-    a[2] += w * l[0] * l[2];
-    a[3] += w * l[1] * l[1];
-    a[4] += w * l[1] * l[2];
-    a[5] += w * l[2] * l[2];
-    for (int k = 0; k < 3; ++k) r[k] += w * sum * l[k];
-}
-
 // Minimises pixel (x, y)'s part of the energy; returns the largest change of a normal component.
 // With damped set, a jump (components changing by more than kJump in all) goes half way, to the
 // mean direction of the old and the new normal: the biweights of a pixel whose measurements fit

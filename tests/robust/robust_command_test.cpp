@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "estimation/estimation_fixture.h"
 #include "evaluation/angular_error.h"
 #include "robust/robust_commands.h"
 #include "scene/scene_generator.h"
@@ -29,20 +30,8 @@ scene::Scene MakeScene(int lights, std::uint64_t seed = 3) {
     return scene::GenerateScene(options);
 }
 
-void Load(CTevraView& view, const scene::Scene& s) {
-    const int n = static_cast<int>(s.images.size());
-    for (int i = 0; i < n; ++i) {
-        const auto slot = static_cast<std::size_t>(i);
-        for (int y = 0; y < s.height; ++y)
-            for (int x = 0; x < s.width; ++x)
-                for (int c = 0; c < 3; ++c)
-                    view.m_images[slot][x][y][c] =
-                        s.images[slot][(static_cast<std::size_t>(y) * s.width + x) * 3 + c];
-        view.m_lights[slot] = s.lights[slot];
-    }
-    view.m_pairCount = n;
-    view.m_modeReady[static_cast<std::size_t>(view.MODE_SHADING)] = 1;
-}
+using testing::LoadScene;
+using testing::SameBits;
 
 Vec3Map Truth(const scene::Scene& s) {
     Vec3Map map;
@@ -51,10 +40,6 @@ Vec3Map Truth(const scene::Scene& s) {
         for (int x = 0; x < s.width; ++x)
             map[x][y] = s.normals[static_cast<std::size_t>(y) * s.width + x];
     return map;
-}
-
-bool SameBits(const Vec3Map& a, const Vec3Map& b) {
-    return a.Size() == b.Size() && std::memcmp(a.Data(), b.Data(), a.Size() * sizeof(Vec3)) == 0;
 }
 
 bool Ready(const CTevraView& view, int id) {
@@ -69,7 +54,7 @@ class RobustCommandTest : public ::testing::Test {
 
 // The window's command: both steps, one report naming the method, the updated albedo shown.
 TEST_F(RobustCommandTest, WindowCommandEstimatesRefinesAndReportsTheMethod) {
-    Load(m_view, MakeScene(4));
+    LoadScene(m_view, MakeScene(4));
     ComputeRobust(m_view);
     ASSERT_EQ(m_window.messages.size(), 1u);
     const RecordingWindow::Message& report = m_window.messages[0];
@@ -95,7 +80,7 @@ TEST_F(RobustCommandTest, CommandsBeforeTheirInputsDoNothing) {
     ComputeRobust(m_view);
     EXPECT_FALSE(RobustEstimate(m_view, true));
     EXPECT_TRUE(m_window.messages.empty());
-    Load(m_view, MakeScene(4));
+    LoadScene(m_view, MakeScene(4));
     // Refinement needs an estimate first.
     EXPECT_FALSE(RobustRefine(m_view, true));
     EXPECT_TRUE(m_window.messages.empty());
@@ -150,7 +135,7 @@ TEST_F(RobustCommandTest, RefinementIsNeverWorseThanItsEstimateWithThreeLights) 
         const scene::Scene s = MakeScene(3, seed);
         RecordingWindow window;
         CTevraView view(window, kWidth, kHeight);
-        Load(view, s);
+        LoadScene(view, s);
         ASSERT_TRUE(RobustEstimate(view, true));
         ASSERT_TRUE(RobustRefine(view, true));
         const Vec3Map truth = Truth(s);
@@ -172,7 +157,7 @@ TEST_F(RobustCommandTest, MapsAreTheSameForEveryThreadCount) {
             RecordingWindow window;
             CTevraView view(window, kWidth, kHeight);
             view.m_threadCount = threads;
-            Load(view, s);
+            LoadScene(view, s);
             ComputeRobust(view);
             if (threads == 1) {
                 normal = view.m_normal;
@@ -191,7 +176,7 @@ TEST_F(RobustCommandTest, MapsAreTheSameForEveryThreadCount) {
 
 // The maps keep Compute's ranges: unit normals or (0, 0, 1), albedo in [1, 255] or 0.
 TEST_F(RobustCommandTest, MapsKeepTheRangesOfCompute) {
-    Load(m_view, MakeScene(6));
+    LoadScene(m_view, MakeScene(6));
     ComputeRobust(m_view);
     for (const Vec3Map* map : {&m_view.m_albedo, &m_view.m_albedoNew})
         for (std::size_t i = 0; i < map->Size(); ++i)
