@@ -12,7 +12,7 @@
 #include "cli/batch_pipeline.h"
 #include "cli/confidence_step.h"
 #include "cli/export_step.h"
-#include "cli/surface_options.h"
+#include "apps/tevra-batch/surface_options.h"
 #include "output/temporary_files.h"
 #include "tevra_version.h"
 #include "workspace/file_error.h"

@@ -1,4 +1,4 @@
-#include "import/import_command.h"
+#include "apps/tevra-import/import_command.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>

@@ -2,7 +2,7 @@
 #include <cerrno>
 #include <iostream>
 
-#include "import/import_command.h"
+#include "apps/tevra-import/import_command.h"
 #include "output/temporary_files.h"
 #include "workspace/file_error.h"
 #include "workspace/translation.h"

@@ -1,4 +1,4 @@
-#include "ui/command_line_info.h"
+#include "apps/tevra/command_line_info.h"
 
 #include <string_view>
 
