@@ -1,7 +1,7 @@
 // tevra: the desktop program.
 #include <iostream>
 
-#include "apps/tevra/command_line_info.h"
+#include "apps/tevra/window_command_line.h"
 #include "ui/tevra_app.h"
 
 int main(int argc, char** argv) {

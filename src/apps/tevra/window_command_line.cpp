@@ -1,4 +1,4 @@
-#include "apps/tevra/command_line_info.h"
+#include "apps/tevra/window_command_line.h"
 
 #include <string_view>
 
