@@ -1,0 +1,117 @@
+#include "apps/tevra-batch/batch_command_line.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "apps/command_line/parse_or_exit.h"
+#include "apps/tevra-batch/step_options.h"
+#include "workspace/thread_limit.h"
+#include "workspace/translation.h"
+
+namespace tevra::apps {
+
+namespace {
+
+// A usage error found after parsing: the message on standard error, then the status.
+int UsageError(const std::string& text) {
+    std::cerr << "tevra-batch: " << text << '\n';
+    return kExitUsage;
+}
+
+}  // namespace
+
+std::optional<int> ParseBatchCommandLine(int argc, const char* const* argv,
+                                         batch::BatchOptions& options) {
+    bool noIterate = false;
+
+    CLI::App app{
+        Tr("1 組の画像ファイルと光源ファイルから法線とアルベドを計算し、反復計算で更新して、"
+           "保存コマンドと同じ名前で全ての結果を書き出します。"),
+        "tevra-batch"};
+    AddInfoOptions(app, "tevra-batch");
+    app.footer(
+        Tr("終了ステータス: 0 成功、1 処理の失敗（光源方向、メモリ、ファイル）、"
+           "2 使い方の誤り、受け付けられない入力ファイル、負の設定値、"
+           "自分の入力ファイルを上書きする実行"));
+    app.add_option(
+           "FILE", options.files,
+           Tr("画像ファイルと光源ファイル（開くダイアログで選ぶもの）、またはそれらのある"
+              "フォルダー（名前の順。tevra-import のマスクと真の法線があれば誤差も表示します）"))
+        ->required();
+    app.add_option("-o,--out", options.outputFolder, Tr("書き出すフォルダー（無ければ作ります）"))
+        ->capture_default_str();
+    app.add_option("--iterations", options.settings.iterations, Tr("反復回数"))
+        ->capture_default_str();
+    app.add_option("--albedo-median-weight", options.settings.albedoMedianWeight,
+                   Tr("アルベドのメディアンの重み（整数）"))
+        ->capture_default_str();
+    app.add_option("--albedo-mean-weight", options.settings.albedoMeanWeight,
+                   Tr("アルベドの平均の重み（実数）"))
+        ->capture_default_str();
+    app.add_option("--normal-median-weight", options.settings.normalMedianWeight,
+                   Tr("法線のメディアンの重み（整数）"))
+        ->capture_default_str();
+    app.add_option("--normal-mean-weight", options.settings.normalMeanWeight,
+                   Tr("法線の平均の重み（実数）"))
+        ->capture_default_str();
+    const std::map<std::string, batch::Method> methods = {
+        {batch::kMethodNames[0], batch::Method::MedianTriple},
+        {batch::kMethodNames[1], batch::Method::Robust}};
+    app.add_option(
+           "--method", options.method,
+           Tr("推定の方法: median-triple（メディアン 3 組と反復計算、既定）または robust"
+              "（影と飽和を除き Tukey の重みで再重み付けした最小二乗と、その近傍による仕上げ）"))
+        ->transform(CLI::CheckedTransformer(methods, CLI::ignore_case))
+        ->default_str(batch::kMethodNames[0]);
+    app.add_flag("--no-iterate", noIterate, Tr("反復計算をせず、推定の結果だけを書き出します"));
+    app.add_option("-j,--threads", options.threadCount,
+                   Tr("スレッド数（0 はプロセッサーの数。最大はその 4 倍、1024 まで）"))
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    app.add_option(
+           "--ground-truth", options.accuracy.groundTruth,
+           Tr("真の法線ファイル（保存される法線ファイルと同じ形式）: 角度誤差の平均、中央値、"
+              "90%点を表示します"))
+        ->check(CLI::ExistingFile);
+    app.add_option(
+           "--mask", options.accuracy.mask,
+           Tr("誤差を測る画素のマスク（1 画素 1 バイト、0 以外が内側）; 無ければ背景以外の画素"))
+        ->check(CLI::ExistingFile)
+        ->needs("--ground-truth");
+    app.add_flag("--error-pictures", options.accuracy.errorPictures,
+                 Tr("誤差の画像 BASE-error.bmp と BASE-errornew.bmp を書き出します（0° 黒から青、"
+                    "水色、緑、黄を経て --error-scale 以上は赤）"))
+        ->needs("--ground-truth");
+    app.add_option("--error-scale", options.accuracy.errorScaleDegrees,
+                   Tr("誤差の画像で赤になる角度（度）"))
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    bool noMemoryCheck = false;
+    app.add_flag(
+        "--no-memory-check", noMemoryCheck,
+        Tr("計算の前のメモリの見積もりを省きます（見積もりは控えめです。足りなくなれば、その"
+           "ときに「メモリが足りません」で終わります）"));
+    app.add_flag("-q,--quiet", options.quiet, Tr("エラー、警告と角度誤差のほかは何も表示しません"));
+    AddExportOptions(app, options.exportChoice);
+    AddSurfaceOptions(app, options.surface);
+    AddConfidenceOptions(app, options.confidence);
+
+    if (const auto status = ParseOrExit(app, argc, argv)) return status;
+    const std::string threads = ThreadSettingProblem("--threads", options.threadCount);
+    if (!threads.empty()) return UsageError(threads);
+    // NaN passes a comparison-based range check and would paint every pixel red.
+    if (!(std::isfinite(options.accuracy.errorScaleDegrees) &&
+          options.accuracy.errorScaleDegrees > 0.0))
+        return UsageError(Tr("--error-scale には正の有限の角度を指定してください"));
+    options.iterate = !noIterate;
+    options.checkMemory = !noMemoryCheck;
+    options.showProgress = !options.quiet && isatty(STDERR_FILENO) == 1;
+    return std::nullopt;
+}
+
+}  // namespace tevra::apps
