@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-$root/build/screenshots}"
 dir="$(bash "$root/scripts/build.sh" | tail -n 1)"
-if [ ! -x "$dir/bin/tevra" ]; then
+if [ ! -x "$dir/tools/tevra-screenshot-tour" ]; then
     echo "The desktop program was not built (Qt 6 Widgets missing?)." >&2
     exit 1
 fi
@@ -22,5 +22,5 @@ mapfile -t files < <(ls "$sample"/sample.*.uchar.img.tev "$sample"/sample.*.ligh
 rm -rf "$out"
 mkdir -p "$out"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$dir/bin/tevra" --screenshots "$out" "${files[@]}"
+    "$dir/tools/tevra-screenshot-tour" "$out" "${files[@]}"
 echo "Screenshots are in $out"

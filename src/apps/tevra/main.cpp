@@ -1,11 +1,15 @@
 // tevra: the desktop program.
-#include <iostream>
+#include <string>
+#include <vector>
 
 #include "apps/tevra/window_command_line.h"
 #include "ui/tevra_app.h"
 
 int main(int argc, char** argv) {
-    if (const auto status = tevra::ui::AnswerInfoOption(argc, argv, std::cout)) return *status;
+    if (const auto status = tevra::apps::AnswerInfoOption(argc, argv)) return *status;
     CTevraApp app;
-    return app.Run(argc, argv);
+    app.Start(argc, argv);
+    std::vector<std::string> files;
+    if (const auto status = tevra::apps::ParseWindowCommandLine(argc, argv, files)) return *status;
+    return app.Run(files);
 }

@@ -1,15 +1,16 @@
 #include "apps/tevra/window_command_line.h"
 
-#include <string_view>
+#include <CLI/CLI.hpp>
 
-#include "tevra_version.h"
+#include "apps/command_line/parse_or_exit.h"
 #include "workspace/translation.h"
 
-namespace tevra::ui {
+namespace tevra::apps {
 
 namespace {
 
-// Laid out like the help of the command-line tools, so that help2man reads all four alike.
+// Laid out like the help of the command-line tools, so that help2man reads all four alike; the
+// parser's own layout would show Qt's options nowhere.
 constexpr const char* kHelp = TEVRA_TEXT(
     "照度差ステレオのデスクトッププログラムです。光源方向の分かった写真の組から法線とアルベドを"
     "推定し、反復計算で更新して、画像と法線ファイルに保存します。\n"
@@ -26,23 +27,33 @@ constexpr const char* kHelp = TEVRA_TEXT(
     "Qt の標準のオプション（-platform、-style など）も使えます。\n"
     "\n"
     "終了ステータス: 0 ウィンドウを閉じて終わったとき、1 作業領域のメモリが足りずに始められな"
-    "かったとき\n");
+    "かったとき、2 使い方の誤り（知らないオプション）\n");
+
+// FILE..., --help and --version, with the help above.
+void DescribeCommandLine(CLI::App& app, std::vector<std::string>& files) {
+    AddInfoOptions(app, "tevra");
+    app.formatter_fn([](const CLI::App*, std::string, CLI::AppFormatMode) { return Tr(kHelp); });
+    app.add_option("FILE", files);
+}
 
 }  // namespace
 
-std::optional<int> AnswerInfoOption(int argc, const char* const* argv, std::ostream& out) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "-h" || argument == "--help") {
-            out << Tr(kHelp);
-            return 0;
-        }
-        if (argument == "--version") {
-            out << "tevra " << TEVRA_VERSION << '\n';
-            return 0;
-        }
-    }
-    return std::nullopt;
+std::optional<int> AnswerInfoOption(int argc, const char* const* argv, std::ostream& out,
+                                    std::ostream& err) {
+    std::vector<std::string> files;
+    CLI::App app{"", "tevra"};
+    DescribeCommandLine(app, files);
+    // Qt's options are not known yet: everything else passes to the second parse.
+    app.allow_extras();
+    return ParseOrExit(app, argc, argv, out, err);
 }
 
-}  // namespace tevra::ui
+std::optional<int> ParseWindowCommandLine(int argc, const char* const* argv,
+                                          std::vector<std::string>& files, std::ostream& out,
+                                          std::ostream& err) {
+    CLI::App app{"", "tevra"};
+    DescribeCommandLine(app, files);
+    return ParseOrExit(app, argc, argv, out, err);
+}
+
+}  // namespace tevra::apps
