@@ -6,7 +6,7 @@
 # iteration). Usage: bench/any_size_runs.sh BUILD WORK "WxH ..." "n ..." "threads ..." [whole|steps|both]
 set -euo pipefail
 build=$1 work=$2 sizes=$3 counts=$4 threadCounts=$5 what=${6:-both}
-batch=$build/src/cli/tevra-batch
+batch=$build/bin/tevra-batch
 mkdir -p "$work"
 run() {  # size n threads label options...
     local size=$1 n=$2 threads=$3 label=$4
@@ -28,7 +28,7 @@ run() {  # size n threads label options...
 for size in $sizes; do
     for n in $counts; do
         scene=$work/scene-$size-$n
-        [ -d "$scene" ] || "$build/tools/tevra-make-scene" -q --out "$scene" --lights "$n" \
+        [ -d "$scene" ] || "$build/bin/tevra-make-scene" -q --out "$scene" --lights "$n" \
             --width "${size%x*}" --height "${size#*x}"
         for threads in $threadCounts; do
             if [ "$what" != whole ]; then

@@ -1,11 +1,13 @@
-# tevra_add_module(NAME DEPS dep...): a static library of every .cpp in the current folder.
-# Its link line names the modules it may use, so the layering can be read off the build files.
+# tevra_add_module(NAME DEPS dep... [PRIVATE_DEPS dep...]): a static library of every .cpp in
+# the current folder. Its link line names the modules it may use, so the layering can be read
+# off the build files; PRIVATE_DEPS are the libraries only its .cpp files include (codecs,
+# numerics), which its users then neither see nor compile against.
 function(tevra_add_module name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
 # tevra_add_test(NAME SOURCES src... DEPS dep...): a GoogleTest program registered with CTest.

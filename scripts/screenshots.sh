@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-$root/build/screenshots}"
 dir="$(bash "$root/scripts/build.sh" | tail -n 1)"
-if [ ! -x "$dir/src/ui/tevra" ]; then
+if [ ! -x "$dir/tools/tevra-screenshot-tour" ]; then
     echo "The desktop program was not built (Qt 6 Widgets missing?)." >&2
     exit 1
 fi
@@ -15,12 +15,12 @@ command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (package xvfb)." >
 
 sample="$(mktemp -d)"
 trap 'rm -rf "$sample"' EXIT
-"$dir/tools/tevra-make-scene" --out "$sample" --prefix sample --lights 4 --seed 1 --noise 1 \
+"$dir/bin/tevra-make-scene" --out "$sample" --prefix sample --lights 4 --seed 1 --noise 1 \
     --highlights --quiet
 mapfile -t files < <(ls "$sample"/sample.*.uchar.img.tev "$sample"/sample.*.light.tev)
 
 rm -rf "$out"
 mkdir -p "$out"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$dir/src/ui/tevra" --screenshots "$out" "${files[@]}"
+    "$dir/tools/tevra-screenshot-tour" "$out" "${files[@]}"
 echo "Screenshots are in $out"

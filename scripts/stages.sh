@@ -16,8 +16,8 @@ while [ $# -gt 0 ]; do
     esac
 done
 bench="${TEVRA_BENCH:-$dir/bench/tevra-bench}"
-batch="${TEVRA_BATCH:-$dir/src/cli/tevra-batch}"
-makeScene="${TEVRA_MAKE_SCENE:-$dir/tools/tevra-make-scene}"
+batch="${TEVRA_BATCH:-$dir/bin/tevra-batch}"
+makeScene="${TEVRA_MAKE_SCENE:-$dir/bin/tevra-make-scene}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 

@@ -5,7 +5,7 @@
 #   tools/compare-outputs.sh check RECORD [options] compares with a record (a folder holding
 #                                                   checksums.txt, or such a file itself)
 # Options:
-#   --build DIR      build tree with tools/tevra-make-scene and src/cli/tevra-batch (default:
+#   --build DIR      build tree with bin/tevra-make-scene and bin/tevra-batch (default:
 #                    build/ of this checkout)
 #   --batch FILE, --make-scene FILE   the two programs themselves, instead of --build
 #   --threads N      threads of every run (default 0: one per processor)
@@ -47,8 +47,8 @@ while [ $# -gt 0 ]; do
         *) usage ;;
     esac
 done
-[ -n "$makeScene" ] || makeScene="$build/tools/tevra-make-scene"
-[ -n "$batch" ] || batch="$build/src/cli/tevra-batch"
+[ -n "$makeScene" ] || makeScene="$build/bin/tevra-make-scene"
+[ -n "$batch" ] || batch="$build/bin/tevra-batch"
 for tool in "$makeScene" "$batch"; do
     [ -x "$tool" ] || { echo "not built: $tool" >&2; exit 2; }
 done

@@ -1,6 +1,5 @@
 #include "cli/confidence_step.h"
 
-#include <CLI/CLI.hpp>
 #include <cstdio>
 
 #include "cli/batch_window.h"
@@ -40,14 +39,6 @@ std::vector<double> MapWithSummary(const CTevraView& view, NormalSet which,
 }
 
 }  // namespace
-
-void AddConfidenceOptions(CLI::App& app, ConfidenceChoice& choice) {
-    app.add_flag("--confidence", choice.wanted,
-                 Tr("法線の信頼度（画素ごとの予想される角度誤差、度）を BASE-confidence.tif（32 "
-                    "ビット浮動小数点）と BASE-confidence.png（誤差の画像と同じ色、凡例はテキスト"
-                    "情報）に、更新された法線は BASE-new-confidence.* に書き出します（--export "
-                    "でも書き出します）"));
-}
 
 void PrintLightSetCheck(const CTevraView& view, std::ostream& out, bool quiet) {
     if (quiet) return;

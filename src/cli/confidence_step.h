@@ -10,10 +10,6 @@
 #include "confidence/evidence.h"
 #include "workspace/tevra_view.h"
 
-namespace CLI {
-class App;
-}
-
 namespace tevra::batch {
 
 class BatchWindow;
@@ -21,9 +17,6 @@ class BatchWindow;
 struct ConfidenceChoice {
     bool wanted = false;  // --confidence
 };
-
-// Adds --confidence to the tool's options.
-void AddConfidenceOptions(CLI::App& app, ConfidenceChoice& choice);
 
 // Prints the check of the loaded lights (nothing when quiet).
 void PrintLightSetCheck(const CTevraView& view, std::ostream& out, bool quiet);

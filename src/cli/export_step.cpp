@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -16,18 +15,6 @@
 #include "workspace/translation.h"
 
 namespace tevra::batch {
-
-void AddExportOptions(CLI::App& app, ExportChoice& choice) {
-    app.add_option(
-        "--export", choice.folder,
-        Tr("3D ツール用にも書き出すフォルダー: 法線マップ（16 ビット PNG と 32 ビット浮動小数点 "
-           "TIFF）、アルベド（16 ビット PNG と TIFF）、画像とレンダリング（PNG）"));
-    app.add_option("--normal-y", choice.normalY,
-                   Tr("書き出す法線の y の向き: down（既定。Tevra と DirectX 系のツール）または up"
-                      "（OpenGL 系: Blender、Unity など）"))
-        ->check(CLI::IsMember({"down", "up"}))
-        ->capture_default_str();
-}
 
 bool PrepareExportFolder(BatchWindow& window, const ExportChoice& choice, CreatedFolders* created) {
     if (choice.folder.empty()) return true;

@@ -7,10 +7,6 @@
 
 #include "workspace/tevra_view.h"
 
-namespace CLI {
-class App;
-}
-
 namespace tevra::batch {
 
 class BatchWindow;
@@ -24,9 +20,6 @@ struct ExportChoice {
     std::string setFolder;
     std::string mask;
 };
-
-// Adds --export DIR and --normal-y up|down to the tool's options.
-void AddExportOptions(CLI::App& app, ExportChoice& choice);
 
 // Creates the export folder, when one was given and is missing, before the long commands run,
 // noting in created (when given) the folders it made. False, with the message printed, when it

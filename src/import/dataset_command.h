@@ -1,5 +1,5 @@
-// The data-set options of tevra-import: --dataset, --select, --mask, --ground-truth, --gt-y,
-// --size, and the mirror-sphere light calibration.
+// The data-set choices of an import: a data set's folder, the light selection, the mask and
+// the truth, the frame size, and the mirror-sphere light calibration.
 #pragma once
 
 #include <ostream>
@@ -7,10 +7,6 @@
 #include <vector>
 
 #include "import/import_set.h"
-
-namespace CLI {
-class App;
-}
 
 namespace tevra::import {
 
@@ -25,8 +21,6 @@ struct DatasetOptions {
     std::string sphereMask;
     std::string sphereLights;  // --out-lights
 };
-
-void AddDatasetOptions(CLI::App& app, DatasetOptions& options);
 
 // Fills the request from the data set (images, lights folded from y up, intensities, mask,
 // truth) where the command line gave none of its own (the lights of --lights win), then the

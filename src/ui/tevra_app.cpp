@@ -10,7 +10,6 @@
 
 #include "ui/command_ids.h"
 #include "ui/main_frame.h"
-#include "ui/screenshot_tour.h"
 #include "ui/tool_icons.h"
 #include "ui/ui_language.h"
 
@@ -33,42 +32,33 @@ void UseJapaneseFonts() {
     QApplication::setFont(font);
 }
 
-int CTevraApp::Run(int& argc, char** argv) {
+void CTevraApp::Start(int& argc, char** argv) {
     QApplication::setApplicationName(QString::fromUtf8(tevra::ui::kAppTitle));
-    // Qt takes its own options (-platform, -style ...) out of argv here.
     m_application = std::make_unique<QApplication>(argc, argv);
     // Qt adopts the user's locale; numbers in reports and files stay in the "C" form.
     std::setlocale(LC_NUMERIC, "C");
-    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (!InitInstance(arguments)) return 1;
+}
+
+int CTevraApp::Run(const std::vector<std::string>& files,
+                   const std::function<void(CMainFrame&)>& shown) {
+    if (!InitInstance(files, shown)) return 1;
     const int code = QApplication::exec();
     m_frame.reset();
     return code;
 }
 
-bool CTevraApp::InitInstance(const std::vector<std::string>& arguments) {
+bool CTevraApp::InitInstance(const std::vector<std::string>& files,
+                             const std::function<void(CMainFrame&)>& shown) {
     QApplication::setWindowIcon(tevra::ui::AppIcon());
     UseJapaneseFonts();
     // Japanese, with Qt's own dialogs in Japanese too, unless the user's locale or TEVRA_LANG
     // asks for English.
     InstallUiLanguage(tevra::UiLanguage());
 
-    // A hidden option for the documentation: "--screenshots DIR" walks through the program and
-    // saves pictures of the screen into DIR, then ends it.
-    std::vector<std::string> files;
-    std::string screenshotFolder;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--screenshots" && i + 1 < arguments.size())
-            screenshotFolder = arguments[++i];
-        else
-            files.push_back(arguments[i]);
-    }
-
     m_frame = std::make_unique<CMainFrame>();
     if (!m_frame->Workspace().IsUsable()) return false;
     if (!files.empty()) m_frame->OpenFilesWhenShown(files);
     m_frame->show();
-    if (!screenshotFolder.empty())
-        tevra::ui::StartScreenshotTour(*m_frame, QString::fromStdString(screenshotFolder));
+    if (shown) shown(*m_frame);
     return true;
 }

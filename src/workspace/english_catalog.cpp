@@ -243,7 +243,7 @@ const CatalogEntry kEnglishCatalog[] = {
      "Qt の標準のオプション（-platform、-style など）も使えます。\n"
      "\n"
      "終了ステータス: 0 ウィンドウを閉じて終わったとき、1 作業領域のメモリが足りずに始められな"
-     "かったとき\n",
+     "かったとき、2 使い方の誤り（知らないオプション）\n",
      "The desktop program for photometric stereo. Estimates the normals and the albedo from a set "
      "of photographs with known light directions, refines them iteratively and saves them as "
      "pictures and normal files.\n"
@@ -260,7 +260,7 @@ const CatalogEntry kEnglishCatalog[] = {
      "Qt's standard options (-platform, -style and others) work as well.\n"
      "\n"
      "Exit status: 0 when the window was closed, 1 when the workspace could not get its memory "
-     "to start\n"},
+     "to start, 2 a usage error (an unknown option)\n"},
     // The import tool: help, messages and its report.
     {"データセット: "
      "filenames.txt、light_directions.txt、light_intensities.txt、mask.png、Normal_gt.mat "

@@ -14,7 +14,7 @@
 #include "imageio/image_read.h"
 #include "imageio/image_write.h"
 #include "imageio/source_geometry.h"
-#include "import/import_command.h"
+#include "apps/tevra-import/import_command.h"
 #include "import/import_error.h"
 #include "import/light_selection.h"
 #include "import/reference_input.h"

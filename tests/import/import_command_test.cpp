@@ -1,5 +1,5 @@
 // tevra-import end to end: generated scenes written as photographs, imported back.
-#include "import/import_command.h"
+#include "apps/tevra-import/import_command.h"
 
 #include <gtest/gtest.h>
 

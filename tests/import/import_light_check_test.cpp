@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "imageio/image_write.h"
-#include "import/import_command.h"
+#include "apps/tevra-import/import_command.h"
 #include "support/temp_dir.h"
 
 namespace tevra::import {

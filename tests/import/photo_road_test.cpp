@@ -12,7 +12,7 @@
 #include "imageio/export.h"
 #include "imageio/image_read.h"
 #include "imageio/image_write.h"
-#include "import/import_command.h"
+#include "apps/tevra-import/import_command.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"

@@ -1,15 +1,23 @@
-// The command-line options of the surface step (CLI11), for the batch tool's main.
-#pragma once
+#include "apps/tevra-batch/step_options.h"
 
-#include <CLI/CLI.hpp>
-
-#include "cli/surface_step.h"
 #include "surface/mesh.h"
 #include "workspace/translation.h"
 
-namespace tevra::batch {
+namespace tevra::apps {
 
-inline void AddSurfaceOptions(CLI::App& app, SurfaceStepOptions& options) {
+void AddExportOptions(CLI::App& app, batch::ExportChoice& choice) {
+    app.add_option(
+        "--export", choice.folder,
+        Tr("3D ツール用にも書き出すフォルダー: 法線マップ（16 ビット PNG と 32 ビット浮動小数点 "
+           "TIFF）、アルベド（16 ビット PNG と TIFF）、画像とレンダリング（PNG）"));
+    app.add_option("--normal-y", choice.normalY,
+                   Tr("書き出す法線の y の向き: down（既定。Tevra と DirectX 系のツール）または up"
+                      "（OpenGL 系: Blender、Unity など）"))
+        ->check(CLI::IsMember({"down", "up"}))
+        ->capture_default_str();
+}
+
+void AddSurfaceOptions(CLI::App& app, batch::SurfaceStepOptions& options) {
     const char* group = Tr("高さマップとメッシュ");
     app.add_flag("--surface", options.all,
                  Tr("高さマップ（BASE-height.tif、BASE-height.png）とメッシュ（BASE-mesh.ply）を"
@@ -30,7 +38,7 @@ inline void AddSurfaceOptions(CLI::App& app, SurfaceStepOptions& options) {
         ->capture_default_str()
         ->group(group);
     app.add_option("--pixel-scale", options.pixelScale, Tr("メッシュでの 1 画素の大きさ"))
-        ->check(CLI::Range(0.0, tevra::surface::kMaxPixelScale) & CLI::PositiveNumber)
+        ->check(CLI::Range(0.0, surface::kMaxPixelScale) & CLI::PositiveNumber)
         ->capture_default_str()
         ->group(group);
     app.add_option("--surface-mask", options.maskFile,
@@ -39,4 +47,12 @@ inline void AddSurfaceOptions(CLI::App& app, SurfaceStepOptions& options) {
         ->group(group);
 }
 
-}  // namespace tevra::batch
+void AddConfidenceOptions(CLI::App& app, batch::ConfidenceChoice& choice) {
+    app.add_flag("--confidence", choice.wanted,
+                 Tr("法線の信頼度（画素ごとの予想される角度誤差、度）を BASE-confidence.tif（32 "
+                    "ビット浮動小数点）と BASE-confidence.png（誤差の画像と同じ色、凡例はテキスト"
+                    "情報）に、更新された法線は BASE-new-confidence.* に書き出します（--export "
+                    "でも書き出します）"));
+}
+
+}  // namespace tevra::apps

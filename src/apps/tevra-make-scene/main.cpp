@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "apps/command_line/parse_or_exit.h"
 #include "scene/scene_generator.h"
-#include "tevra_version.h"
 
 int main(int argc, char** argv) {
     tevra::scene::SceneOptions options;
@@ -12,10 +12,12 @@ int main(int argc, char** argv) {
     std::string prefix = "scene";
     bool quiet = false;
 
-    CLI::App app{"Writes a synthetic photometric stereo input set (spheres and a tilted plane) "
-                 "with its true normals and object mask."};
-    app.set_version_flag("--version", std::string("tevra-make-scene ") + TEVRA_VERSION,
-                         "Print the version and exit");
+    CLI::App app{
+        "Writes a synthetic photometric stereo input set (spheres and a tilted plane) "
+        "with its true normals and object mask."};
+    // The generator is a developer's tool and speaks English only.
+    tevra::apps::AddInfoOptions(app, "tevra-make-scene", "Print this help message and exit",
+                                "Print the version and exit");
     app.add_option("-o,--out", folder, "Folder to write into (created if missing)");
     app.add_option("-p,--prefix", prefix, "Prefix of the file names");
     app.add_option("-n,--lights", options.lightCount, "Number of lights")->check(CLI::Range(3, 10));
@@ -31,12 +33,7 @@ int main(int argc, char** argv) {
     app.add_option("--width", options.width, "Picture width")->check(CLI::Range(1, 8192));
     app.add_option("--height", options.height, "Picture height")->check(CLI::Range(1, 8192));
     app.add_flag("-q,--quiet", quiet, "Print nothing");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        // Help ends well; every other parse error is a usage error, whatever the parser's code.
-        return app.exit(error) == 0 ? 0 : 2;
-    }
+    if (const auto status = tevra::apps::ParseOrExit(app, argc, argv)) return *status;
 
     try {
         std::filesystem::create_directories(folder);
@@ -48,12 +45,12 @@ int main(int argc, char** argv) {
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tevra-make-scene: %s\n", error.what());
-        return 1;
+        return tevra::apps::kExitFailure;
     }
     // A list that could not be written is no success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "tevra-make-scene: cannot write the standard output\n");
-        return 1;
+        return tevra::apps::kExitFailure;
     }
-    return 0;
+    return tevra::apps::kExitSuccess;
 }

@@ -1,15 +1,16 @@
-#include "import/import_command.h"
+#include "apps/tevra-import/import_command.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
+#include "apps/command_line/parse_or_exit.h"
+#include "apps/tevra-import/dataset_options.h"
 #include "confidence/light_check.h"
 #include "import/dataset_command.h"
 #include "import/import_error.h"
 #include "import/import_set.h"
-#include "tevra_version.h"
 #include "workspace/file_error.h"
 #include "workspace/thread_limit.h"
 #include "workspace/translation.h"
@@ -42,8 +43,8 @@ class UsageError : public std::runtime_error {
     explicit UsageError(const std::string& text) : std::runtime_error(text) {}
 };
 
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
+using apps::kExitFailure;
+using apps::kExitUsage;
 
 bool ParseCrop(const std::string& text, Region& region) {
     int values[4] = {};
@@ -66,9 +67,7 @@ std::string Fixed(double value, int digits) {
 int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& out,
                      std::ostream& err) {
     CLI::App app{Tr(kDescription), "tevra-import"};
-    app.set_help_flag("-h,--help", Tr("この説明を表示して終わります"));
-    app.set_version_flag("--version", std::string("tevra-import ") + TEVRA_VERSION,
-                         Tr("版を表示して終わります"));
+    apps::AddInfoOptions(app, "tevra-import");
     std::vector<std::string> images;
     std::string lightList, lpFile, intensities, linearize = "none", crop;
     std::vector<std::string> lightFiles;
@@ -114,16 +113,13 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
                    Tr("スレッド数（0 はプロセッサーの数。結果は変わりません）"))
         ->check(CLI::NonNegativeNumber);
     app.add_flag("-q,--quiet", quiet, Tr("結果を表示しません"));
-    AddDatasetOptions(app, dataset);
+    apps::AddDatasetOptions(app, dataset);
 
     std::vector<const char*> argv{"tevra-import"};
     for (const std::string& a : arguments) argv.push_back(a.c_str());
-    try {
-        app.parse(static_cast<int>(argv.size()), argv.data());
-    } catch (const CLI::ParseError& e) {
-        // Help ends well; every other parse error is a usage error, whatever the parser's code.
-        return app.exit(e, out, err) == 0 ? 0 : kExitUsage;
-    }
+    if (const auto status =
+            apps::ParseOrExit(app, static_cast<int>(argv.size()), argv.data(), out, err))
+        return *status;
 
     try {
         const std::string threads = ThreadSettingProblem("--threads", request.threads);

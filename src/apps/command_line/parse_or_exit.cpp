@@ -1,0 +1,43 @@
+#include "apps/command_line/parse_or_exit.h"
+
+#include <cerrno>
+
+#include "tevra_version.h"
+#include "workspace/file_error.h"
+#include "workspace/translation.h"
+
+namespace tevra::apps {
+
+void AddInfoOptions(CLI::App& app, const std::string& program) {
+    AddInfoOptions(app, program, Tr("この説明を表示して終わります"), Tr("版を表示して終わります"));
+}
+
+void AddInfoOptions(CLI::App& app, const std::string& program, const std::string& helpText,
+                    const std::string& versionText) {
+    app.set_help_flag("-h,--help", helpText);
+    app.set_version_flag("--version", program + " " + TEVRA_VERSION, versionText);
+}
+
+std::optional<int> ParseOrExit(CLI::App& app, int argc, const char* const* argv, std::ostream& out,
+                               std::ostream& err) {
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // Help and version end well; every other parse error is a usage error.
+        return app.exit(error, out, err) == 0 ? kExitSuccess : kExitUsage;
+    }
+    return std::nullopt;
+}
+
+int StatusAfterReport(int status, const char* cannotWrite) {
+    errno = 0;
+    std::cout.flush();
+    if (std::cout) return status;
+    const int cause = errno;
+    std::cerr << cannotWrite
+              << (cause != 0 ? Tr("（") + SystemErrorText(cause) + Tr("）") : std::string())
+              << '\n';
+    return status == kExitSuccess ? kExitFailure : status;
+}
+
+}  // namespace tevra::apps

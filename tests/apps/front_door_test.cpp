@@ -1,0 +1,80 @@
+// Every program's front door: --help and --version end well, an option it does not know is a
+// usage error (status 2) with the parser's message and nothing on the standard output.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "run_process.h"
+#include "support/temp_dir.h"
+#include "tevra_version.h"
+
+namespace tevra {
+namespace {
+
+using testing::RunProcess;
+
+struct Program {
+    const char* name;
+    const char* path;  // empty when the program is not built (the window without Qt)
+};
+
+class FrontDoorTest : public ::testing::TestWithParam<Program> {
+  protected:
+    void SetUp() override {
+        if (*GetParam().path == '\0') GTEST_SKIP() << GetParam().name << " is not built";
+        // The window program needs a platform for a refusal that comes after Qt's start.
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    testing::ProcessResult Run(const std::vector<std::string>& arguments) {
+        return RunProcess(GetParam().path, arguments, m_scratch.Path().string(),
+                          m_scratch.Path().string());
+    }
+
+  private:
+    const testing::TempDir m_scratch;
+};
+
+TEST_P(FrontDoorTest, VersionPrintsTheNameAndTheProjectsVersion) {
+    const auto run = Run({"--version"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(GetParam().name) + " " + TEVRA_VERSION + "\n");
+}
+
+TEST_P(FrontDoorTest, HelpEndsWellAndShowsTheUsage) {
+    for (const char* flag : {"--help", "-h"}) {
+        const auto run = Run({flag});
+        EXPECT_EQ(run.status, 0) << flag << ": " << run.err;
+        EXPECT_NE(run.out.find("Usage: "), std::string::npos) << flag << ": " << run.out;
+        EXPECT_NE(run.out.find("--version"), std::string::npos) << flag << ": " << run.out;
+    }
+}
+
+TEST_P(FrontDoorTest, UnknownOptionIsAUsageError) {
+    // Alone and after an argument the program would otherwise take.
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--no-such-option"},
+          std::vector<std::string>{"--no-such-option", "x"},
+          std::vector<std::string>{"x", "--no-such-option=1"}}) {
+        const auto run = Run(arguments);
+        EXPECT_EQ(run.status, 2) << arguments[0] << ": " << run.err;
+        EXPECT_EQ(run.out, "") << arguments[0];
+        EXPECT_NE(run.err.find("Run with --help for more information."), std::string::npos)
+            << run.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, FrontDoorTest,
+                         ::testing::Values(Program{"tevra-batch", TEVRA_BATCH_PATH},
+                                           Program{"tevra-import", TEVRA_IMPORT_PATH},
+                                           Program{"tevra-make-scene", TEVRA_MAKE_SCENE_PATH},
+                                           Program{"tevra", TEVRA_WINDOW_PATH}),
+                         [](const ::testing::TestParamInfo<Program>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace tevra
