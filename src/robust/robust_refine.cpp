@@ -41,6 +41,7 @@ double UpdatePixel(const Sweep& s, int x, int y, bool damped) {
     const int height = s.input.height;
     const std::size_t at = static_cast<std::size_t>(x) * height + y;
     const LightSet& set = s.input.lights;
+    const Response& response = s.model.response;
     PixelTriple samples[kMaxLights];
     for (int i = 0; i < set.n; ++i) samples[i] = s.input.images[i][at];
     const Vec3 n = s.normal[at];
@@ -62,14 +63,13 @@ double UpdatePixel(const Sweep& s, int x, int y, bool damped) {
         const double lit = shading > 0.0 ? shading : 0.0;
         double squared = 0.0;
         for (int k = 0; k < 3; ++k) {
-            const double e = samples[i][k] - rho[k] * lit;
+            const double e = response(samples[i][k]) - rho[k] * lit;
             squared += e * e;
         }
         weights[i] = TukeyWeight(std::sqrt(squared), scale);
         if (!(weights[i] > 0.0)) continue;
         ++kept;
-        AddMeasurement(l, weights[i],
-                       static_cast<double>(samples[i][0]) + samples[i][1] + samples[i][2], a, r);
+        AddMeasurement(l, weights[i], response.Sum(samples[i]), a, r);
     }
     // Where three or more lit measurements fix the normal, a dark one adds nothing safe (real
     // surfaces darken faster than the model near grazing light). Elsewhere a shadowed
@@ -79,7 +79,7 @@ double UpdatePixel(const Sweep& s, int x, int y, bool damped) {
         for (int i = 0; i < set.n; ++i) {
             if (!(c.shadowed & (1u << i))) continue;
             const Vec3& l = set.lights[i];
-            const double sum = static_cast<double>(samples[i][0]) + samples[i][1] + samples[i][2];
+            const double sum = response.Sum(samples[i]);
             if (rhoSum * (l[0] * n[0] + l[1] * n[1] + l[2] * n[2]) > sum)
                 AddMeasurement(l, 1.0, sum, a, r);
         }
@@ -119,7 +119,7 @@ double UpdatePixel(const Sweep& s, int x, int y, bool damped) {
         const double h = std::sqrt(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]);
         if (h > 1e-3) next = Vec3{{half[0] / h, half[1] / h, half[2] / h}};
     }
-    const Vec3 fitted = FitAlbedo(samples, set, c.lit, weights, next);
+    const Vec3 fitted = FitAlbedo(samples, set, response, c.lit, weights, next);
     if (fitted[0] + fitted[1] + fitted[2] > 0.0) s.rho[at] = fitted;
     s.normal[at] = next;
     double change = 0.0;
@@ -139,7 +139,12 @@ int RefineRobust(const RefineInput& input, const ModelParameters& model,
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::vector<std::uint8_t> inside(count, 0);
     std::vector<MeasurementClasses> classes(count);
+    // The working albedo is linear (robust_model.h); the maps hold it as stored.
     std::vector<Vec3> rho(albedo, albedo + count);
+    const Response& response = model.response;
+    if (response.Exponent() != 1.0)
+        for (Vec3& v : rho)
+            for (int c = 0; c < 3; ++c) v[c] = response.FromStored(v[c]);
     ParallelFor(0, width, threads, [&](int x) {
         PixelTriple samples[kMaxLights];
         for (int y = 0; y < height; ++y) {
@@ -217,7 +222,7 @@ int RefineRobust(const RefineInput& input, const ModelParameters& model,
     }
     for (std::size_t at = 0; at < count; ++at)
         if (inside[at])
-            for (int c = 0; c < 3; ++c) albedo[at][c] = StoredAlbedo(rho[at][c]);
+            for (int c = 0; c < 3; ++c) albedo[at][c] = StoredAlbedo(response.ToStored(rho[at][c]));
     return done;
 }
 
