@@ -78,48 +78,52 @@ double EstimateShadingExponent(const RefineInput& input, const ModelParameters& 
     const std::size_t step = (candidates.size() + kMaxSamples - 1) / kMaxSamples;
     for (std::size_t k = 0; k < candidates.size(); k += step) chosen.push_back(candidates[k]);
 
+    // Every γ of one grid at once, as (γ, chunk) tasks: one wait for the threads per grid.
     const int chunks = static_cast<int>((chosen.size() + kChunk - 1) / kChunk);
-    std::vector<double> partial(static_cast<std::size_t>(chunks));
-    const auto loss = [&](double gamma) {
-        ModelParameters tried = judged;
-        tried.response = Response(gamma);
-        ParallelFor(0, chunks, threads, [&](int chunk) {
+    const auto losses = [&](const std::vector<int>& grid) {
+        std::vector<ModelParameters> tried(grid.size(), judged);
+        for (std::size_t g = 0; g < grid.size(); ++g)
+            tried[g].response = Response(grid[g] / 100.0);  // hundredths keep the grid exact
+        std::vector<double> partial(grid.size() * static_cast<std::size_t>(chunks));
+        ParallelFor(0, static_cast<int>(partial.size()), threads, [&](int task) {
+            const std::size_t g = static_cast<std::size_t>(task / chunks);
+            const std::size_t chunk = static_cast<std::size_t>(task % chunks);
             PixelTriple pixel[kMaxLights];
             double sum = 0.0;
-            const std::size_t end =
-                std::min(chosen.size(), static_cast<std::size_t>(chunk + 1) * kChunk);
-            for (std::size_t k = static_cast<std::size_t>(chunk) * kChunk; k < end; ++k) {
+            const std::size_t end = std::min(chosen.size(), (chunk + 1) * kChunk);
+            for (std::size_t k = chunk * kChunk; k < end; ++k) {
                 for (int i = 0; i < set.n; ++i) pixel[i] = input.images[i][chosen[k].at];
-                sum += PixelLoss(pixel, set, tried, chosen[k].lit);
+                sum += PixelLoss(pixel, set, tried[g], chosen[k].lit);
             }
-            partial[static_cast<std::size_t>(chunk)] = sum;
+            partial[static_cast<std::size_t>(task)] = sum;
         });
-        double total = 0.0;
-        for (const double p : partial) total += p;
+        std::vector<double> total(grid.size(), 0.0);
+        for (std::size_t task = 0; task < partial.size(); ++task)
+            total[task / static_cast<std::size_t>(chunks)] += partial[task];
         return total;
     };
-
-    // Integer steps of 0.01 keep the grid exact.
-    const double lambert = loss(1.0);
+    // The coarse grid (γ = 1 first), then the hundredths around its best.
+    std::vector<int> grid = {100};
+    for (int g = 80; g <= 150; g += 5)
+        if (g != 100) grid.push_back(g);
+    std::vector<double> loss = losses(grid);
+    const double lambert = loss[0];
     int best = 100;
     double bestLoss = lambert;
-    for (int g = 80; g <= 150; g += 5) {
-        if (g == 100) continue;
-        const double l = loss(g / 100.0);
-        if (l < bestLoss) {
-            bestLoss = l;
-            best = g;
+    for (std::size_t g = 0; g < grid.size(); ++g)
+        if (loss[g] < bestLoss) {
+            bestLoss = loss[g];
+            best = grid[g];
         }
-    }
-    const int centre = best;
-    for (int g = centre - 4; g <= centre + 4; ++g) {
-        if (g == centre || g == 100 || g < 80 || g > 150) continue;
-        const double l = loss(g / 100.0);
-        if (l < bestLoss) {
-            bestLoss = l;
-            best = g;
+    grid.clear();
+    for (int g = best - 4; g <= best + 4; ++g)
+        if (g != best && g % 5 != 0 && g >= 80 && g <= 150) grid.push_back(g);
+    loss = losses(grid);
+    for (std::size_t g = 0; g < grid.size(); ++g)
+        if (loss[g] < bestLoss) {
+            bestLoss = loss[g];
+            best = grid[g];
         }
-    }
     if (!(bestLoss < (1.0 - kPreference) * lambert)) return 1.0;
     return best / 100.0;
 }

@@ -26,7 +26,7 @@
 namespace tevra::robust {
 
 inline constexpr int kStride = 4;
-inline constexpr int kMaxSamples = 2000;
+inline constexpr int kMaxSamples = 1000;
 inline constexpr int kMinSamples = 50;
 inline constexpr double kPreference = 0.02;
 
