@@ -16,7 +16,7 @@
 //  3. Keep γ = 1 unless the best γ lowers the summed loss by more than kPreference of it: Lambert's
 //     law stands unless the data clearly say otherwise, so that noise and highlights cannot move
 //     a Lambertian set's result (on the generated scenes the best γ gains at most 0.8 %, on the
-//     real ball 3 % and 5 %). Also γ = 1 when fewer than kMinSamples pixels qualify.
+//     real ball about 3 % and 5 %). Also γ = 1 when fewer than kMinSamples pixels qualify.
 // Each γ's sum is taken over fixed chunks of the samples, added in order: the same on any number
 // of threads.
 #pragma once

@@ -4,7 +4,8 @@
 // brightest lit measurement has a channel sum of at least minBrightness):
 //     E = Σ_p [ Σ_i w_pi (J_pi − l_i · b_p)² + s_p (shadow terms)
 //               + min((σ / δ)², maxPull L² ρ̄_p²) Σ_q ω_pq |n_p − n_q|² ],   b_p = ρ̄_p n_p,
-// with J the channel sum of a measurement, ρ̄ the sum of the pixel's three albedos, q the four
+// with J the channel sum of a measurement (its values read through the set's response, so that
+// ρ̄ and b are linear: robust_model.h), ρ̄ the sum of the pixel's three albedos, q the four
 // neighbours inside the object, σ the noise of J in grey levels and δ the angle (radians) by which
 // neighbours may differ without evidence (so the neighbours weigh most where the pixel is dark
 // and its measurements say least, but never more than maxPull unit lights of mean length L), and
