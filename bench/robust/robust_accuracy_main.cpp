@@ -51,6 +51,7 @@ Goal GoalFor(int n, double absolute) {
 struct Options {
     int threads = 0;
     int iterations = 500;
+    bool robustOnly = false;  // skip Compute and the two Iterate runs (the slow columns)
 };
 
 // Runs every method on the loaded view and prints one line.
@@ -65,21 +66,28 @@ void Measure(const std::string& name, tevra::CTevraView& view, tevra::bench::Ben
                                       lsAlbedo);
     const AngularErrorStats ls = stats(lsNormals);
     auto start = std::chrono::steady_clock::now();
-    view.OnCompute();
-    const double computeTime = Seconds(start);
-    const AngularErrorStats compute = stats(view.m_normal);
-    start = std::chrono::steady_clock::now();
-    view.OnComputeIterate();
-    const double iterateTime = Seconds(start);
-    const AngularErrorStats iterate = stats(view.m_normalNew);
+    AngularErrorStats compute, iterate;
+    double computeTime = 0.0, iterateTime = 0.0;
+    if (!options.robustOnly) {
+        view.OnCompute();
+        computeTime = Seconds(start);
+        compute = stats(view.m_normal);
+        start = std::chrono::steady_clock::now();
+        view.OnComputeIterate();
+        iterateTime = Seconds(start);
+        iterate = stats(view.m_normalNew);
+    }
 
     start = std::chrono::steady_clock::now();
     tevra::robust::RobustEstimate(view, false);
     const double estimateTime = Seconds(start);
     const AngularErrorStats estimate = stats(view.m_normal);
     // The other candidate refinement: Iterate started from the robust estimate.
-    view.OnComputeIterate();
-    const AngularErrorStats iterateFromRobust = stats(view.m_normalNew);
+    AngularErrorStats iterateFromRobust;
+    if (!options.robustOnly) {
+        view.OnComputeIterate();
+        iterateFromRobust = stats(view.m_normalNew);
+    }
     start = std::chrono::steady_clock::now();
     tevra::robust::RobustRefine(view, false);
     const double refineTime = Seconds(start);
@@ -90,7 +98,7 @@ void Measure(const std::string& name, tevra::CTevraView& view, tevra::bench::Ben
 
     std::string target = "—";
     bool met = true;
-    if (goal.factor > 0.0) {
+    if (goal.factor > 0.0 && !options.robustOnly) {
         const double baseline =
             std::min(ls.mean, goal.againstIterate ? iterate.mean : compute.mean);
         const double bound = goal.factor * baseline;
@@ -141,6 +149,8 @@ int main(int argc, char** argv) {
     CLI::App app{"The robust method beside least squares, Compute and Iterate."};
     app.add_option("--threads", options.threads)->check(CLI::NonNegativeNumber);
     app.add_option("--iterations", options.iterations)->check(CLI::NonNegativeNumber);
+    app.add_flag("--robust-only", options.robustOnly,
+                 "Skip Compute and Iterate (their columns read 0; relative goals are not judged)");
     app.add_option("--realdata", realdata);
     app.add_option("--datasets", datasets);
     app.add_option("--select", selections)->check(CLI::Range(3, 10));

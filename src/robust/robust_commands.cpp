@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "robust/robust_estimate.h"
+#include "robust/robust_exponent.h"
 #include "robust/robust_refine.h"
 #include "workspace/parallel.h"
 
@@ -36,6 +37,24 @@ class RunClock {
     std::chrono::steady_clock::time_point m_tick;
 };
 
+RefineInput PictureOf(CTevraView& view, const LightSet& set) {
+    RefineInput input;
+    input.width = view.m_width;
+    input.height = view.m_height;
+    for (int i = 0; i < set.n; ++i)
+        input.images[i] = view.m_images[static_cast<std::size_t>(i)].Data();
+    input.lights = set;
+    return input;
+}
+
+// The model with the set's own shading exponent.
+ModelParameters SetModel(CTevraView& view, const LightSet& set, int threads) {
+    ModelParameters parameters;
+    parameters.response =
+        Response(EstimateShadingExponent(PictureOf(view, set), parameters, threads));
+    return parameters;
+}
+
 bool Estimate(CTevraView& view) {
     if (!view.IsUsable() || !Ready(view, view.MODE_SHADING)) return false;
     const int n = view.m_pairCount;
@@ -48,12 +67,12 @@ bool Estimate(CTevraView& view) {
         view.Window().ShowMessage(kMessageBadLights, MessageKind::Error);
         return false;
     }
-    const ModelParameters parameters;
+    const int threads = ResolveThreadCount(view.m_threadCount);
+    const ModelParameters parameters = SetModel(view, set, threads);
     const int width = view.m_width;
     const int height = view.m_height;
     // Columns handed out one at a time, as in Compute: each writes only its own pixels.
     std::atomic<int> nextColumn{0};
-    const int threads = ResolveThreadCount(view.m_threadCount);
     ParallelFor(0, threads, threads, [&](int) {
         PixelTriple samples[kMaxLights];
         for (int x; (x = nextColumn.fetch_add(1, std::memory_order_relaxed)) < width;) {
@@ -82,20 +101,17 @@ bool Refine(CTevraView& view, int& sweeps) {
         view.Window().ShowMessage(kMessageBug, MessageKind::Error);
         return false;
     }
-    RefineInput input;
-    input.width = view.m_width;
-    input.height = view.m_height;
-    for (int i = 0; i < n; ++i) input.images[i] = view.m_images[static_cast<std::size_t>(i)].Data();
-    input.lights = MakeLightSet(view.m_lights.data(), n);
-    if (!HasUsableTriple(input.lights, view.m_epsilon)) {
+    const LightSet set = MakeLightSet(view.m_lights.data(), n);
+    if (!HasUsableTriple(set, view.m_epsilon)) {
         view.Window().ShowMessage(kMessageBadLights, MessageKind::Error);
         return false;
     }
+    const RefineInput input = PictureOf(view, set);
+    const int threads = ResolveThreadCount(view.m_threadCount);
     view.m_normalNew = view.m_normal;
     view.m_albedoNew = view.m_albedo;
-    sweeps = RefineRobust(input, ModelParameters{}, RefineParameters{},
-                          ResolveThreadCount(view.m_threadCount), view.m_normalNew.Data(),
-                          view.m_albedoNew.Data());
+    sweeps = RefineRobust(input, SetModel(view, set, threads), RefineParameters{}, threads,
+                          view.m_normalNew.Data(), view.m_albedoNew.Data());
     for (const int id : {view.MODE_ALBEDO_NEW, view.MODE_ZENITH_NEW, view.MODE_AZIMUTH_NEW,
                          view.MODE_NEEDLE_NEW, view.MODE_NORMAL_NEW, view.MODE_RENDER})
         view.m_modeReady[static_cast<std::size_t>(id)] = 1;

@@ -8,8 +8,8 @@ namespace tevra::robust {
 namespace {
 
 // Weighted least squares over the measurements of `use` (w nullptr: all 1): Σ w l lᵀ b = Σ w J l.
-bool SolveWeighted(const PixelTriple* samples, const LightSet& set, std::uint16_t use,
-                   const double* w, double b[3]) {
+bool SolveWeighted(const PixelTriple* samples, const LightSet& set, const Response& response,
+                   std::uint16_t use, const double* w, double b[3]) {
     double a[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     double r[3] = {0.0, 0.0, 0.0};
     int count = 0;
@@ -18,8 +18,7 @@ bool SolveWeighted(const PixelTriple* samples, const LightSet& set, std::uint16_
         const double weight = w ? w[i] : 1.0;
         if (!(weight > 0.0)) continue;
         ++count;
-        const double sum = static_cast<double>(samples[i][0]) + samples[i][1] + samples[i][2];
-        AddMeasurement(set.lights[i], weight, sum, a, r);
+        AddMeasurement(set.lights[i], weight, response.Sum(samples[i]), a, r);
     }
     return count >= 3 && SolveSymmetric3(a, r, b);
 }
@@ -38,12 +37,13 @@ PixelFit EstimateRobustPixel(const PixelTriple* samples, const LightSet& set,
                              const ModelParameters& parameters, Vec3& normal, Vec3& albedo) {
     normal = Vec3{{0.0, 0.0, 1.0}};
     albedo = Vec3{};
+    const Response& response = parameters.response;
     const MeasurementClasses classes = ClassifyMeasurements(samples, set, parameters);
 
     double b[3];
     PixelFit fit = PixelFit::Robust;
     std::uint16_t use = classes.lit;
-    if (!SolveWeighted(samples, set, use, nullptr, b)) {
+    if (!SolveWeighted(samples, set, response, use, nullptr, b)) {
         fit = PixelFit::Fallback;
         // The least dark shadowed measurements first: they are the nearest to being lit.
         std::uint16_t rest = classes.shadowed;
@@ -63,11 +63,11 @@ PixelFit EstimateRobustPixel(const PixelTriple* samples, const LightSet& set,
             const auto bit = static_cast<std::uint16_t>(1u << brightest);
             rest = static_cast<std::uint16_t>(rest & ~bit);
             use = static_cast<std::uint16_t>(use | bit);
-            solved = SolveWeighted(samples, set, use, nullptr, b);
+            solved = SolveWeighted(samples, set, response, use, nullptr, b);
         }
         if (!solved) {
             use |= classes.clipped;
-            if (!SolveWeighted(samples, set, use, nullptr, b)) return PixelFit::None;
+            if (!SolveWeighted(samples, set, response, use, nullptr, b)) return PixelFit::None;
         }
     }
     Vec3 n;
@@ -82,7 +82,7 @@ PixelFit EstimateRobustPixel(const PixelTriple* samples, const LightSet& set,
         bool l1Needed = true;
         for (int step = 0; step < steps; ++step) {
             bool l1 = l1Needed && step < parameters.l1Steps;
-            const Vec3 rho = FitAlbedo(samples, set, use, used, n);
+            const Vec3 rho = FitAlbedo(samples, set, response, use, used, n);
             const double rhoLength = std::sqrt(rho[0] * rho[0] + rho[1] * rho[1] + rho[2] * rho[2]);
             const double scale =
                 parameters.tukeyAbsolute + parameters.tukeyRelative * rhoLength * set.meanLength;
@@ -95,7 +95,7 @@ PixelFit EstimateRobustPixel(const PixelTriple* samples, const LightSet& set,
                 const double shading = s > 0.0 ? s : 0.0;
                 double squared = 0.0;
                 for (int c = 0; c < 3; ++c) {
-                    const double r = samples[i][c] - rho[c] * shading;
+                    const double r = response(samples[i][c]) - rho[c] * shading;
                     squared += r * r;
                 }
                 residuals[i] = std::sqrt(squared);
@@ -118,16 +118,16 @@ PixelFit EstimateRobustPixel(const PixelTriple* samples, const LightSet& set,
             if (same) break;
             double nb[3];
             Vec3 nn;
-            if (!SolveWeighted(samples, set, use, next, nb) || !UnitOf(nb, nn)) break;
+            if (!SolveWeighted(samples, set, response, use, next, nb) || !UnitOf(nb, nn)) break;
             n = nn;
             for (int i = 0; i < set.n; ++i) weights[i] = next[i];
             used = weights;
         }
     }
 
-    const Vec3 rho = FitAlbedo(samples, set, use, used, n);
+    const Vec3 rho = FitAlbedo(samples, set, response, use, used, n);
     normal = n;
-    for (int c = 0; c < 3; ++c) albedo[c] = StoredAlbedo(rho[c]);
+    for (int c = 0; c < 3; ++c) albedo[c] = StoredAlbedo(response.ToStored(rho[c]));
     return fit;
 }
 

@@ -4,6 +4,21 @@
 
 namespace tevra::robust {
 
+Response::Response(double exponent) : m_exponent(exponent) {
+    for (int v = 0; v < 256; ++v)
+        m_value[v] = exponent == 1.0 ? v : 255.0 * std::pow(v / 255.0, 1.0 / exponent);
+}
+
+double Response::ToStored(double linear) const {
+    if (m_exponent == 1.0 || !(linear > 0.0)) return linear;
+    return 255.0 * std::pow(linear / 255.0, m_exponent);
+}
+
+double Response::FromStored(double stored) const {
+    if (m_exponent == 1.0 || !(stored > 0.0)) return stored;
+    return 255.0 * std::pow(stored / 255.0, 1.0 / m_exponent);
+}
+
 LightSet MakeLightSet(const Vec3* lights, int n) {
     LightSet set;
     set.n = n < 0 ? 0 : (n > kMaxLights ? kMaxLights : n);
@@ -91,8 +106,8 @@ bool SolveSymmetric3(const double a[6], const double r[3], double b[3]) {
     return true;
 }
 
-Vec3 FitAlbedo(const PixelTriple* samples, const LightSet& set, std::uint16_t use, const double* w,
-               const Vec3& normal) {
+Vec3 FitAlbedo(const PixelTriple* samples, const LightSet& set, const Response& response,
+               std::uint16_t use, const double* w, const Vec3& normal) {
     double numerator[3] = {0.0, 0.0, 0.0};
     double denominator = 0.0;
     for (int i = 0; i < set.n; ++i) {
@@ -102,7 +117,7 @@ Vec3 FitAlbedo(const PixelTriple* samples, const LightSet& set, std::uint16_t us
         if (!(shading > 0.0)) continue;
         const double weight = w ? w[i] : 1.0;
         if (!(weight > 0.0)) continue;
-        for (int c = 0; c < 3; ++c) numerator[c] += weight * samples[i][c] * shading;
+        for (int c = 0; c < 3; ++c) numerator[c] += weight * response(samples[i][c]) * shading;
         denominator += weight * shading * shading;
     }
     Vec3 albedo;

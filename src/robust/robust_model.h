@@ -1,8 +1,11 @@
 // The robust estimator's model, shared by the per-pixel estimate and the refinement.
 //
 // Model. Measurement i of a pixel (colour I_i = (red, green, blue), light l_i as read) follows
-//     I_i = ρ · max(0, l_i · n)
-// with one unit normal n for all three channels and one albedo ρ per channel. Measurements that
+//     I_i = ρ · max(0, l_i · n)^γ
+// with one unit normal n for all three channels, one albedo ρ per channel and one shading
+// exponent γ for the whole set (γ = 1 is Lambert's law; robust_exponent.h finds γ from the
+// images). Every fit below works on the values read through Response, in which the model is
+// linear again: I'_i = ρ' max(0, l_i · n). Measurements that
 // break it are of three kinds: clipped (a channel at the top of the 8-bit range), shadowed
 // (attached or cast shadow: near black although l_i · n may be positive) and highlights
 // (specular light added to every channel).
@@ -17,6 +20,14 @@
 // c = tukeyAbsolute + tukeyRelative · |ρ| · (mean light length). Tukey gives a highlight exactly
 // zero weight, so the inliers alone decide; its scale follows the pixel's brightness because
 // real surfaces depart from the model in proportion to their brightness.
+//
+// Parameters, in grey levels of 8-bit values, fixed for every set (only γ is the set's own):
+// 255 is the only value a clipped channel can hold; a channel sum of 6 is two grey levels per
+// channel, the quantisation and sensor noise floor; below a tenth of the pixel's brightest,
+// real surfaces leave the model near the shadow edge (the thresholds are applied to the values
+// as measured); 12 grey levels of colour residual is a few times the noise, and a tenth of the
+// brightness the model error a real surface shows. The residuals are taken on the linearised
+// values.
 //
 // Normal. With weights w_i, the scaled normal b solves Σ w_i l_i l_iᵀ b = Σ w_i J_i l_i (J the
 // channel sum: by linearity this is the sum of the three channels' own least-squares
@@ -33,7 +44,29 @@ namespace tevra::robust {
 // Most measurements one pixel can have.
 inline constexpr int kMaxLights = 16;
 
+// The measured value as the linear model reads it. A set whose surfaces darken towards grazing
+// light faster than Lambert's law (I = ρ (l · n)^γ with γ > 1, as real matte paints do) becomes
+// linear in l · n once every value v is read as v' = 255 (v / 255)^(1 / γ): then
+// v' = ρ' (l · n) with ρ' = 255 (ρ / 255)^(1 / γ). With γ = 1 every value reads as itself.
+class Response {
+  public:
+    Response() : Response(1.0) {}
+    explicit Response(double exponent);
+    double Exponent() const { return m_exponent; }
+    double operator()(std::uint8_t v) const { return m_value[v]; }
+    // The channel sum of a measurement, read linearly.
+    double Sum(const PixelTriple& s) const { return m_value[s[0]] + m_value[s[1]] + m_value[s[2]]; }
+    // ρ of a linear albedo ρ' (what the maps hold), and back.
+    double ToStored(double linear) const;
+    double FromStored(double stored) const;
+
+  private:
+    double m_exponent;
+    double m_value[256];
+};
+
 struct ModelParameters {
+    Response response;            // Lambert's law unless the set says otherwise
     double saturation = 255.0;    // only values at the top are clipped: 254 is still a value
     double shadowAbsolute = 6.0;  // channel sum of a measurement lost in the noise floor
     double shadowRelative = 0.1;
@@ -97,10 +130,10 @@ inline void AddMeasurement(const Vec3& l, double w, double sum, double a[6], dou
 }
 
 // Per channel ρ_c = Σ w_i I_ic (l_i · n) / Σ w_i (l_i · n)² over the measurements of `use` with
-// l_i · n > 0, weights w (nullptr: all 1). Channels with no such measurement, or a sum that is not
-// finite, get 0. Unclamped.
-Vec3 FitAlbedo(const PixelTriple* samples, const LightSet& set, std::uint16_t use, const double* w,
-               const Vec3& normal);
+// l_i · n > 0, weights w (nullptr: all 1), each value I read through `response` (so ρ is linear).
+// Channels with no such measurement, or a sum that is not finite, get 0. Unclamped.
+Vec3 FitAlbedo(const PixelTriple* samples, const LightSet& set, const Response& response,
+               std::uint16_t use, const double* w, const Vec3& normal);
 
 // The albedo as the maps hold it: a positive value limited to [1, 255], 0 for zero, negative and
 // not-a-number values.

@@ -1,6 +1,7 @@
 #include "robust/robust_refine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -28,8 +29,151 @@ struct Sweep {
     const std::vector<std::uint8_t>& inside;
     const std::vector<MeasurementClasses>& classes;
     std::vector<Vec3>& rho;  // unclamped working albedo
+    // 1 where the albedo comes from three or more lit measurements, or from neighbours that had
+    // it so.
+    std::vector<std::uint8_t>& known;
     Vec3* normal;
 };
+
+double Dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// a / |a|, or false when a has no finite, non-zero length.
+bool Normalise(Vec3& a) {
+    const double length = std::sqrt(Dot(a, a));
+    if (!(length > 0.0) || !std::isfinite(length)) return false;
+    for (int j = 0; j < 3; ++j) a[j] /= length;
+    return true;
+}
+
+// How much the shadowed measurements contradict normal m at albedo sum rhoSum: the squared
+// excess of each prediction over its dark value.
+double ShadowExcess(const Sweep& s, const PixelTriple* samples, std::uint16_t shadowed,
+                    double rhoSum, const Vec3& m) {
+    double excess = 0.0;
+    for (int i = 0; i < s.input.lights.n; ++i) {
+        if (!(shadowed & (1u << i))) continue;
+        const double e =
+            rhoSum * Dot(s.input.lights.lights[i], m) - s.model.response.Sum(samples[i]);
+        if (e > 0.0) excess += e * e;
+    }
+    return excess;
+}
+
+// Pixel (x, y) with fewer than three lit measurements: one pixel cannot fix albedo and normal
+// together, so it takes the median albedo of the neighbours that know theirs (surfaces change
+// colour far less often than direction) and the normal that its lit measurements give under
+// that albedo, b = ρ̄ n with |b| = ρ̄:
+//  - two lit (a, c): the two points of the line l_a · b = J_a, l_c · b = J_c at |b| = ρ̄ (or the
+//    point of the line nearest that sphere); of the two, the one the shadowed measurements
+//    contradict less, or where that differs by less than the noise floor, the nearer to the
+//    neighbours' mean normal;
+//  - one lit: the point of the cone l · n = J / (ρ̄ |l|) nearest to the neighbours' mean normal.
+// Returns the largest change of a normal component, or −1 when no neighbour knows its albedo
+// (the pixel then waits for one).
+double UpdateFewLit(const Sweep& s, int x, int y, const PixelTriple* samples) {
+    const int width = s.input.width;
+    const int height = s.input.height;
+    const std::size_t at = static_cast<std::size_t>(x) * height + y;
+    const LightSet& set = s.input.lights;
+    const Response& response = s.model.response;
+    const MeasurementClasses& c = s.classes[at];
+    const Vec3 n = s.normal[at];
+
+    // The neighbours' mean normal (weighed as in the usual update), and per channel the median
+    // albedo of those that know theirs: one neighbour in a highlight or on a colour edge must not
+    // carry its albedo into a whole shadowed rim.
+    Vec3 mean, albedo;
+    double known[3][4];
+    int knownCount = 0;
+    const int nx[4] = {x - 1, x + 1, x, x};
+    const int ny[4] = {y, y, y - 1, y + 1};
+    for (int k = 0; k < 4; ++k) {
+        if (nx[k] < 0 || nx[k] >= width || ny[k] < 0 || ny[k] >= height) continue;
+        const std::size_t q = static_cast<std::size_t>(nx[k]) * height + ny[k];
+        if (!s.inside[q]) continue;
+        const Vec3& m = s.normal[q];
+        const double omega = 1.0 / (1.0 + (1.0 - Dot(n, m)) / s.edgeDistance);
+        if (!(omega > 0.0)) continue;
+        for (int j = 0; j < 3; ++j) mean[j] += omega * m[j];
+        if (!s.known[q]) continue;
+        for (int j = 0; j < 3; ++j) known[j][knownCount] = s.rho[q][j];
+        ++knownCount;
+    }
+    if (knownCount == 0) return -1.0;
+    for (int j = 0; j < 3; ++j) {
+        double* v = known[j];
+        std::sort(v, v + knownCount);
+        albedo[j] =
+            knownCount % 2 ? v[knownCount / 2] : 0.5 * (v[knownCount / 2 - 1] + v[knownCount / 2]);
+    }
+    const double rhoSum = albedo[0] + albedo[1] + albedo[2];
+    if (!(rhoSum > 0.0)) return -1.0;
+    const bool hasMean = Normalise(mean);
+
+    int lit[2];
+    int count = 0;
+    for (int i = 0; i < set.n && count < 2; ++i)
+        if (c.lit & (1u << i)) lit[count++] = i;
+    Vec3 next = n;
+    bool solved = false;
+    if (count == 2) {
+        const Vec3& la = set.lights[lit[0]];
+        const Vec3& lc = set.lights[lit[1]];
+        const double ja = response.Sum(samples[lit[0]]);
+        const double jc = response.Sum(samples[lit[1]]);
+        const double aa = Dot(la, la), ac = Dot(la, lc), cc = Dot(lc, lc);
+        const double det = aa * cc - ac * ac;
+        if (det > 1e-6 * aa * cc) {
+            const double u = (ja * cc - jc * ac) / det;
+            const double v = (jc * aa - ja * ac) / det;
+            const Vec3 b0{{u * la[0] + v * lc[0], u * la[1] + v * lc[1], u * la[2] + v * lc[2]}};
+            const Vec3 d{{la[1] * lc[2] - la[2] * lc[1], la[2] * lc[0] - la[0] * lc[2],
+                          la[0] * lc[1] - la[1] * lc[0]}};
+            // |b0 + t d|² = ρ̄²; b0 is orthogonal to d.
+            const double dd = Dot(d, d);
+            const double t2 = (rhoSum * rhoSum - Dot(b0, b0)) / dd;
+            const double t = t2 > 0.0 ? std::sqrt(t2) : 0.0;
+            Vec3 plus{{b0[0] + t * d[0], b0[1] + t * d[1], b0[2] + t * d[2]}};
+            Vec3 minus{{b0[0] - t * d[0], b0[1] - t * d[1], b0[2] - t * d[2]}};
+            if (Normalise(plus) && Normalise(minus)) {
+                const double ep = ShadowExcess(s, samples, c.shadowed, rhoSum, plus);
+                const double em = ShadowExcess(s, samples, c.shadowed, rhoSum, minus);
+                const double floor = s.model.shadowAbsolute * s.model.shadowAbsolute;
+                bool takePlus = ep < em;
+                if (std::fabs(ep - em) <= floor)
+                    takePlus = hasMean ? Dot(plus, mean) >= Dot(minus, mean)
+                                       : Dot(plus, n) >= Dot(minus, n);
+                next = takePlus ? plus : minus;
+                solved = true;
+            }
+        }
+        if (!solved) count = 1;  // the two lights nearly alike: the brighter alone
+        if (!solved && jc > ja) lit[0] = lit[1];
+    }
+    if (!solved && count == 1) {
+        Vec3 l = set.lights[lit[0]];
+        const double length = std::sqrt(Dot(l, l));
+        if (Normalise(l)) {
+            double cosine = response.Sum(samples[lit[0]]) / (rhoSum * length);
+            cosine = std::fmin(1.0, std::fmax(-1.0, cosine));
+            Vec3 side = hasMean ? mean : n;
+            const double along = Dot(side, l);
+            for (int j = 0; j < 3; ++j) side[j] -= along * l[j];
+            if (Normalise(side)) {
+                const double sine = std::sqrt(1.0 - cosine * cosine);
+                for (int j = 0; j < 3; ++j) next[j] = cosine * l[j] + sine * side[j];
+                solved = Normalise(next);
+            }
+        }
+    }
+    if (!solved) return -1.0;
+    s.rho[at] = albedo;
+    s.known[at] = 1;
+    s.normal[at] = next;
+    double change = 0.0;
+    for (int j = 0; j < 3; ++j) change = std::fmax(change, std::fabs(next[j] - n[j]));
+    return change;
+}
 
 // Minimises pixel (x, y)'s part of the energy; returns the largest change of a normal component.
 // With damped set, a jump (components changing by more than kJump in all) goes half way, to the
@@ -41,8 +185,13 @@ double UpdatePixel(const Sweep& s, int x, int y, bool damped) {
     const int height = s.input.height;
     const std::size_t at = static_cast<std::size_t>(x) * height + y;
     const LightSet& set = s.input.lights;
+    const Response& response = s.model.response;
     PixelTriple samples[kMaxLights];
     for (int i = 0; i < set.n; ++i) samples[i] = s.input.images[i][at];
+    if (std::popcount(s.classes[at].lit) < 3) {
+        const double change = UpdateFewLit(s, x, y, samples);
+        if (change >= 0.0) return change;
+    }
     const Vec3 n = s.normal[at];
     const Vec3 rho = s.rho[at];
     const double rhoSum = rho[0] + rho[1] + rho[2];
@@ -62,14 +211,13 @@ double UpdatePixel(const Sweep& s, int x, int y, bool damped) {
         const double lit = shading > 0.0 ? shading : 0.0;
         double squared = 0.0;
         for (int k = 0; k < 3; ++k) {
-            const double e = samples[i][k] - rho[k] * lit;
+            const double e = response(samples[i][k]) - rho[k] * lit;
             squared += e * e;
         }
         weights[i] = TukeyWeight(std::sqrt(squared), scale);
         if (!(weights[i] > 0.0)) continue;
         ++kept;
-        AddMeasurement(l, weights[i],
-                       static_cast<double>(samples[i][0]) + samples[i][1] + samples[i][2], a, r);
+        AddMeasurement(l, weights[i], response.Sum(samples[i]), a, r);
     }
     // Where three or more lit measurements fix the normal, a dark one adds nothing safe (real
     // surfaces darken faster than the model near grazing light). Elsewhere a shadowed
@@ -79,7 +227,7 @@ double UpdatePixel(const Sweep& s, int x, int y, bool damped) {
         for (int i = 0; i < set.n; ++i) {
             if (!(c.shadowed & (1u << i))) continue;
             const Vec3& l = set.lights[i];
-            const double sum = static_cast<double>(samples[i][0]) + samples[i][1] + samples[i][2];
+            const double sum = response.Sum(samples[i]);
             if (rhoSum * (l[0] * n[0] + l[1] * n[1] + l[2] * n[2]) > sum)
                 AddMeasurement(l, 1.0, sum, a, r);
         }
@@ -119,7 +267,7 @@ double UpdatePixel(const Sweep& s, int x, int y, bool damped) {
         const double h = std::sqrt(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]);
         if (h > 1e-3) next = Vec3{{half[0] / h, half[1] / h, half[2] / h}};
     }
-    const Vec3 fitted = FitAlbedo(samples, set, c.lit, weights, next);
+    const Vec3 fitted = FitAlbedo(samples, set, response, c.lit, weights, next);
     if (fitted[0] + fitted[1] + fitted[2] > 0.0) s.rho[at] = fitted;
     s.normal[at] = next;
     double change = 0.0;
@@ -139,7 +287,12 @@ int RefineRobust(const RefineInput& input, const ModelParameters& model,
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::vector<std::uint8_t> inside(count, 0);
     std::vector<MeasurementClasses> classes(count);
+    // The working albedo is linear (robust_model.h); the maps hold it as stored.
     std::vector<Vec3> rho(albedo, albedo + count);
+    const Response& response = model.response;
+    if (response.Exponent() != 1.0)
+        for (Vec3& v : rho)
+            for (int c = 0; c < 3; ++c) v[c] = response.FromStored(v[c]);
     ParallelFor(0, width, threads, [&](int x) {
         PixelTriple samples[kMaxLights];
         for (int y = 0; y < height; ++y) {
@@ -158,6 +311,9 @@ int RefineRobust(const RefineInput& input, const ModelParameters& model,
         }
     });
 
+    std::vector<std::uint8_t> known(count, 0);
+    for (std::size_t at = 0; at < count; ++at)
+        known[at] = inside[at] && std::popcount(classes[at].lit) >= 3;
     const double ratio = parameters.noise / parameters.priorAngle;
     const Sweep sweep{input,
                       model,
@@ -167,6 +323,7 @@ int RefineRobust(const RefineInput& input, const ModelParameters& model,
                       inside,
                       classes,
                       rho,
+                      known,
                       normal};
     // A pixel is solved again only while it or a neighbour still moves: most of the picture
     // settles in a few sweeps, and only shadows and the like need the rest. The flags of one
@@ -217,7 +374,7 @@ int RefineRobust(const RefineInput& input, const ModelParameters& model,
     }
     for (std::size_t at = 0; at < count; ++at)
         if (inside[at])
-            for (int c = 0; c < 3; ++c) albedo[at][c] = StoredAlbedo(rho[at][c]);
+            for (int c = 0; c < 3; ++c) albedo[at][c] = StoredAlbedo(response.ToStored(rho[at][c]));
     return done;
 }
 
