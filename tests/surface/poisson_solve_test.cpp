@@ -7,6 +7,7 @@
 #include <Eigen/SparseCholesky>
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -124,6 +125,9 @@ struct SolveCase {
     Shape shape;
     int width, height;
 };
+
+// Names the case in the test output.
+void PrintTo(const SolveCase& c, std::ostream* os) { *os << c.name; }
 
 class PoissonSolveTest : public ::testing::TestWithParam<SolveCase> {};
 
