@@ -1,6 +1,6 @@
 // A fast solver for the sparse symmetric positive definite systems of grid problems: flexible
 // conjugate gradients preconditioned by an aggregation multigrid K-cycle (each coarse level
-// solved by two Krylov steps of the cycle below it), with an exact sparse LDLᵀ solve on the
+// solved by one or two Krylov steps of its own cycle), with an exact sparse LDLᵀ solve on the
 // coarsest level. The iterations stay about as many at 12 megapixels as at 0.3, also on
 // ragged domains.
 #pragma once
