@@ -161,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Domains, PoissonSolveTest,
 
 TEST(PoissonSolveTest, IterationsStayAboutConstantAsTheDomainGrows) {
     // The multigrid is meant to keep the work linear in the pixels: a domain 16 times larger
-    // (two levels more) needs hardly more iterations, also where the blocks are ragged (the
-    // plain V-cycle of 2 × 2 blocks needed 4 times as many on the comb).
+    // (two levels more) needs hardly more iterations, also where the blocks are ragged (a
+    // V-cycle that joined every 2 × 2 block whole needed 96 and then 428 on the comb).
     for (const Shape shape : {Shape::Frame, Shape::Comb, Shape::Holes}) {
         GridSolveReport small, large;
         IntegratePoisson(RaggedField(shape, 160, 120), &small);
