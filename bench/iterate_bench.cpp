@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "baseline/literal_iterate.h"
+#include "reference/literal_iterate.h"
 #include "refinement/refinement_run.h"
 #include "scene/scene_generator.h"
 #include "support/bench_scene.h"
@@ -118,7 +118,7 @@ void BM_IterateStepLiteral(benchmark::State& state) {
     Workspace w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                 static_cast<int>(state.range(2)));
     CTevraView& v = *w.view;
-    bench::LiteralIterate literal(v);
+    reference::LiteralIterate literal(v);
     v.m_normalNew = v.m_normal;
     v.m_albedoNew = v.m_albedo;
     double albedo = 0, normal = 0;
@@ -164,36 +164,5 @@ void BM_SmokeIterate(benchmark::State& state) {
     for (auto _ : state) w.view->OnComputeIterate();
 }
 BENCHMARK(BM_SmokeIterate);
-
-// In the smoke run: RefinementRun on several threads gives the plain rules' maps and changes bit
-// for bit, or the program stops.
-void BM_SmokeIterateMatchesLiteral(benchmark::State& state) {
-    for (auto _ : state) {
-        Workspace fast(37, 23, 5), plain(37, 23, 5);
-        for (CTevraView* v : {fast.view.get(), plain.view.get()}) {
-            v->m_albedoMedianWeight = 2;
-            v->m_normalMeanWeight = 0.5;
-            v->m_normalNew = v->m_normal;
-            v->m_albedoNew = v->m_albedo;
-        }
-        RefinementRun run(*fast.view, CandidateStore::Automatic, 3);
-        bench::LiteralIterate literal(*plain.view);
-        for (int i = 0; i < 6; ++i) {
-            const IterationChanges changes = run.Step();
-            double albedo = 0, normal = 0;
-            literal.Step(albedo, normal);
-            const auto same = [](const Vec3Map& a, const Vec3Map& b) {
-                return std::memcmp(a.Data(), b.Data(), a.Size() * sizeof(Vec3)) == 0;
-            };
-            if (changes.albedo != albedo || changes.normal != normal ||
-                !same(fast.view->m_albedoNew, plain.view->m_albedoNew) ||
-                !same(fast.view->m_normalNew, plain.view->m_normalNew)) {
-                std::fprintf(stderr, "Iterate differs from the plain rules in iteration %d\n", i);
-                std::abort();
-            }
-        }
-    }
-}
-BENCHMARK(BM_SmokeIterateMatchesLiteral)->Iterations(1);
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(TEVRA_SCALAR_ONLY)
 #include <emmintrin.h>
 #endif
 
@@ -48,7 +48,7 @@ inline int WidenedKey(const PixelTriple& s, int i) {
 // part by compare-exchanges, without branches, since brightness orders are too irregular to
 // predict. N > 0 fixes the count at compile time so that the slots stay in registers; N = 0
 // takes it from n. Needs first + 3 ≤ n.
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(TEVRA_SCALAR_ONLY)
 
 template <int N>
 void SortTwo(const PixelTriple* const* images, int p0, int p1, int n, int first, SortedPick& pick0,
@@ -149,7 +149,7 @@ struct Lanes {
 // The weighted normal vote and the albedo of every lane. The arithmetic is that of VoteNormal
 // for the normal, operation for operation and in the same order, so both give the same bits;
 // the two versions below differ only in doing two lanes per instruction.
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(TEVRA_SCALAR_ONLY)
 
 using V = __m128d;
 

@@ -1,6 +1,6 @@
 #include "refinement/candidate_lanes.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(TEVRA_SCALAR_ONLY)
 #include <immintrin.h>
 #define TEVRA_CANDIDATE_LANES_X86 1
 #endif

@@ -7,7 +7,7 @@
 
 #include "refinement/estimate_median.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(TEVRA_SCALAR_ONLY)
 #include <immintrin.h>
 #define TEVRA_MEDIAN_LANES_X86 1
 #endif

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "reference/literal_median.h"
+
 namespace tevra {
 namespace {
 
@@ -63,57 +65,6 @@ TEST(EstimateMedianTest, ReadsOnlyTheSampleAndKeepsNoState) {
     EXPECT_EQ(EstimateMedian(longer.data(), 4, 0, 256), 25.0);
 }
 
-// The rule written out step by step, one pass per count with the sums beside the counts: the
-// optimised routine must agree with it bit for bit.
-double LiteralRule(const double* values, int count, double low, double high) {
-    if (count == 1) return values[0];
-    if (count == 2) return (values[0] + values[1]) * 0.5;
-    const double tie = 0.005 * (high - low), bound = std::fabs(low) + std::fabs(high) + 1;
-    double e = count > 0 ? values[count - 1] : 0, lower = -bound, upper = bound, s = high - low;
-    const int h = (count + 1) / 2;
-    int steps = 0, above, below, ties;
-    double ap, am;
-    for (;;) {
-        above = below = ties = 0;
-        ap = bound;
-        am = -bound;
-        double weights = 0, weighted = 0;
-        for (int i = 0; i < count; ++i) {
-            const double v = values[i], d = std::fabs(v - e);
-            if (d < tie)
-                ++ties;
-            else if (v > e)
-                ++above, ap = std::min(ap, v);
-            else
-                ++below, am = std::max(am, v);
-            const double w = 1 / (std::max(d, tie) + s);
-            weights += w;
-            weighted += w * v;
-        }
-        if (above <= h && below <= h) break;
-        const double shift = weighted / weights - e;
-        double next;
-        if (above > below) {
-            lower = e;
-            next = shift >= 0 ? ap + shift : ap;
-            if (next > upper) next = (upper + e) * 0.5;
-        } else {
-            upper = e;
-            next = shift <= 0 ? am + shift : am;
-            if (next < lower) next = (lower + e) * 0.5;
-        }
-        s = 1.5 * std::fabs(next - e);
-        e = next;
-        if (++steps == 10) return e;
-    }
-    if (count % 2 == 0) {
-        if (ties >= 2) return e;
-        if (above == below) return (am + ap) * 0.5;
-        return above > below ? (e + ap) * 0.5 : (am + e) * 0.5;
-    }
-    return ties >= 1 ? e : (above > below ? ap : am);
-}
-
 // Samples like Iterate's: a few spread values, then neighbour values repeated, with many exact
 // and near ties, signed zeros and the odd value that is not a number; in both ranges and of
 // every length up to 130.
@@ -142,7 +93,7 @@ TEST(EstimateMedianTest, AgreesBitForBitWithTheLiteralRule) {
             for (int r = 0; r < repeat; ++r) sample.push_back(v);
         }
         const int count = static_cast<int>(sample.size());
-        const double expected = LiteralRule(sample.data(), count, low, high);
+        const double expected = reference::LiteralMedian(sample.data(), count, low, high);
         const double result = EstimateMedian(sample.data(), count, low, high);
         ASSERT_EQ(std::memcmp(&expected, &result, sizeof result), 0)
             << "trial " << trial << " count " << count << ": " << expected << " vs " << result;

@@ -1,14 +1,14 @@
-// Iterate's rules written out the plain way, on one thread: one pass per count with the weighted
-// sums beside it, NeighbourMean for every mean, three candidate tables [x][y][t]. Kept in the
-// benchmarks only, as the yardstick for the speed of RefinementRun and as a check that its
-// results are the same bit for bit.
+// Iterate's rules written out the plain way, on one thread: the triple list, the candidate
+// normals of every triple (three tables [x][y][t]), and one iteration as the albedo and normal
+// rules state it, with every mean and median taken on its own. The yardstick that RefinementRun
+// must match bit for bit, and the speed it is measured against.
 #pragma once
 
 #include <vector>
 
 #include "workspace/tevra_view.h"
 
-namespace tevra::bench {
+namespace tevra::reference {
 
 class LiteralIterate {
   public:
@@ -26,4 +26,8 @@ class LiteralIterate {
     Vec3Map m_albedoWork, m_normalWork;
 };
 
-}  // namespace tevra::bench
+// The mean of element k over the four edge neighbours of (x, y) that lie inside the picture,
+// in the order left, right, up, down; 0 when none does.
+double LiteralNeighbourMean(const CTevraView& view, int x, int y, const Vec3Map& map, int k);
+
+}  // namespace tevra::reference

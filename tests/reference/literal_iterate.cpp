@@ -1,67 +1,65 @@
-#include "baseline/literal_iterate.h"
+#include "reference/literal_iterate.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "estimation/triple_solve.h"
+#include "reference/literal_median.h"
 
-namespace tevra::bench {
+namespace tevra::reference {
 
 namespace {
 
-double PlainMedian(const double* values, int count, double low, double high) {
-    if (count == 1) return values[0];
-    if (count == 2) return (values[0] + values[1]) * 0.5;
-    const double tie = 0.005 * (high - low), bound = std::fabs(low) + std::fabs(high) + 1;
-    double e = count > 0 ? values[count - 1] : 0, lower = -bound, upper = bound, s = high - low;
-    const int h = (count + 1) / 2;
-    int steps = 0, above, below, ties;
-    double ap, am;
-    for (;;) {
-        above = below = ties = 0;
-        ap = bound;
-        am = -bound;
-        double weights = 0, weighted = 0;
-        for (int i = 0; i < count; ++i) {
-            const double v = values[i], d = std::fabs(v - e);
-            if (d < tie) {
-                ++ties;
-            } else if (v > e) {
-                ++above;
-                ap = std::min(ap, v);
-            } else {
-                ++below;
-                am = std::max(am, v);
-            }
-            const double w = 1 / (std::max(d, tie) + s);
-            weights += w;
-            weighted += w * v;
-        }
-        if (above <= h && below <= h) break;
-        const double shift = weighted / weights - e;
-        double next;
-        if (above > below) {
-            lower = e;
-            next = shift >= 0 ? ap + shift : ap;
-            if (next > upper) next = (upper + e) * 0.5;
-        } else {
-            upper = e;
-            next = shift <= 0 ? am + shift : am;
-            if (next < lower) next = (lower + e) * 0.5;
-        }
-        s = 1.5 * std::fabs(next - e);
-        e = next;
-        if (++steps == 10) return e;
+// The candidate normal of one triple at one pixel: the light matrix (rows a, b, c) inverted
+// through its cross products, then each channel's scaled normal M⁻¹ · I added as its unit
+// vector, weighted by the square of the channel's mean. Leaves 10000 when no vector forms.
+Vec3 CandidateNormal(const Vec3& a, const Vec3& b, const Vec3& c, const double intensity[3][3],
+                     double epsilon) {
+    const double det = a[0] * b[1] * c[2] + b[0] * c[1] * a[2] + c[0] * a[1] * b[2] -
+                       a[0] * c[1] * b[2] - c[0] * b[1] * a[2] - b[0] * a[1] * c[2];
+    const double bc[3] = {b[1] * c[2] - b[2] * c[1], b[2] * c[0] - b[0] * c[2],
+                          b[0] * c[1] - b[1] * c[0]};
+    const double ca[3] = {c[1] * a[2] - c[2] * a[1], c[2] * a[0] - c[0] * a[2],
+                          c[0] * a[1] - c[1] * a[0]};
+    const double ab[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                          a[0] * b[1] - a[1] * b[0]};
+    double inverse[3][3];
+    for (int r = 0; r < 3; ++r) {
+        inverse[r][0] = bc[r] / det;
+        inverse[r][1] = ca[r] / det;
+        inverse[r][2] = ab[r] / det;
     }
-    if (count % 2 == 0) {
-        if (ties >= 2) return e;
-        if (above == below) return (am + ap) * 0.5;
-        return above > below ? (e + ap) * 0.5 : (am + e) * 0.5;
+    double acc[3] = {0, 0, 0};
+    for (int channel = 0; channel < 3; ++channel) {
+        const double* i = intensity[channel];
+        const double mean = (i[0] + i[1] + i[2]) / 3.0;
+        const double w = mean * mean;
+        double s[3];
+        for (int r = 0; r < 3; ++r)
+            s[r] = inverse[r][0] * i[0] + inverse[r][1] * i[1] + inverse[r][2] * i[2];
+        const double length = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+        if (length > epsilon)
+            for (int r = 0; r < 3; ++r) acc[r] += w * s[r] / length;
     }
-    return ties >= 1 ? e : (above > below ? ap : am);
+    Vec3 normal{{10000, 10000, 10000}};
+    const double length = std::sqrt(acc[0] * acc[0] + acc[1] * acc[1] + acc[2] * acc[2]);
+    if (length > epsilon)
+        for (int q = 0; q < 3; ++q) normal[q] = acc[q] / length;
+    return normal;
 }
 
 }  // namespace
+
+double LiteralNeighbourMean(const CTevraView& view, int x, int y, const Vec3Map& map, int k) {
+    const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
+    double sum = 0;
+    int n = 0;
+    for (int i = 0; i < 4; ++i)
+        if (nx[i] >= 0 && nx[i] < view.m_width && ny[i] >= 0 && ny[i] < view.m_height) {
+            sum += map[nx[i]][ny[i]][k];
+            ++n;
+        }
+    return n > 0 ? sum / n : 0;
+}
 
 LiteralIterate::LiteralIterate(CTevraView& view) : m_view(view) {
     const int n = view.m_pairCount, w = view.m_width, h = view.m_height;
@@ -78,31 +76,11 @@ LiteralIterate::LiteralIterate(CTevraView& view) : m_view(view) {
         for (int y = 0; y < h; ++y)
             for (int t = 0; t < m_triples; ++t) {
                 const int* l = &m_tripleLights[3 * t];
-                LightInverse inverse;
-                InvertLightTriple(view.m_lights[l[0]], view.m_lights[l[1]], view.m_lights[l[2]],
-                                  view.m_epsilon, inverse);
                 double intensity[3][3];
                 for (int c = 0; c < 3; ++c)
                     for (int j = 0; j < 3; ++j) intensity[c][j] = view.m_images[l[j]][x][y][c];
-                // Each channel's scaled normal s = M⁻¹ · I adds (w · s) / |s|.
-                double acc[3] = {0, 0, 0};
-                for (int c = 0; c < 3; ++c) {
-                    const double* i = intensity[c];
-                    const double mean = (i[0] + i[1] + i[2]) / 3.0;
-                    const double w = mean * mean;
-                    double s[3];
-                    for (int r = 0; r < 3; ++r)
-                        s[r] = inverse.row[r][0] * i[0] + inverse.row[r][1] * i[1] +
-                               inverse.row[r][2] * i[2];
-                    const double length = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
-                    if (length > view.m_epsilon)
-                        for (int r = 0; r < 3; ++r) acc[r] += w * s[r] / length;
-                }
-                Vec3 normal{{10000, 10000, 10000}};
-                const double length =
-                    std::sqrt(acc[0] * acc[0] + acc[1] * acc[1] + acc[2] * acc[2]);
-                if (length > view.m_epsilon)
-                    for (int q = 0; q < 3; ++q) normal[q] = acc[q] / length;
+                const Vec3 normal = CandidateNormal(view.m_lights[l[0]], view.m_lights[l[1]],
+                                                    view.m_lights[l[2]], intensity, view.m_epsilon);
                 const std::size_t at = (static_cast<std::size_t>(x) * h + y) * m_triples + t;
                 for (int q = 0; q < 3; ++q) m_candidates[q][at] = normal[q];
             }
@@ -134,7 +112,7 @@ void LiteralIterate::Step(double& albedoChange, double& normalChange) {
                         if (r > 1 && r < 255) m_ratios[s] = r;
                     }
                 }
-                double g = v.NeighbourMean(x, y, v.m_albedoNew, c);
+                double g = LiteralNeighbourMean(v, x, y, v.m_albedoNew, c);
                 if (g < 1)
                     g = 1;
                 else if (g > 255)
@@ -146,7 +124,7 @@ void LiteralIterate::Step(double& albedoChange, double& normalChange) {
                     if (neighbours[i] < 1000)
                         for (int r = 0; r < v.m_albedoMedianWeight; ++r)
                             m_albedoSample[count++] = neighbours[i];
-                double med = PlainMedian(m_albedoSample.data(), count, 0, 256);
+                double med = LiteralMedian(m_albedoSample.data(), count, 0, 256);
                 if (med < 1 || med > 255) med = g;
                 m_albedoWork[x][y][c] =
                     (med + v.m_albedoMeanWeight * g) / (v.m_albedoMeanWeight + 1);
@@ -165,8 +143,9 @@ void LiteralIterate::Step(double& albedoChange, double& normalChange) {
                         for (int r = 0; r < v.m_normalMedianWeight; ++r)
                             m_normalSample[count++] = value;
                 }
-                const double med = PlainMedian(m_normalSample.data(), count, -1, 1);
-                blend[q] = med + v.m_normalMeanWeight * v.NeighbourMean(x, y, v.m_normalNew, q);
+                const double med = LiteralMedian(m_normalSample.data(), count, -1, 1);
+                blend[q] =
+                    med + v.m_normalMeanWeight * LiteralNeighbourMean(v, x, y, v.m_normalNew, q);
             }
             const double length =
                 std::sqrt(blend[0] * blend[0] + blend[1] * blend[1] + blend[2] * blend[2]);
@@ -200,4 +179,4 @@ void LiteralIterate::Step(double& albedoChange, double& normalChange) {
         }
 }
 
-}  // namespace tevra::bench
+}  // namespace tevra::reference
