@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "confidence/confidence_model.h"
-#include "support/bench_window.h"
 #include "evaluation/angular_error.h"
-#include "evaluation/reference_files.h"
+#include "files/normal_file.h"
+#include "support/bench_window.h"
 #include "workspace/tevra_view.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "baseline/least_squares.h"
 #include "evaluation/angular_error.h"
-#include "evaluation/reference_files.h"
+#include "files/normal_file.h"
 #include "robust/robust_commands.h"
 #include "scene/scene_generator.h"
 #include "support/bench_scene.h"

@@ -5,10 +5,10 @@
 
 #include "evaluation/angular_error.h"
 #include "evaluation/error_picture.h"
-#include "evaluation/reference_files.h"
-#include "output/atomic_file.h"
-#include "output/file_layouts.h"
-#include "workspace/file_error.h"
+#include "files/atomic_file.h"
+#include "files/bmp_file.h"
+#include "files/file_error.h"
+#include "files/normal_file.h"
 #include "workspace/tevra_view.h"
 #include "workspace/translation.h"
 

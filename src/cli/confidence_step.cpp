@@ -7,8 +7,8 @@
 #include "confidence/confidence_files.h"
 #include "confidence/confidence_model.h"
 #include "confidence/light_check.h"
-#include "evaluation/reference_files.h"
-#include "workspace/file_error.h"
+#include "files/file_error.h"
+#include "files/normal_file.h"
 #include "workspace/translation.h"
 
 namespace tevra::batch {

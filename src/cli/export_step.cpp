@@ -9,10 +9,10 @@
 
 #include "cli/batch_window.h"
 #include "cli/created_folders.h"
-#include "evaluation/reference_files.h"
+#include "files/file_error.h"
+#include "files/normal_file.h"
 #include "imageio/export.h"
 #include "imageio/source_geometry.h"
-#include "workspace/file_error.h"
 #include "workspace/translation.h"
 
 namespace tevra::batch {

@@ -13,9 +13,9 @@
 #include "cli/confidence_step.h"
 #include "cli/export_step.h"
 #include "cli/surface_options.h"
-#include "output/temporary_files.h"
+#include "files/file_error.h"
+#include "files/temporary_files.h"
 #include "tevra_version.h"
-#include "workspace/file_error.h"
 #include "workspace/thread_limit.h"
 #include "workspace/translation.h"
 

@@ -4,9 +4,9 @@
 #include <ostream>
 
 #include "cli/batch_window.h"
+#include "files/file_error.h"
 #include "surface/surface_error.h"
 #include "surface/surface_export.h"
-#include "workspace/file_error.h"
 #include "workspace/translation.h"
 
 namespace tevra::batch {

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "imageio/whole_file.h"
+#include "files/file_error.h"
+#include "files/whole_file.h"
 #include "import/import_error.h"
 #include "import/light_sources.h"
-#include "workspace/file_error.h"
 #include "workspace/translation.h"
 
 namespace tevra::import {

@@ -6,11 +6,11 @@
 #include <stdexcept>
 
 #include "confidence/light_check.h"
+#include "files/file_error.h"
 #include "import/dataset_command.h"
 #include "import/import_error.h"
 #include "import/import_set.h"
 #include "tevra_version.h"
-#include "workspace/file_error.h"
 #include "workspace/thread_limit.h"
 #include "workspace/translation.h"
 

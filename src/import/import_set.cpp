@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "files/atomic_file.h"
+#include "files/file_error.h"
 #include "imageio/source_geometry.h"
 #include "import/fit_samples.h"
 #include "import/import_error.h"
 #include "import/photo_input.h"
 #include "import/reference_input.h"
-#include "output/atomic_file.h"
-#include "workspace/file_error.h"
 #include "workspace/parallel.h"
 #include "workspace/tevra_view.h"
 #include "workspace/translation.h"

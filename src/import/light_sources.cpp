@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "imageio/whole_file.h"
+#include "files/whole_file.h"
 #include "import/import_error.h"
 #include "workspace/translation.h"
 

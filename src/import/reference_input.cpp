@@ -8,12 +8,12 @@
 #include <functional>
 #include <memory>
 
+#include "files/file_error.h"
+#include "files/whole_file.h"
 #include "imageio/image_read.h"
 #include "imageio/png_codec.h"
 #include "imageio/tiff_codec.h"
-#include "imageio/whole_file.h"
 #include "import/import_error.h"
-#include "workspace/file_error.h"
 #include "workspace/translation.h"
 
 namespace tevra::import {

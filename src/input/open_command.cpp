@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <new>
 
-#include "input/readers.h"
+#include "files/file_error.h"
+#include "files/image_file.h"
 #include "input/selection.h"
-#include "workspace/file_error.h"
 #include "workspace/tevra_view.h"
 #include "workspace/translation.h"
 

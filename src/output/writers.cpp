@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "output/atomic_file.h"
-#include "output/file_layouts.h"
+#include "files/atomic_file.h"
+#include "files/bmp_file.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {

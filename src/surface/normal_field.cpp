@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "evaluation/reference_files.h"
+#include "files/normal_file.h"
 
 namespace tevra::surface {
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "evaluation/reference_files.h"
+#include "files/file_error.h"
+#include "files/normal_file.h"
 #include "scene/scene_generator.h"
 #include "support/temp_dir.h"
-#include "workspace/file_error.h"
 
 namespace tevra {
 namespace {

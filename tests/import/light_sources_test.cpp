@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "files/file_error.h"
+#include "files/image_file.h"
 #include "import/import_error.h"
-#include "input/readers.h"
 #include "support/temp_dir.h"
-#include "workspace/file_error.h"
 
 namespace tevra::import {
 namespace {

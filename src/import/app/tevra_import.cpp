@@ -2,9 +2,9 @@
 #include <cerrno>
 #include <iostream>
 
+#include "files/file_error.h"
+#include "files/temporary_files.h"
 #include "import/import_command.h"
-#include "output/temporary_files.h"
-#include "workspace/file_error.h"
 #include "workspace/translation.h"
 
 int main(int argc, char** argv) {

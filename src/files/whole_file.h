@@ -1,5 +1,5 @@
 // Whole-file reads for the codecs, which work on memory (writes go through
-// output/atomic_file.h).
+// files/atomic_file.h).
 #pragma once
 
 #include <cstdint>

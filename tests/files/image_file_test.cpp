@@ -1,13 +1,13 @@
-#include "input/readers.h"
+#include "files/image_file.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <sys/stat.h>
 
 #include <cmath>
-#include <locale.h>
 
+#include "files/file_error.h"
 #include "support/temp_dir.h"
-#include "workspace/file_error.h"
 
 namespace tevra {
 namespace {

@@ -1,4 +1,4 @@
-#include "imageio/whole_file.h"
+#include "files/whole_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "workspace/file_error.h"
+#include "files/file_error.h"
 #include "workspace/translation.h"
 
 namespace tevra::imageio {

@@ -1,11 +1,11 @@
-#include "evaluation/reference_files.h"
+#include "files/normal_file.h"
 
 #include <sys/stat.h>
 
 #include <cstring>
 
-#include "input/readers.h"
-#include "workspace/file_error.h"
+#include "files/file_error.h"
+#include "files/image_file.h"
 #include "workspace/translation.h"
 
 namespace tevra {

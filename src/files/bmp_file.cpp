@@ -1,4 +1,4 @@
-#include "output/file_layouts.h"
+#include "files/bmp_file.h"
 
 #include <bit>
 #include <cstring>

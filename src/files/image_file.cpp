@@ -1,4 +1,4 @@
-#include "input/readers.h"
+#include "files/image_file.h"
 
 #include <fcntl.h>
 #include <locale.h>
@@ -9,8 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "workspace/file_error.h"
-#include "workspace/tevra_view.h"
+#include "files/file_error.h"
 #include "workspace/translation.h"
 
 namespace tevra {
@@ -135,16 +134,6 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t siz
                                   Tr(" バイトが必要ですが、") + GroupThousands(got) +
                                   Tr(" バイトしかありません）"));
     return bytes;
-}
-
-void CTevraView::ReadImageFile(const std::string& path, int slot) {
-    WaitCursor wait(m_window);
-    ReadImageInto(path, m_width, m_height, m_images[static_cast<std::size_t>(slot)]);
-}
-
-void CTevraView::ReadLightFile(const std::string& path, int slot) {
-    WaitCursor wait(m_window);
-    m_lights[static_cast<std::size_t>(slot)] = ReadLightValues(path);
 }
 
 }  // namespace tevra
