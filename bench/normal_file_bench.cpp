@@ -1,10 +1,11 @@
 // Encoding a normal file in memory (no disc): the bytes Save writes for one normal map.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "files/bmp_file.h"
+#include "files/normal_file.h"
 #include "workspace/pixel_map.h"
 
 namespace {
@@ -20,15 +21,14 @@ void BM_EncodeNormalFile(benchmark::State& state) {
     const std::size_t rowBytes = 24 * static_cast<std::size_t>(width);
     std::vector<std::uint8_t> out(rowBytes * static_cast<std::size_t>(height));
     for (auto _ : state) {
-        for (int y = 0; y < height; ++y)
-            tevra::EncodeNormalRow(map, width, y, out.data() + rowBytes * y);
+        const int rows = 1;
+        for (int y0 = 0; y0 < height; y0 += rows)
+            tevra::EncodeNormalRows(map, y0, std::min(height, y0 + rows),
+                                    out.data() + rowBytes * y0);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(out.size()));
 }
-BENCHMARK(BM_EncodeNormalFile)
-    ->Args({640, 480})
-    ->Args({2560, 1920})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeNormalFile)->Args({640, 480})->Args({2560, 1920})->Unit(benchmark::kMillisecond);
 
 }  // namespace

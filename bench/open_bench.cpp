@@ -31,7 +31,7 @@ void BM_Open(benchmark::State& state) {
 }
 BENCHMARK(BM_Open)
     ->ArgNames({"n", "threads"})
-    ->ArgsProduct({{3, 4, 10}, {1, 0}})
+    ->ArgsProduct({{3, 4, 10}, {1, 2, 4, 0}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

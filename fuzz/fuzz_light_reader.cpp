@@ -6,7 +6,7 @@
 #include <string>
 
 #include "files/file_error.h"
-#include "files/image_file.h"
+#include "files/light_file.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "confidence/confidence_model.h"
 #include "confidence/light_check.h"
 #include "files/file_error.h"
-#include "files/normal_file.h"
+#include "files/mask_file.h"
 #include "workspace/translation.h"
 
 namespace tevra::batch {
@@ -62,7 +62,7 @@ ConfidenceMaps ComputeConfidenceStep(const CTevraView& view, bool wanted,
     if (!wanted) return maps;
     const std::vector<std::uint8_t> inside =
         maskPath.empty() ? std::vector<std::uint8_t>{}
-                         : ReadMaskFile(maskPath, view.m_width, view.m_height);
+                         : ReadMaskBytes(maskPath, view.m_width, view.m_height);
     if (view.m_modeReady[static_cast<std::size_t>(view.MODE_NORMAL)])
         maps.estimated = MapWithSummary(view, NormalSet::Estimated, inside, out, quiet);
     if (view.m_modeReady[static_cast<std::size_t>(view.MODE_NORMAL_NEW)])

@@ -10,7 +10,7 @@
 #include "cli/batch_window.h"
 #include "cli/created_folders.h"
 #include "files/file_error.h"
-#include "files/normal_file.h"
+#include "files/mask_file.h"
 #include "imageio/export.h"
 #include "imageio/source_geometry.h"
 #include "workspace/translation.h"
@@ -57,7 +57,7 @@ bool RunExport(CTevraView& view, const ExportChoice& choice, BatchWindow& window
     try {
         options.geometry = imageio::FindSourceGeometry(choice.setFolder, view.m_baseName);
         if (!choice.mask.empty())
-            options.mask = ReadMaskFile(choice.mask, view.m_width, view.m_height);
+            options.mask = ReadMaskBytes(choice.mask, view.m_width, view.m_height);
         written = imageio::ExportResults(view, choice.folder, options);
     } catch (const FileError& failure) {
         window.PrintError(failure.what());

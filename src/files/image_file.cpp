@@ -1,139 +1,79 @@
 #include "files/image_file.h"
 
-#include <fcntl.h>
-#include <locale.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <vector>
+#include <algorithm>
+#include <cstring>
 
 #include "files/file_error.h"
+#include "files/whole_file.h"
 #include "workspace/translation.h"
 
 namespace tevra {
 
 namespace {
 
-// An open file descriptor, closed on every way out.
-class InputFile {
-public:
-    explicit InputFile(const std::string& path) : m_path(path) {
-        // Non-blocking, so that opening a FIFO does not wait for a writer.
-        m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (m_fd < 0) throw FileError(path, Tr("開けません（") + SystemErrorText(errno) + Tr("）"));
-        struct stat info {};
-        if (::fstat(m_fd, &info) != 0) {
-            const int error = errno;
-            ::close(m_fd);
-            throw FileError(path, Tr("開けません（") + SystemErrorText(error) + Tr("）"));
-        }
-        if (!S_ISREG(info.st_mode)) {
-            ::close(m_fd);
-            throw FileError(path, S_ISDIR(info.st_mode) ? Tr("フォルダーです")
-                                                        : Tr("通常のファイルではありません"));
-        }
-    }
-    ~InputFile() { ::close(m_fd); }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
+static_assert(sizeof(PixelTriple) == 3, "an image pixel is three bytes in memory as in the file");
 
-    // Reads up to size bytes; returns how many were read (fewer only at the end of the file).
-    std::size_t Read(void* buffer, std::size_t size) {
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t got = ::read(m_fd, static_cast<char*>(buffer) + done, size - done);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                throw FileError(m_path, Tr("読み込めません（") + SystemErrorText(errno) + Tr("）"));
-            }
-            if (got == 0) break;
-            done += static_cast<std::size_t>(got);
-        }
-        return done;
-    }
+constexpr int kRowBlock = 64;
 
-private:
-    std::string m_path;
-    int m_fd = -1;
-};
-
-constexpr std::size_t kLightReadLimit = 1 << 20;
-
-locale_t CLocale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
+std::string ShortImage(std::size_t total, std::size_t got) {
+    return Tr("画像ファイルが短すぎます（") + GroupThousands(total) + Tr(" バイトが必要ですが、") +
+           GroupThousands(got) + Tr(" バイトしかありません）");
 }
 
-std::string GroupThousands(std::size_t value) {
-    std::string digits = std::to_string(value);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, ",");
-    return digits;
+std::size_t ImageBytes(int width, int height) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
 }
 
 }  // namespace
 
+void StoreImageColumns(const std::uint8_t* fileBytes, int width, int rows, int x0, int x1,
+                       PixelMap8& image) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    for (int y0 = 0; y0 < rows; y0 += kRowBlock) {
+        const int y1 = std::min(rows, y0 + kRowBlock);
+        // Each pixel is moved as four bytes: the fourth lands on the next pixel of the column,
+        // which is stored after it. The column's last pixel (and the file's last byte) is moved
+        // as three, so nothing is written past a column or read past the bytes.
+        const int fourUntil = y1 == rows ? rows - 1 : y1;
+        for (int xb = x0; xb < x1; xb += kImageColumnBlock) {
+            const int xe = std::min(x1, xb + kImageColumnBlock);
+            for (int x = xb; x < xe; ++x) {
+                std::uint8_t* out = image[x][0].v;
+                const std::uint8_t* in = fileBytes + static_cast<std::size_t>(x) * 3;
+                for (int y = y0; y < fourUntil; ++y)
+                    std::memcpy(out + static_cast<std::size_t>(y) * 3, in + rowBytes * y, 4);
+                if (fourUntil < y1)
+                    std::memcpy(out + static_cast<std::size_t>(fourUntil) * 3,
+                                in + rowBytes * fourUntil, 3);
+            }
+        }
+    }
+}
+
+std::unique_ptr<std::uint8_t[]> ReadImageBytes(const std::string& path, int width, int height) {
+    InputFile file(path);
+    const std::size_t total = ImageBytes(width, height);
+    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(total);
+    const std::size_t got = file.Read(bytes.get(), total);
+    if (got < total) throw FileError(path, ShortImage(total, got));
+    return bytes;
+}
+
 void ReadImageInto(const std::string& path, int width, int height, PixelMap8& image) {
     InputFile file(path);
+    const std::size_t total = ImageBytes(width, height);
+    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(total);
+    const std::size_t got = file.Read(bytes.get(), total);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    const std::size_t total = rowBytes * static_cast<std::size_t>(height);
-    std::vector<std::uint8_t> row(rowBytes);
-    std::size_t readSoFar = 0;
-    for (int y = 0; y < height; ++y) {
-        const std::size_t got = file.Read(row.data(), rowBytes);
-        const int whole = static_cast<int>(got / 3);
-        for (int x = 0; x < whole; ++x)
-            for (int c = 0; c < 3; ++c) image[x][y][c] = row[static_cast<std::size_t>(x) * 3 + c];
-        // A pixel cut by the end of the file keeps the channels that were there.
-        for (std::size_t c = 0; c < got % 3; ++c)
-            image[whole][y][static_cast<int>(c)] = row[static_cast<std::size_t>(whole) * 3 + c];
-        readSoFar += got;
-        if (got < rowBytes)
-            throw FileError(path, Tr("画像ファイルが短すぎます（") + GroupThousands(total) +
-                                      Tr(" バイトが必要ですが、") + GroupThousands(readSoFar) +
-                                      Tr(" バイトしかありません）"));
+    const int wholeRows = rowBytes == 0 ? height : static_cast<int>(got / rowBytes);
+    StoreImageColumns(bytes.get(), width, wholeRows, 0, width, image);
+    if (got < total) {
+        // The part of the row the file ends in; a pixel cut short keeps the channels read.
+        const std::uint8_t* row = bytes.get() + rowBytes * static_cast<std::size_t>(wholeRows);
+        for (std::size_t i = 0; i < got - rowBytes * static_cast<std::size_t>(wholeRows); ++i)
+            image[static_cast<int>(i / 3)][wholeRows][static_cast<int>(i % 3)] = row[i];
+        throw FileError(path, ShortImage(total, got));
     }
-}
-
-double ParseLightNumber(const std::string& line) {
-    return strtod_l(line.c_str(), nullptr, CLocale());
-}
-
-Vec3 ReadLightValues(const std::string& path) {
-    InputFile file(path);
-    // Only the first three lines matter; read no further than needed.
-    std::string text;
-    char chunk[4096];
-    int lineEnds = 0;
-    for (;;) {
-        const std::size_t got = file.Read(chunk, sizeof chunk);
-        for (std::size_t i = 0; i < got; ++i) lineEnds += chunk[i] == '\n';
-        text.append(chunk, got);
-        // A line longer than any number is cut, so a huge file without line ends is not read whole.
-        if (got < sizeof chunk || lineEnds >= 3 || text.size() >= kLightReadLimit) break;
-    }
-    Vec3 light;
-    std::size_t start = 0;
-    for (int k = 0; k < 3; ++k) {
-        if (start >= text.size()) break;  // the file ended: this and later lines read as 0
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        light[k] = ParseLightNumber(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return light;
-}
-
-std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t size) {
-    InputFile file(path);
-    std::vector<std::uint8_t> bytes(size);
-    const std::size_t got = file.Read(bytes.data(), size);
-    if (got < size)
-        throw FileError(path, Tr("ファイルが短すぎます（") + GroupThousands(size) +
-                                  Tr(" バイトが必要ですが、") + GroupThousands(got) +
-                                  Tr(" バイトしかありません）"));
-    return bytes;
 }
 
 }  // namespace tevra

@@ -1,31 +1,33 @@
-// Readers of the two input formats: raw 8-bit RGB images and three-line light files.
+// The image file: width × height pixels of three bytes (red, green, blue), rows from the top, no
+// header. The workspace holds images column by column, so reading one is a transposition.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "workspace/pixel_map.h"
 
 namespace tevra {
 
-// Reads width × height pixels of three bytes (rows from the top, red, green, blue) into image,
-// which must already have that size. Bytes beyond are not read. Throws FileError for a file
-// that cannot be opened, is not a regular file (a directory, a FIFO or a device: never waits
-// for one), or holds fewer bytes; the pixels read before stay.
+// Reads width × height pixels into image, which must already have that size. Bytes beyond are
+// not read. Throws FileError for a file that cannot be opened, is not a regular file (a
+// directory, a FIFO or a device: never waits for one), or holds fewer bytes; the pixels a short
+// file holds are stored first (a pixel cut by its end keeps the channels that were there).
 void ReadImageInto(const std::string& path, int width, int height, PixelMap8& image);
 
-// Reads the light vector x, y, z from the first three lines (LF or CR LF) with the C library's
-// reading of decimal numbers, independent of the user's locale: a missing line or text that is
-// not a number gives 0. NaN and infinity are kept as read. Throws FileError when the file cannot
-// be opened or is not a regular file.
-Vec3 ReadLightValues(const std::string& path);
+// The first width × height × 3 bytes of an image file, in the file's order, read with one
+// request. Throws FileError like ReadImageInto; nothing is kept of a short file.
+std::unique_ptr<std::uint8_t[]> ReadImageBytes(const std::string& path, int width, int height);
 
-// Reads exactly size bytes from the start of a regular file (bytes beyond are not read). Throws
-// FileError like ReadImageInto when the file cannot be read or is shorter.
-std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t size);
+// Stores columns x0 … x1 − 1 of the first `rows` rows of an image in the file's order (rows of
+// width pixels) into image[x][y]. Works in blocks that stay in the cache; calls for disjoint
+// column ranges may run at the same time.
+void StoreImageColumns(const std::uint8_t* fileBytes, int width, int rows, int x0, int x1,
+                       PixelMap8& image);
 
-// The C library's atof on one line of text, in the "C" locale.
-double ParseLightNumber(const std::string& line);
+// Columns per block of StoreImageColumns, for spreading an image over threads.
+inline constexpr int kImageColumnBlock = 32;
 
 }  // namespace tevra

@@ -10,7 +10,7 @@ namespace tevra::import {
 namespace {
 
 bool IsFloatFile(const std::string& path) {
-    return imageio::IsFloatTiff(imageio::ReadWholeFile(path));
+    return imageio::IsFloatTiff(ReadWholeFile(path));
 }
 
 }  // namespace

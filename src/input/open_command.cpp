@@ -4,6 +4,7 @@
 
 #include "files/file_error.h"
 #include "files/image_file.h"
+#include "files/light_file.h"
 #include "input/selection.h"
 #include "workspace/tevra_view.h"
 #include "workspace/translation.h"

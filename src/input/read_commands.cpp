@@ -1,5 +1,6 @@
 // The workspace's two reader commands.
 #include "files/image_file.h"
+#include "files/light_file.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {

@@ -5,6 +5,7 @@
 
 #include "files/atomic_file.h"
 #include "files/bmp_file.h"
+#include "files/normal_file.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {
@@ -32,7 +33,7 @@ void CTevraView::WriteNormalFile(const std::string& path, int resultId) {
     for (int y0 = 0; y0 < m_height; y0 += rowsPerChunk) {
         const int y1 = std::min(m_height, y0 + rowsPerChunk);
         for (int y = y0; y < y1; ++y)
-            EncodeNormalRow(map, m_width, y, buffer.data() + rowBytes * (y - y0));
+            EncodeNormalRows(map, y, y + 1, buffer.data() + rowBytes * (y - y0));
         writer.Write(buffer.data(), rowBytes * static_cast<std::size_t>(y1 - y0));
     }
     writer.Commit();

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "files/image_file.h"
+#include "files/light_file.h"
 #include "imageio/image_write.h"
 #include "import/import_error.h"
 #include "import/import_set.h"
