@@ -21,7 +21,8 @@ void BM_EncodeNormalFile(benchmark::State& state) {
     const std::size_t rowBytes = 24 * static_cast<std::size_t>(width);
     std::vector<std::uint8_t> out(rowBytes * static_cast<std::size_t>(height));
     for (auto _ : state) {
-        const int rows = 1;
+        // In blocks of rows as Save writes them.
+        const int rows = tevra::NormalRowsPerBlock(width);
         for (int y0 = 0; y0 < height; y0 += rows)
             tevra::EncodeNormalRows(map, y0, std::min(height, y0 + rows),
                                     out.data() + rowBytes * y0);
