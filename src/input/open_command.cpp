@@ -98,12 +98,15 @@ void CTevraView::OpenSelection(const std::vector<std::string>& paths) {
             m_lights[static_cast<std::size_t>(slot)] = lights[i];
     }
     const int blocks = (m_width + kImageColumnBlock - 1) / kImageColumnBlock;
-    ParallelFor(0, selection.pairCount * blocks, threads, [&](int item) {
-        const auto slot = static_cast<std::size_t>(item / blocks);
-        const int x0 = item % blocks * kImageColumnBlock;
-        StoreImageColumns(imageBytes[imageOfSlot[slot]].get(), m_width, m_height, x0,
-                          std::min(m_width, x0 + kImageColumnBlock), m_images[slot]);
-    });
+    {
+        WaitCursor wait(m_window);
+        ParallelFor(0, selection.pairCount * blocks, threads, [&](int item) {
+            const auto slot = static_cast<std::size_t>(item / blocks);
+            const int x0 = item % blocks * kImageColumnBlock;
+            StoreImageColumns(imageBytes[imageOfSlot[slot]].get(), m_width, m_height, x0,
+                              std::min(m_width, x0 + kImageColumnBlock), m_images[slot]);
+        });
+    }
     // Open is the only command that fills image slots, and it leaves every slot past the pair
     // count zeroed (as the workspace starts), so only the slots of the last set need clearing.
     for (int i = selection.pairCount; i < m_maxPairs; ++i) {
