@@ -62,6 +62,12 @@ std::vector<std::uint8_t> EncodeNormalValues(const std::vector<double>& values) 
     return bytes;
 }
 
+std::vector<std::uint8_t> EncodeNormalPixels(const std::vector<Vec3>& normals) {
+    std::vector<std::uint8_t> bytes(normals.size() * 24);
+    for (std::size_t i = 0; i < normals.size(); ++i) PutVec3(bytes.data() + 24 * i, normals[i]);
+    return bytes;
+}
+
 Vec3Map ReadNormalFileMap(const std::string& path, int width, int height) {
     const std::vector<std::uint8_t> bytes = ReadNormalBytes(path, width, height);
     Vec3Map map;

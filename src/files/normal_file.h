@@ -23,6 +23,9 @@ int NormalRowsPerBlock(int width);
 // The whole normal file of values in the file's order (x, y, z of each pixel, rows from the top).
 std::vector<std::uint8_t> EncodeNormalValues(const std::vector<double>& values);
 
+// The whole normal file of normals in the file's order (pixel (x, y) at y × width + x).
+std::vector<std::uint8_t> EncodeNormalPixels(const std::vector<Vec3>& normals);
+
 // A normal file of width × height pixels as a map indexed [x][y]. Throws FileError when the file
 // is unreadable or not of exactly that size.
 Vec3Map ReadNormalFileMap(const std::string& path, int width, int height);

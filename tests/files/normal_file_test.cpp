@@ -51,6 +51,10 @@ TEST(NormalFileTest, EncodedValuesReadBackInBothOrders) {
                                         0.1, 0.2,   0.3, 4.0,    5.0,  6.0, -1.0, -2.0, -3.0};
     testing::TempDir dir;
     const std::vector<std::uint8_t> bytes = EncodeNormalValues(values);
+    std::vector<Vec3> pixels(6);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        pixels[i / 3][static_cast<int>(i % 3)] = values[i];
+    EXPECT_EQ(EncodeNormalPixels(pixels), bytes);
     const std::string path =
         dir.Write("s.3.2.gtnormal.tev", std::string(bytes.begin(), bytes.end()));
     const std::vector<Vec3> rows = ReadNormalFileRows(path, 3, 2);
