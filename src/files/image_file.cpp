@@ -38,7 +38,8 @@ void StoreImageColumns(const std::uint8_t* fileBytes, int width, int rows, int x
         for (int xb = x0; xb < x1; xb += kImageColumnBlock) {
             const int xe = std::min(x1, xb + kImageColumnBlock);
             for (int x = xb; x < xe; ++x) {
-                std::uint8_t* out = image[x][0].v;
+                // The column as bytes: the stores run across its pixels.
+                auto* out = reinterpret_cast<std::uint8_t*>(image[x]);
                 const std::uint8_t* in = fileBytes + static_cast<std::size_t>(x) * 3;
                 for (int y = y0; y < fourUntil; ++y)
                     std::memcpy(out + static_cast<std::size_t>(y) * 3, in + rowBytes * y, 4);
