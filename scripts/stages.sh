@@ -76,7 +76,12 @@ print("| stage (ms, median) | n | 1 thread | 2 threads | %s threads | limit 1 / 
 print("| --- | --- | --- | --- | --- | --- |")
 for n in (4, 10):
     lim = lambda k: "%s / %s" % limits[(k, n)]
-    print("| Open | %d | %s | | | %s |" % (n, stage("BM_Open/n:%d" % n), lim("open")))
+    # Earlier builds timed Open only on all threads, under the name without threads.
+    open1 = stage("BM_Open/n:%d/threads:1" % n)
+    openAll = stage("BM_Open/n:%d/threads:0" % n)
+    if openAll == "–": openAll = stage("BM_Open/n:%d" % n)
+    print("| Open | %d | %s | %s | %s | %s |" % (n, open1, stage("BM_Open/n:%d/threads:2" % n),
+          openAll, lim("open")))
     print("| Compute | %d | %s | | %s | %s |" % (n, stage("BM_Compute/n:%d/threads:1/real_time" % n),
           stage("BM_Compute/n:%d/threads:0/real_time" % n), lim("compute")))
     print("| Iterate set-up and release | %d | %s | | %s | %s |" % (n,

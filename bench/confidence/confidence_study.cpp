@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "confidence/confidence_model.h"
-#include "support/bench_window.h"
 #include "evaluation/angular_error.h"
-#include "evaluation/reference_files.h"
+#include "files/mask_file.h"
+#include "files/normal_file.h"
+#include "support/bench_window.h"
 #include "workspace/tevra_view.h"
 
 namespace {
@@ -291,7 +292,7 @@ int main(int argc, char** argv) {
         const Vec3Map truth =
             ReadNormalFileMap(prefix + ".640.480.gtnormal.tev", view.m_width, view.m_height);
         const std::vector<std::uint8_t> mask =
-            ReadMaskFile(prefix + ".mask.640.480.uchar", view.m_width, view.m_height);
+            ReadMaskBytes(prefix + ".mask.640.480.uchar", view.m_width, view.m_height);
         SetData data;
         data.name = name;
         const auto t3 = std::chrono::steady_clock::now();

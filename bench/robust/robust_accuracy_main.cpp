@@ -11,7 +11,8 @@
 
 #include "baseline/least_squares.h"
 #include "evaluation/angular_error.h"
-#include "evaluation/reference_files.h"
+#include "files/mask_file.h"
+#include "files/normal_file.h"
 #include "robust/robust_commands.h"
 #include "scene/scene_generator.h"
 #include "support/bench_scene.h"
@@ -181,7 +182,7 @@ int main(int argc, char** argv) {
         const std::string base = folder + "/" + set.name;
         const tevra::Vec3Map truth =
             tevra::ReadNormalFileMap(base + ".640.480.gtnormal.tev", 640, 480);
-        const auto mask = tevra::ReadMaskFile(base + ".mask.640.480.uchar", 640, 480);
+        const auto mask = tevra::ReadMaskBytes(base + ".mask.640.480.uchar", 640, 480);
         Measure(set.name, view, window, truth, mask, GoalFor(view.m_pairCount, set.absolute),
                 options);
     }
@@ -191,7 +192,7 @@ int main(int argc, char** argv) {
     if (fs::is_directory(diligent) && fs::exists(ballBase + ".mask.640.480.uchar")) {
         const tevra::Vec3Map truth =
             tevra::ReadNormalFileMap(ballBase + ".640.480.gtnormal.tev", 640, 480);
-        const auto mask = tevra::ReadMaskFile(ballBase + ".mask.640.480.uchar", 640, 480);
+        const auto mask = tevra::ReadMaskBytes(ballBase + ".mask.640.480.uchar", 640, 480);
         for (const int k : selections) {
             tevra::bench::BenchWindow window;
             tevra::CTevraView view(window);

@@ -5,10 +5,11 @@
 
 #include "evaluation/angular_error.h"
 #include "evaluation/error_picture.h"
-#include "evaluation/reference_files.h"
-#include "output/atomic_file.h"
-#include "output/file_layouts.h"
-#include "workspace/file_error.h"
+#include "files/atomic_file.h"
+#include "files/bmp_file.h"
+#include "files/file_error.h"
+#include "files/mask_file.h"
+#include "files/normal_file.h"
 #include "workspace/tevra_view.h"
 #include "workspace/translation.h"
 
@@ -19,7 +20,7 @@ AccuracyReferences ReadAccuracyReferences(const AccuracyOptions& options, int wi
     if (options.groundTruth.empty()) return references;
     references.wanted = true;
     references.truth = ReadNormalFileMap(options.groundTruth, width, height);
-    if (!options.mask.empty()) references.mask = ReadMaskFile(options.mask, width, height);
+    if (!options.mask.empty()) references.mask = ReadMaskBytes(options.mask, width, height);
     const ReferenceCounts counts = CountReference(references.truth, references.mask);
     if (counts.measurable == 0) {
         if (options.mask.empty())

@@ -17,9 +17,9 @@
 #include "cli/picture_size.h"
 #include "cli/run_plan.h"
 #include "cli/selection_report.h"
+#include "files/file_error.h"
 #include "input/selection.h"
 #include "output/save_series.h"
-#include "workspace/file_error.h"
 #include "workspace/tevra_view.h"
 #include "workspace/translation.h"
 

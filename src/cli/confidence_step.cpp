@@ -6,8 +6,8 @@
 #include "confidence/confidence_files.h"
 #include "confidence/confidence_model.h"
 #include "confidence/light_check.h"
-#include "evaluation/reference_files.h"
-#include "workspace/file_error.h"
+#include "files/file_error.h"
+#include "files/mask_file.h"
 #include "workspace/translation.h"
 
 namespace tevra::batch {
@@ -53,7 +53,7 @@ ConfidenceMaps ComputeConfidenceStep(const CTevraView& view, bool wanted,
     if (!wanted) return maps;
     const std::vector<std::uint8_t> inside =
         maskPath.empty() ? std::vector<std::uint8_t>{}
-                         : ReadMaskFile(maskPath, view.m_width, view.m_height);
+                         : ReadMaskBytes(maskPath, view.m_width, view.m_height);
     if (view.m_modeReady[static_cast<std::size_t>(view.MODE_NORMAL)])
         maps.estimated = MapWithSummary(view, NormalSet::Estimated, inside, out, quiet);
     if (view.m_modeReady[static_cast<std::size_t>(view.MODE_NORMAL_NEW)])

@@ -8,10 +8,10 @@
 
 #include "cli/batch_window.h"
 #include "cli/created_folders.h"
-#include "evaluation/reference_files.h"
+#include "files/file_error.h"
+#include "files/mask_file.h"
 #include "imageio/export.h"
 #include "imageio/source_geometry.h"
-#include "workspace/file_error.h"
 #include "workspace/translation.h"
 
 namespace tevra::batch {
@@ -44,7 +44,7 @@ bool RunExport(CTevraView& view, const ExportChoice& choice, BatchWindow& window
     try {
         options.geometry = imageio::FindSourceGeometry(choice.setFolder, view.m_baseName);
         if (!choice.mask.empty())
-            options.mask = ReadMaskFile(choice.mask, view.m_width, view.m_height);
+            options.mask = ReadMaskBytes(choice.mask, view.m_width, view.m_height);
         written = imageio::ExportResults(view, choice.folder, options);
     } catch (const FileError& failure) {
         window.PrintError(failure.what());

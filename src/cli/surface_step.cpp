@@ -4,9 +4,10 @@
 #include <ostream>
 
 #include "cli/batch_window.h"
+#include "files/file_error.h"
+#include "files/mask_file.h"
 #include "surface/surface_error.h"
 #include "surface/surface_export.h"
-#include "workspace/file_error.h"
 #include "workspace/translation.h"
 
 namespace tevra::batch {
@@ -15,7 +16,7 @@ bool CheckSurfaceStep(const SurfaceStepOptions& options, int width, int height,
                       BatchWindow& window) {
     if (!options.Wanted() || options.maskFile.empty()) return true;
     try {
-        surface::ReadMaskFile(options.maskFile, width, height);
+        ReadMaskDomain(options.maskFile, width, height);
         return true;
     } catch (const FileError& error) {
         window.PrintError(error.what());

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "files/file_error.h"
 #include "imageio/image_write.h"
 #include "imageio/source_mapping.h"
-#include "workspace/file_error.h"
 #include "workspace/translation.h"
 
 namespace tevra::imageio {

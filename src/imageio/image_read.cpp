@@ -1,11 +1,11 @@
 #include "imageio/image_read.h"
 
+#include "files/file_error.h"
+#include "files/whole_file.h"
 #include "imageio/jpeg_codec.h"
 #include "imageio/png_codec.h"
 #include "imageio/stb_codec.h"
 #include "imageio/tiff_codec.h"
-#include "imageio/whole_file.h"
-#include "workspace/file_error.h"
 #include "workspace/translation.h"
 
 namespace tevra::imageio {

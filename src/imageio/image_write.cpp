@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "files/atomic_file.h"
 #include "imageio/png_codec.h"
 #include "imageio/tiff_codec.h"
-#include "output/atomic_file.h"
 
 namespace tevra::imageio {
 

@@ -9,8 +9,8 @@
 #include <csetjmp>
 #include <new>
 
+#include "files/file_error.h"
 #include "imageio/size_limit.h"
-#include "workspace/file_error.h"
 #include "workspace/translation.h"
 
 namespace tevra::imageio {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "files/file_error.h"
 #include "imageio/size_limit.h"
-#include "workspace/file_error.h"
 #include "workspace/translation.h"
 
 namespace tevra::imageio {

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <vector>
 
-#include "imageio/whole_file.h"
-#include "workspace/file_error.h"
+#include "files/file_error.h"
+#include "files/whole_file.h"
 #include "workspace/translation.h"
 
 namespace tevra::imageio {

@@ -3,8 +3,8 @@
 #include <climits>
 #include <memory>
 
+#include "files/file_error.h"
 #include "imageio/size_limit.h"
-#include "workspace/file_error.h"
 #include "workspace/translation.h"
 
 // Private to this file: the test programs link their own copy of stb_image.

@@ -11,8 +11,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "files/file_error.h"
 #include "imageio/size_limit.h"
-#include "workspace/file_error.h"
 #include "workspace/translation.h"
 
 namespace tevra::imageio {

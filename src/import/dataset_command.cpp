@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "files/atomic_file.h"
 #include "import/dataset_layout.h"
 #include "import/import_error.h"
 #include "import/light_selection.h"
 #include "import/sphere_calibration.h"
-#include "output/atomic_file.h"
 #include "workspace/translation.h"
 
 namespace tevra::import {

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "imageio/whole_file.h"
+#include "files/file_error.h"
+#include "files/whole_file.h"
 #include "import/import_error.h"
 #include "import/light_sources.h"
-#include "workspace/file_error.h"
 #include "workspace/translation.h"
 
 namespace tevra::import {
@@ -21,7 +21,7 @@ bool Exists(const fs::path& path) {
 
 // The non-empty lines of a text file, blanks at both ends removed.
 std::vector<std::string> Lines(const fs::path& path) {
-    const std::vector<std::uint8_t> bytes = imageio::ReadWholeFile(path.string());
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(path.string());
     std::vector<std::string> lines;
     std::string line;
     for (std::size_t i = 0; i <= bytes.size(); ++i) {

@@ -9,13 +9,15 @@
 #include <filesystem>
 #include <memory>
 
+#include "files/atomic_file.h"
+#include "files/file_error.h"
+#include "files/light_file.h"
+#include "files/normal_file.h"
 #include "imageio/source_geometry.h"
 #include "import/fit_samples.h"
 #include "import/import_error.h"
 #include "import/photo_input.h"
 #include "import/reference_input.h"
-#include "output/atomic_file.h"
-#include "workspace/file_error.h"
 #include "workspace/parallel.h"
 #include "workspace/tevra_view.h"
 #include "workspace/translation.h"
@@ -285,14 +287,7 @@ ImportResult ImportSet(const ImportRequest& request) {
     }
     if (truth) {
         result.groundTruthFile = truthFile;
-        std::vector<std::uint8_t> bytes(frameTruth.size() * sizeof(double));
-        for (std::size_t k = 0; k < frameTruth.size(); ++k) {
-            std::uint64_t bits;
-            std::memcpy(&bits, &frameTruth[k], sizeof bits);
-            for (int b = 0; b < 8; ++b)
-                bytes[k * 8 + static_cast<std::size_t>(b)] =
-                    static_cast<std::uint8_t>(bits >> (8 * b));
-        }
+        const std::vector<std::uint8_t> bytes = EncodeNormalValues(frameTruth);
         stage(truthFile, bytes.data(), bytes.size());
     }
     result.placementFile =

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "imageio/whole_file.h"
+#include "files/whole_file.h"
 #include "import/import_error.h"
 #include "workspace/translation.h"
 
@@ -16,7 +16,7 @@ namespace tevra::import {
 namespace {
 
 std::string ReadText(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = imageio::ReadWholeFile(path);
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -213,12 +213,6 @@ std::vector<Vec3> FoldLights(std::vector<Vec3> lights, const LightFolding& foldi
             for (int k = 0; k < 3; ++k) l[k] *= folding.intensities[i];
     }
     return lights;
-}
-
-std::string FormatLightFile(const Vec3& light) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%.17g\n%.17g\n%.17g\n", light[0], light[1], light[2]);
-    return text;
 }
 
 }  // namespace tevra::import

@@ -56,8 +56,4 @@ struct LightFolding {
 // intensity count differs from the light count or normalize meets a zero vector.
 std::vector<Vec3> FoldLights(std::vector<Vec3> lights, const LightFolding& folding);
 
-// The light file text of the program: x, y, z on three lines, printed so that they read back
-// exactly.
-std::string FormatLightFile(const Vec3& light);
-
 }  // namespace tevra::import

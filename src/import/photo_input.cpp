@@ -1,8 +1,8 @@
 #include "import/photo_input.h"
 
+#include "files/whole_file.h"
 #include "imageio/image_read.h"
 #include "imageio/tiff_codec.h"
-#include "imageio/whole_file.h"
 #include "import/fit_samples.h"
 
 namespace tevra::import {
@@ -10,7 +10,7 @@ namespace tevra::import {
 namespace {
 
 bool IsFloatFile(const std::string& path) {
-    return imageio::IsFloatTiff(imageio::ReadWholeFile(path));
+    return imageio::IsFloatTiff(ReadWholeFile(path));
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 #include <functional>
 #include <memory>
 
+#include "files/file_error.h"
+#include "files/whole_file.h"
 #include "imageio/image_read.h"
 #include "imageio/png_codec.h"
 #include "imageio/tiff_codec.h"
-#include "imageio/whole_file.h"
 #include "import/import_error.h"
-#include "workspace/file_error.h"
 #include "workspace/translation.h"
 
 namespace tevra::import {
@@ -183,7 +183,7 @@ NormalPicture ReadGroundTruth(const std::string& path, const std::string& variab
     std::string extension = std::filesystem::path(path).extension().string();
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (extension == ".mat") return ReadMat(path, variable, yUp, width, height);
-    const std::vector<std::uint8_t> bytes = imageio::ReadWholeFile(path);
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
     if (IsNpy(bytes)) return ReadNpy(path, bytes, yUp, width, height);
     if (imageio::IsTiff(bytes)) {
         const imageio::FloatImage f = imageio::DecodeFloatTiff(path, bytes);

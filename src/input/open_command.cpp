@@ -1,10 +1,14 @@
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <new>
+#include <optional>
 
-#include "input/readers.h"
+#include "files/file_error.h"
+#include "files/image_file.h"
+#include "files/light_file.h"
 #include "input/selection.h"
-#include "workspace/file_error.h"
+#include "workspace/parallel.h"
 #include "workspace/tevra_view.h"
 #include "workspace/translation.h"
 
@@ -42,45 +46,76 @@ void CTevraView::OpenSelection(const std::vector<std::string>& paths) {
     }
     if (!selection.accepted) return;
 
-    // Every file is read into scratch storage first; the workspace changes only when all of
-    // them were read whole, so a bad file never destroys the set already loaded.
-    std::vector<PixelMap8> images;
-    std::vector<Vec3> lights;
-    try {
-        images.resize(static_cast<std::size_t>(selection.pairCount));
-        for (PixelMap8& image : images) image.Allocate(m_width, m_height);
-        lights.assign(static_cast<std::size_t>(selection.pairCount), Vec3{});
-    } catch (const std::bad_alloc&) {
+    // Every file is read whole before the workspace changes, so a bad file never destroys the
+    // set already loaded. An image is one read into a buffer of the file's bytes, which then goes
+    // straight into the workspace's column order; the files are read side by side.
+    const int threads = ResolveThreadCount(m_threadCount);
+    const std::size_t entryCount = selection.entries.size();
+    std::vector<std::unique_ptr<std::uint8_t[]>> imageBytes(entryCount);
+    std::vector<Vec3> lights(entryCount);
+    std::vector<std::optional<FileError>> failures(entryCount);
+    std::vector<char> outOfMemory(entryCount, 0);
+    {
+        WaitCursor wait(m_window);
+        ParallelFor(0, static_cast<int>(entryCount), threads, [&](int i) {
+            const SelectionEntry& entry = selection.entries[static_cast<std::size_t>(i)];
+            if (entry.kind == FILE_NONE) return;
+            if (selection.slotOfIndex[static_cast<std::size_t>(entry.index)] < 0) return;
+            const auto at = static_cast<std::size_t>(i);
+            try {
+                if (entry.kind == FILE_IMAGE)
+                    imageBytes[at] = ReadImageBytes(entry.path, m_width, m_height);
+                else
+                    lights[at] = ReadLightValues(entry.path);
+            } catch (const FileError& error) {
+                failures[at] = error;
+            } catch (const std::bad_alloc&) {
+                outOfMemory[at] = 1;
+            }
+        });
+    }
+    // Memory is reported before any file, as when it was taken before the first read.
+    if (std::find(outOfMemory.begin(), outOfMemory.end(), 1) != outOfMemory.end()) {
         m_window.ShowMessage(Tr(kMessageNoMemory), MessageKind::Error);
         return;
     }
-    try {
-        WaitCursor wait(m_window);
-        for (const SelectionEntry& entry : selection.entries) {
-            if (entry.kind == FILE_NONE) continue;
-            const int slot = selection.slotOfIndex[static_cast<std::size_t>(entry.index)];
-            if (slot < 0) continue;
-            if (entry.kind == FILE_IMAGE)
-                ReadImageInto(entry.path, m_width, m_height,
-                              images[static_cast<std::size_t>(slot)]);
-            else
-                lights[static_cast<std::size_t>(slot)] = ReadLightValues(entry.path);
+    for (const std::optional<FileError>& failure : failures)
+        if (failure) {
+            m_window.ShowMessage(failure->what(), MessageKind::Error);
+            return;
         }
-    } catch (const FileError& error) {
-        m_window.ShowMessage(error.what(), MessageKind::Error);
-        return;
-    }
 
-    for (int i = 0; i < m_maxPairs; ++i) {
+    // Of two entries of one kind for a slot, the later one stays.
+    std::vector<std::size_t> imageOfSlot(static_cast<std::size_t>(selection.pairCount));
+    for (std::size_t i = 0; i < entryCount; ++i) {
+        const SelectionEntry& entry = selection.entries[i];
+        if (entry.kind == FILE_NONE) continue;
+        const int slot = selection.slotOfIndex[static_cast<std::size_t>(entry.index)];
+        if (slot < 0) continue;
+        if (entry.kind == FILE_IMAGE)
+            imageOfSlot[static_cast<std::size_t>(slot)] = i;
+        else
+            m_lights[static_cast<std::size_t>(slot)] = lights[i];
+    }
+    const int blocks = (m_width + kImageColumnBlock - 1) / kImageColumnBlock;
+    {
+        WaitCursor wait(m_window);
+        ParallelFor(0, selection.pairCount * blocks, threads, [&](int item) {
+            const auto slot = static_cast<std::size_t>(item / blocks);
+            const int x0 = item % blocks * kImageColumnBlock;
+            StoreImageColumns(imageBytes[imageOfSlot[slot]].get(), m_width, m_height, x0,
+                              std::min(m_width, x0 + kImageColumnBlock), m_images[slot]);
+        });
+    }
+    // Open is the only command that fills image slots, and it leaves every slot past the pair
+    // count zeroed (as the workspace starts), so only the slots of the last set need clearing.
+    for (int i = selection.pairCount; i < m_maxPairs; ++i) {
         const auto slot = static_cast<std::size_t>(i);
-        PixelMap8& target = m_images[slot];
-        if (i < selection.pairCount) {
-            std::copy(images[slot].Data(), images[slot].Data() + target.Size(), target.Data());
-            m_lights[slot] = lights[slot];
-        } else {
+        if (i < m_pairCount) {
+            PixelMap8& target = m_images[slot];
             std::fill(target.Data(), target.Data() + target.Size(), PixelTriple{});
-            m_lights[slot] = Vec3{};
         }
+        m_lights[slot] = Vec3{};
     }
     m_pairCount = selection.pairCount;
     if (m_imageIndex >= m_pairCount) m_imageIndex = 0;

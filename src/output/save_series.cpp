@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <new>
 
-#include "workspace/file_error.h"
+#include "files/file_error.h"
 #include "workspace/tevra_view.h"
 #include "workspace/translation.h"
 

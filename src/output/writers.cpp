@@ -3,8 +3,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "output/atomic_file.h"
-#include "output/file_layouts.h"
+#include "files/atomic_file.h"
+#include "files/bmp_file.h"
+#include "files/normal_file.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {
@@ -24,15 +25,15 @@ void CTevraView::WriteNormalFile(const std::string& path, int resultId) {
     WaitCursor wait(m_window);
     const Vec3Map& map = resultId == MODE_NORMAL ? m_normal : m_normalNew;
 
-    // Rows are encoded into a buffer of about 64 KiB and written as it fills.
+    // Blocks of rows are encoded into a buffer and written as it fills; a block reads each
+    // column of the map as one run.
     const std::size_t rowBytes = 24 * static_cast<std::size_t>(m_width);
-    const int rowsPerChunk = static_cast<int>(std::max<std::size_t>(1, (64 << 10) / rowBytes));
+    const int rowsPerChunk = std::min(m_height, NormalRowsPerBlock(m_width));
     std::vector<std::uint8_t> buffer(rowBytes * static_cast<std::size_t>(rowsPerChunk));
     AtomicFileWriter writer(path);
     for (int y0 = 0; y0 < m_height; y0 += rowsPerChunk) {
         const int y1 = std::min(m_height, y0 + rowsPerChunk);
-        for (int y = y0; y < y1; ++y)
-            EncodeNormalRow(map, m_width, y, buffer.data() + rowBytes * (y - y0));
+        EncodeNormalRows(map, y0, y1, buffer.data());
         writer.Write(buffer.data(), rowBytes * static_cast<std::size_t>(y1 - y0));
     }
     writer.Commit();

@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "evaluation/reference_files.h"
-
 namespace tevra::surface {
 
 std::vector<std::uint8_t> DomainFromAlbedo(const std::vector<Vec3>& albedo) {
@@ -87,21 +85,6 @@ NormalField FieldFromMaps(const Vec3Map& normals, const Vec3Map& albedo) {
         }
     field.domain = DomainFromAlbedo(field.albedo);
     return field;
-}
-
-std::vector<std::uint8_t> ReadMaskFile(const std::string& path, int width, int height) {
-    std::vector<std::uint8_t> mask = tevra::ReadMaskFile(path, width, height);
-    for (std::uint8_t& byte : mask) byte = byte != 0 ? 1 : 0;
-    return mask;
-}
-
-std::vector<Vec3> ReadNormalFile(const std::string& path, int width, int height) {
-    const Vec3Map map = ReadNormalFileMap(path, width, height);
-    std::vector<Vec3> normals(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            normals[static_cast<std::size_t>(y) * width + x] = map[x][y];
-    return normals;
 }
 
 }  // namespace tevra::surface

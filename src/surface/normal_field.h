@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "workspace/pixel_map.h"
@@ -36,14 +35,5 @@ void TidyDomain(std::vector<std::uint8_t>& domain, int width, int height);
 
 // A field from the workspace's [x][y] maps (column-major), with the domain from the albedo.
 NormalField FieldFromMaps(const Vec3Map& normals, const Vec3Map& albedo);
-
-// Reads a mask file of width × height bytes, rows from the top, as 0 and 1; any non-zero byte
-// is inside. Throws FileError when the file cannot be read or is too short.
-std::vector<std::uint8_t> ReadMaskFile(const std::string& path, int width, int height);
-
-// Reads a headerless normal file (little-endian doubles x, y, z per pixel, rows from the top)
-// of width × height pixels, row-major. Throws FileError when it cannot be read or is too
-// short.
-std::vector<Vec3> ReadNormalFile(const std::string& path, int width, int height);
 
 }  // namespace tevra::surface

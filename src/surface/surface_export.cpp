@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "files/mask_file.h"
 #include "imageio/image_write.h"
 #include "surface/mesh.h"
 #include "surface/surface_error.h"
@@ -54,7 +55,7 @@ SurfaceSummary ExportSurface(const NormalField& input, const SurfaceOptions& opt
         throw SurfaceError(kMessageBadPixelScale);
     NormalField field = input;
     if (!options.maskFile.empty())
-        field.domain = ReadMaskFile(options.maskFile, field.width, field.height);
+        field.domain = ReadMaskDomain(options.maskFile, field.width, field.height);
     const HeightMap map = IntegrateNormals(field, options.integrator);
 
     SurfaceSummary summary;

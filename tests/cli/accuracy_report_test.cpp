@@ -7,9 +7,9 @@
 #include <cstring>
 #include <sstream>
 
+#include "files/file_error.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
-#include "workspace/file_error.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {

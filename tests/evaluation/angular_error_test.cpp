@@ -4,11 +4,6 @@
 
 #include <cmath>
 
-#include "evaluation/reference_files.h"
-#include "scene/scene_generator.h"
-#include "support/temp_dir.h"
-#include "workspace/file_error.h"
-
 namespace tevra {
 namespace {
 
@@ -41,24 +36,6 @@ TEST(AngularErrorTest, AnglesMaskAndStatistics) {
     EXPECT_EQ(masked.count, 1u);
     EXPECT_NEAR(masked.mean, 45.0, 1e-12);
     EXPECT_EQ(SummariseErrors({}).count, 0u);
-}
-
-TEST(ReferenceFilesTest, ReadsTheGeneratorsNormalsAndMask) {
-    scene::SceneOptions options;
-    options.width = 12;
-    options.height = 9;
-    const scene::Scene scene = scene::GenerateScene(options);
-    testing::TempDir dir;
-    const scene::SceneFiles files = scene::WriteScene(scene, dir.Path().string(), "s");
-    const Vec3Map normals = ReadNormalFileMap(files.normals, 12, 9);
-    const std::vector<std::uint8_t> mask = ReadMaskFile(files.mask, 12, 9);
-    for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 12; ++x) {
-            for (int k = 0; k < 3; ++k)
-                ASSERT_EQ(normals[x][y][k], scene.normals[y * 12 + x][k]);
-            ASSERT_EQ(mask[y * 12 + x], scene.mask[y * 12 + x]);
-        }
-    EXPECT_THROW(ReadNormalFileMap(files.normals, 13, 9), FileError);
 }
 
 }  // namespace

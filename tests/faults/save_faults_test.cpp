@@ -16,8 +16,8 @@
 #include <set>
 
 #include "child_process.h"
-#include "output/atomic_file.h"
-#include "output/temporary_files.h"
+#include "files/atomic_file.h"
+#include "files/temporary_files.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"

@@ -18,10 +18,10 @@
 #include <limits>
 #include <random>
 
+#include "files/file_error.h"
 #include "imageio/image_read.h"
 #include "imageio/image_write.h"
 #include "support/temp_dir.h"
-#include "workspace/file_error.h"
 
 namespace tevra::imageio {
 namespace {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "dataset_fixtures.h"
+#include "files/file_error.h"
 #include "imageio/export.h"
 #include "imageio/image_read.h"
 #include "imageio/image_write.h"
@@ -20,7 +21,6 @@
 #include "import/reference_input.h"
 #include "import/sphere_calibration.h"
 #include "support/recording_window.h"
-#include "workspace/file_error.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra::import {

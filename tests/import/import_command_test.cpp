@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "files/light_file.h"
 #include "imageio/image_write.h"
 #include "import/import_error.h"
 #include "import/import_set.h"
-#include "input/readers.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"

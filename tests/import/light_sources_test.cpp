@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "files/file_error.h"
 #include "import/import_error.h"
-#include "input/readers.h"
 #include "support/temp_dir.h"
-#include "workspace/file_error.h"
 
 namespace tevra::import {
 namespace {
@@ -133,13 +132,6 @@ TEST(FoldLights, NormalisesFlipsAndScalesInThatOrder) {
     EXPECT_THROW(FoldLights(given, folding), ImportError);
     folding.intensities.clear();
     EXPECT_THROW(FoldLights({Vec3{}}, folding), ImportError);
-}
-
-TEST(FormatLightFile, ReadsBackExactlyInTheProgramsReader) {
-    TempDir dir;
-    const Vec3 light{{0.1, -1.0 / 3.0, 0.9433981132056603}};
-    const Vec3 back = ReadLightValues(dir.Write("x.light.tev", FormatLightFile(light)));
-    ExpectLight(back, light[0], light[1], light[2]);
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "files/file_error.h"
 #include "imageio/source_geometry.h"
 #include "import/import_error.h"
 #include "support/temp_dir.h"
-#include "workspace/file_error.h"
 
 namespace tevra::import {
 namespace {

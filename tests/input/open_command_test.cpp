@@ -20,10 +20,11 @@ struct LoadedScene {
     testing::TempDir dir;
     scene::Scene scene;
     scene::SceneFiles files;
-    explicit LoadedScene(int lights, const std::string& prefix = "scene") {
+    explicit LoadedScene(int lights, const std::string& prefix = "scene", int width = kW,
+                         int height = kH) {
         scene::SceneOptions options;
-        options.width = kW;
-        options.height = kH;
+        options.width = width;
+        options.height = height;
         options.lightCount = lights;
         scene = scene::GenerateScene(options);
         files = scene::WriteScene(scene, dir.Path().string(), prefix);
@@ -105,6 +106,65 @@ TEST(OpenCommandTest, ImageIndexIsResetOnlyWhenBeyondTheNewPairs) {
         view.m_imageIndex = start;
         view.OpenSelection(data.files.Selection());
         EXPECT_EQ(view.m_imageIndex, expected) << "from " << start;
+    }
+}
+
+TEST(OpenCommandTest, EveryThreadCountStoresTheFilesPixels) {
+    // Wider than one block of columns, and not a multiple of it.
+    constexpr int kWide = 70, kHigh = 9;
+    LoadedScene data(5, "wide", kWide, kHigh);
+    for (const int threads : {1, 2, 5, 0}) {
+        testing::RecordingWindow window;
+        CTevraView view(window, kWide, kHigh);
+        view.m_threadCount = threads;
+        view.OpenSelection(data.files.Selection());
+        ASSERT_EQ(view.m_pairCount, 5) << threads;
+        for (int slot = 0; slot < 5; ++slot)
+            for (int y = 0; y < kHigh; ++y)
+                for (int x = 0; x < kWide; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_EQ(view.m_images[slot][x][y][c],
+                                  data.scene.images[slot][(y * kWide + x) * 3 + c])
+                            << threads << " threads, slot " << slot << " at " << x << "," << y;
+    }
+}
+
+TEST(OpenCommandTest, LaterFileOfAKindForAnIndexStays) {
+    LoadedScene data(3);
+    LoadedScene other(5, "other");  // other lights, so other pictures
+    ASSERT_NE(other.scene.lights[1][0], data.scene.lights[1][0]);
+    std::vector<std::string> paths = data.files.Selection();
+    paths.push_back(other.files.images[1]);
+    paths.push_back(other.files.lights[1]);
+    testing::RecordingWindow window;
+    CTevraView view(window, kW, kH);
+    view.OpenSelection(paths);
+    ASSERT_EQ(view.m_pairCount, 3);
+    EXPECT_EQ(view.m_lights[1][0], other.scene.lights[1][0]);
+    EXPECT_EQ(view.m_lights[0][0], data.scene.lights[0][0]);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            ASSERT_EQ(view.m_images[1][x][y][0], other.scene.images[1][(y * kW + x) * 3]);
+            ASSERT_EQ(view.m_images[2][x][y][0], data.scene.images[2][(y * kW + x) * 3]);
+        }
+}
+
+TEST(OpenCommandTest, SmallerSetLeavesEveryUnusedSlotZero) {
+    LoadedScene large(6, "large");
+    LoadedScene small(3, "small");
+    testing::RecordingWindow window;
+    CTevraView view(window, kW, kH);
+    view.OpenSelection(large.files.Selection());
+    ASSERT_EQ(view.m_pairCount, 6);
+    view.OpenSelection(small.files.Selection());
+    ASSERT_EQ(view.m_pairCount, 3);
+    const std::vector<PixelTriple> zero(static_cast<std::size_t>(kW * kH));
+    for (int slot = 3; slot < view.m_maxPairs; ++slot) {
+        EXPECT_EQ(
+            std::memcmp(view.m_images[slot].Data(), zero.data(), zero.size() * sizeof(PixelTriple)),
+            0)
+            << slot;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(view.m_lights[slot][k], 0.0) << slot;
     }
 }
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "files/file_error.h"
 #include "output/save_series.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
-#include "workspace/file_error.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {

@@ -12,10 +12,10 @@
 #include <limits>
 #include <stdexcept>
 
+#include "files/file_error.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
 #include "test_files.h"
-#include "workspace/file_error.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "input/readers.h"
+#include "files/light_file.h"
 #include "refinement/estimate_median.h"
 #include "refinement/normal_rule.h"
 #include "refinement/refinement_run.h"

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <string>
 
+#include "files/file_error.h"
 #include "imageio/image_read.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
 #include "surface/surface_error.h"
 #include "surface/surface_export.h"
 #include "surface_fixtures.h"
-#include "workspace/file_error.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra::surface {

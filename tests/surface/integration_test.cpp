@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "files/mask_file.h"
+#include "files/normal_file.h"
 #include "surface/height_map.h"
 #include "surface_fixtures.h"
 
@@ -150,8 +152,8 @@ TEST(IntegrationTest, RealBallNormalsGiveADome) {
     field.width = 640;
     field.height = 480;
     field.normals =
-        ReadNormalFile((folder / "diligent_ball.640.480.gtnormal.tev").string(), 640, 480);
-    field.domain = ReadMaskFile((folder / "diligent_ball.mask.640.480.uchar").string(), 640, 480);
+        ReadNormalFileRows((folder / "diligent_ball.640.480.gtnormal.tev").string(), 640, 480);
+    field.domain = ReadMaskDomain((folder / "diligent_ball.mask.640.480.uchar").string(), 640, 480);
     // Its silhouette is a circle: fit the centre and radius from the mask's area.
     double sx = 0.0, sy = 0.0, count = 0.0;
     for (int y = 0; y < 480; ++y)

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "files/file_error.h"
 #include "support/temp_dir.h"
 #include "surface/surface_error.h"
-#include "workspace/file_error.h"
 
 namespace tevra::surface {
 namespace {

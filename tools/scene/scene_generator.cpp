@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <random>
 #include <stdexcept>
+
+#include "files/light_file.h"
+#include "files/normal_file.h"
 
 namespace tevra::scene {
 
@@ -160,13 +161,6 @@ void WriteBytes(const std::string& path, const void* data, std::size_t size) {
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-void AppendLittleEndian(std::vector<unsigned char>& out, double value) {
-    std::uint64_t bits;
-    static_assert(sizeof bits == sizeof value);
-    std::memcpy(&bits, &value, sizeof bits);
-    for (int b = 0; b < 8; ++b) out.push_back(static_cast<unsigned char>(bits >> (8 * b)));
-}
-
 }  // namespace
 
 SceneFiles WriteScene(const Scene& scene, const std::string& folder, const std::string& prefix) {
@@ -177,16 +171,11 @@ SceneFiles WriteScene(const Scene& scene, const std::string& folder, const std::
         const std::string index = std::to_string(i);
         files.images.push_back(base + "." + index + "." + size + ".uchar.img.tev");
         WriteBytes(files.images.back(), scene.images[i].data(), scene.images[i].size());
-        char text[128];
-        const Vec3& l = scene.lights[i];
-        const int length = std::snprintf(text, sizeof text, "%.17g\n%.17g\n%.17g\n", l[0], l[1], l[2]);
+        const std::string text = FormatLightFile(scene.lights[i]);
         files.lights.push_back(base + "." + index + ".light.tev");
-        WriteBytes(files.lights.back(), text, static_cast<std::size_t>(length));
+        WriteBytes(files.lights.back(), text.data(), text.size());
     }
-    std::vector<unsigned char> normals;
-    normals.reserve(scene.normals.size() * 24);
-    for (const Vec3& n : scene.normals)
-        for (int k = 0; k < 3; ++k) AppendLittleEndian(normals, n[k]);
+    const std::vector<std::uint8_t> normals = EncodeNormalPixels(scene.normals);
     files.normals = base + "." + size + ".gtnormal.tev";
     WriteBytes(files.normals, normals.data(), normals.size());
     files.mask = base + ".mask." + size + ".uchar";

@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "tevra_version.h"
-#include "workspace/file_error.h"
+#include "files/file_error.h"
 #include "workspace/translation.h"
 
 namespace tevra::apps {

@@ -6,7 +6,7 @@
 #include "apps/command_line/parse_or_exit.h"
 #include "apps/tevra-batch/batch_command_line.h"
 #include "cli/batch_pipeline.h"
-#include "output/temporary_files.h"
+#include "files/temporary_files.h"
 #include "workspace/translation.h"
 
 int main(int argc, char** argv) {

@@ -8,10 +8,11 @@
 #include "apps/command_line/parse_or_exit.h"
 #include "apps/tevra-import/dataset_options.h"
 #include "confidence/light_check.h"
+#include "files/file_error.h"
 #include "import/dataset_command.h"
 #include "import/import_error.h"
 #include "import/import_set.h"
-#include "workspace/file_error.h"
+#include "files/file_error.h"
 #include "workspace/thread_limit.h"
 #include "workspace/translation.h"
 

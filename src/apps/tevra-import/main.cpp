@@ -3,7 +3,7 @@
 
 #include "apps/command_line/parse_or_exit.h"
 #include "apps/tevra-import/import_command.h"
-#include "output/temporary_files.h"
+#include "files/temporary_files.h"
 #include "workspace/translation.h"
 
 int main(int argc, char** argv) {

@@ -1,13 +1,13 @@
-#include "input/readers.h"
+#include "files/image_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cmath>
-#include <locale.h>
+#include <algorithm>
 
+#include "files/file_error.h"
+#include "files/light_file.h"
 #include "support/temp_dir.h"
-#include "workspace/file_error.h"
 
 namespace tevra {
 namespace {
@@ -65,6 +65,46 @@ TEST(ImageReaderTest, FullSizeShortFileNamesTheRequiredLength) {
     EXPECT_EQ(image[639][479][2], 0);
 }
 
+TEST(ImageColumnsTest, BlocksAndColumnRangesStoreEveryPixelAsTheFileHoldsIt) {
+    // Sizes around the blocks (32 columns, 64 rows), and column ranges stored one after another
+    // in any order, as threads would.
+    const struct {
+        int width, height;
+    } sizes[] = {{1, 1}, {3, 1}, {1, 5}, {33, 65}, {64, 128}, {70, 130}};
+    for (const auto& size : sizes) {
+        const std::string bytes = Bytes(size.width * size.height * 3);
+        const auto* file = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        for (const int split : {1, 7, 32}) {
+            PixelMap8 image;
+            image.Allocate(size.width, size.height);
+            for (int x1 = size.width; x1 > 0; x1 -= split)
+                StoreImageColumns(file, size.width, size.height, std::max(0, x1 - split), x1,
+                                  image);
+            for (int y = 0; y < size.height; ++y)
+                for (int x = 0; x < size.width; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_EQ(image[x][y][c], file[(y * size.width + x) * 3 + c])
+                            << size.width << "x" << size.height << " split " << split << " at " << x
+                            << "," << y;
+        }
+    }
+}
+
+TEST(ImageBytesTest, ReadsTheFirstBytesOrNothing) {
+    testing::TempDir dir;
+    const std::string whole = dir.Write("a.0.4.2.uchar.img.tev", Bytes(4 * 2 * 3) + "extra");
+    const auto bytes = ReadImageBytes(whole, 4, 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.get()), 24), Bytes(24));
+    const std::string cut = dir.Write("b.0.4.2.uchar.img.tev", Bytes(4 * 2 * 3 - 1));
+    try {
+        ReadImageBytes(cut, 4, 2);
+        FAIL() << "a short file was accepted";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.Path(), cut);
+        EXPECT_NE(std::string(error.what()).find("24"), std::string::npos) << error.what();
+    }
+}
+
 TEST(ReaderFailuresTest, NonRegularAndMissingFilesFailWithoutWaiting) {
     testing::TempDir dir;
     const std::string fifo = dir.File("pipe.0.light.tev");
@@ -74,47 +114,9 @@ TEST(ReaderFailuresTest, NonRegularAndMissingFilesFailWithoutWaiting) {
         PixelMap8 image;
         image.Allocate(2, 2);
         EXPECT_THROW(ReadImageInto(path, 2, 2, image), FileError) << path;
+        EXPECT_THROW(ReadImageBytes(path, 2, 2), FileError) << path;
         EXPECT_THROW(ReadLightValues(path), FileError) << path;
     }
-}
-
-TEST(LightReaderTest, ReadsThreeLinesLikeAtof) {
-    struct Case {
-        const char* name;
-        std::string text;
-        double x, y, z;
-    };
-    const Case cases[] = {
-        {"CR LF", "0.5\r\n-0.2\r\n1\r\n", 0.5, -0.2, 1.0},
-        {"LF, last line without end", "1e-1\n  2.5\n-3", 0.1, 2.5, -3.0},
-        {"two lines", "0.5\n0.25\n", 0.5, 0.25, 0.0},
-        {"empty file", "", 0.0, 0.0, 0.0},
-        {"text that is not a number", "abc\n7x\n.5\n", 0.0, 7.0, 0.5},
-        {"lines after the third are not read", "1\n2\n3\n4\n", 1.0, 2.0, 3.0},
-        {"empty middle line", "1\n\n3\n", 1.0, 0.0, 3.0},
-    };
-    testing::TempDir dir;
-    for (const Case& c : cases) {
-        const Vec3 light = ReadLightValues(dir.Write("l.0.light.tev", c.text));
-        EXPECT_EQ(light[0], c.x) << c.name;
-        EXPECT_EQ(light[1], c.y) << c.name;
-        EXPECT_EQ(light[2], c.z) << c.name;
-    }
-}
-
-TEST(LightReaderTest, KeepsNanAndInfinityAsRead) {
-    testing::TempDir dir;
-    const Vec3 light = ReadLightValues(dir.Write("l.0.light.tev", "nan\ninf\n-inf\n"));
-    EXPECT_TRUE(std::isnan(light[0]));
-    EXPECT_EQ(light[1], INFINITY);
-    EXPECT_EQ(light[2], -INFINITY);
-}
-
-TEST(LightReaderTest, DecimalPointDoesNotDependOnTheLocale) {
-    // A locale with a decimal comma must not change how "0.5" reads.
-    if (setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale";
-    EXPECT_EQ(ParseLightNumber("0.5"), 0.5);
-    setlocale(LC_NUMERIC, "C");
 }
 
 }  // namespace

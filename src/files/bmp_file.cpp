@@ -1,7 +1,5 @@
-#include "output/file_layouts.h"
+#include "files/bmp_file.h"
 
-#include <bit>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -16,15 +14,6 @@ void Put16(std::uint8_t* out, std::uint32_t value) {
 
 void Put32(std::uint8_t* out, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-void PutDouble(std::uint8_t* out, double value) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(out, &value, 8);
-    } else {
-        const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-        for (int i = 0; i < 8; ++i) out[i] = static_cast<std::uint8_t>(bits >> (8 * i));
-    }
 }
 
 }  // namespace
@@ -62,13 +51,6 @@ std::vector<std::uint8_t> EncodeDisplayBmp(const std::uint8_t* displayBits, int 
         }
     }
     return file;
-}
-
-void EncodeNormalRow(const Vec3Map& map, int width, int y, std::uint8_t* out) {
-    for (int x = 0; x < width; ++x) {
-        const Vec3& n = map[x][y];
-        for (int k = 0; k < 3; ++k, out += 8) PutDouble(out, n[k]);
-    }
 }
 
 }  // namespace tevra

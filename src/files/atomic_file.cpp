@@ -1,4 +1,4 @@
-#include "output/atomic_file.h"
+#include "files/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "output/temporary_files.h"
-#include "workspace/file_error.h"
+#include "files/file_error.h"
+#include "files/temporary_files.h"
 #include "workspace/translation.h"
 
 namespace tevra {

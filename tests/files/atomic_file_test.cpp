@@ -1,13 +1,13 @@
-#include "output/atomic_file.h"
+#include "files/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <string>
 
+#include "files/file_error.h"
+#include "output/test_files.h"
 #include "support/temp_dir.h"
-#include "test_files.h"
-#include "workspace/file_error.h"
 
 namespace tevra {
 namespace {

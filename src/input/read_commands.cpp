@@ -1,0 +1,18 @@
+// The workspace's two reader commands.
+#include "files/image_file.h"
+#include "files/light_file.h"
+#include "workspace/tevra_view.h"
+
+namespace tevra {
+
+void CTevraView::ReadImageFile(const std::string& path, int slot) {
+    WaitCursor wait(m_window);
+    ReadImageInto(path, m_width, m_height, m_images[static_cast<std::size_t>(slot)]);
+}
+
+void CTevraView::ReadLightFile(const std::string& path, int slot) {
+    WaitCursor wait(m_window);
+    m_lights[static_cast<std::size_t>(slot)] = ReadLightValues(path);
+}
+
+}  // namespace tevra
