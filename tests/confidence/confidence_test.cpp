@@ -15,6 +15,7 @@
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
+#include "workspace/file_error.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {
@@ -167,6 +168,24 @@ TEST(ConfidenceFiles, TheTiffAndThePictureDecodeToTheMap) {
     EXPECT_TRUE(scale);
     EXPECT_TRUE(legend);
     EXPECT_NE(ConfidenceLegend(10.0).find("10° 以上 赤"), std::string::npos);
+}
+
+TEST(ConfidenceFiles, APlacementOfAnotherFrameIsRefused) {
+    imageio::SourceGeometry g;
+    g.sourceWidth = g.frameWidth = 8;
+    g.sourceHeight = g.frameHeight = 6;
+    g.source = g.target = {0, 0, 8, 6};
+    TempDir dir;
+    EXPECT_THROW(WriteConfidenceFiles(std::vector<double>(7 * 5, 1.0), 7, 5, dir.Path().string(),
+                                      "obj", NormalSet::Estimated, 10.0, g),
+                 FileError);
+    // The same frame without resampling: every value copied exactly.
+    const auto paths =
+        WriteConfidenceFiles(std::vector<double>(8 * 6, 1.25), 8, 6, dir.Path().string(), "obj",
+                             NormalSet::Estimated, 10.0, g);
+    const imageio::FloatImage tiff = imageio::ReadFloatTiff(paths[0]);
+    ASSERT_EQ(tiff.width, 8);
+    for (const float v : tiff.samples) EXPECT_EQ(v, 1.25f);
 }
 
 TEST(ConfidenceView, ShowsTheMapWithoutTouchingTheSpecifiedState) {
