@@ -422,10 +422,17 @@ int main(int argc, char** argv) {
             ReadMaskFile(prefix + ".mask.640.480.uchar", view.m_width, view.m_height);
         SetData data;
         data.name = name;
-        const auto t3 = std::chrono::steady_clock::now();
+        double gatherMs = 0.0;
         for (int which = 0; which < 2; ++which) {
             const NormalSet set = which == 0 ? NormalSet::Estimated : NormalSet::Updated;
+            const auto g0 = std::chrono::steady_clock::now();
             const auto evidence = GatherEvidence(view, set, threads);
+            std::vector<double> expected(evidence.size());
+            for (std::size_t i = 0; i < evidence.size(); ++i)
+                expected[i] = ExpectedErrorDegrees(evidence[i], DefaultCoefficients(set));
+            gatherMs +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g0)
+                    .count();
             const auto errors =
                 AngularErrors(which == 0 ? view.m_normal : view.m_normalNew, truth, mask);
             for (std::size_t i = 0; i < errors.size(); ++i) {
@@ -434,13 +441,12 @@ int main(int argc, char** argv) {
                     {ConfidenceFeatures(evidence[i]), errors[i], evidence[i]});
             }
         }
-        const auto t4 = std::chrono::steady_clock::now();
         const auto ms = [](auto a, auto b) {
             return std::chrono::duration<double, std::milli>(b - a).count();
         };
         data.iterateMs = ms(t1, t2);
         data.totalMs = ms(t0, t2);
-        data.confidenceMs = ms(t3, t4);
+        data.confidenceMs = gatherMs;  // the maps alone, without the study's own bookkeeping
         sets.push_back(std::move(data));
     }
 

@@ -284,13 +284,23 @@ double ShadowAngle(const Context& c, int x, int y, double setAlbedo) {
     return Angle(chosen, (*c.normals)[x][y]);
 }
 
+// What the whole set shows, the same for every pixel.
+struct SetEvidence {
+    double residual = 0.0;
+    double albedo = 0.0;
+    double noise = 0.0;
+    double shared = 0.0;
+};
+
 // The means of the residual and of the spread over the pixels with three or more lit
 // measurements in the (2 kLocalRadius + 1)² square around each pixel, from running sums: what
 // varies slowly (a surface that departs from the model, the refinement's smoothing) stands out
-// from the noise of single pixels.
+// from the noise of single pixels. With the set's evidence and the depth of the shadows, in one
+// pass over the pixels.
 constexpr int kLocalRadius = 3;
 
-void LocalMeans(std::vector<PixelEvidence>& evidence, int width, int height) {
+void FinishEvidence(const Context& c, const SetEvidence& set, std::vector<PixelEvidence>& evidence,
+                    int width, int height, int threads) {
     const std::size_t w1 = static_cast<std::size_t>(width) + 1;
     std::vector<double> residual(w1 * (height + 1)), spread(w1 * (height + 1)),
         count(w1 * (height + 1));
@@ -308,7 +318,7 @@ void LocalMeans(std::vector<PixelEvidence>& evidence, int width, int height) {
     const auto box = [&](const std::vector<double>& sums, int x0, int y0, int x1, int y1) {
         return sums[y1 * w1 + x1] - sums[y0 * w1 + x1] - sums[y1 * w1 + x0] + sums[y0 * w1 + x0];
     };
-    for (int y = 0; y < height; ++y)
+    ParallelFor(0, height, threads, [&](int y) {
         for (int x = 0; x < width; ++x) {
             const int x0 = std::max(0, x - kLocalRadius), y0 = std::max(0, y - kLocalRadius);
             const int x1 = std::min(width, x + kLocalRadius + 1),
@@ -317,7 +327,13 @@ void LocalMeans(std::vector<PixelEvidence>& evidence, int width, int height) {
             PixelEvidence& e = evidence[static_cast<std::size_t>(y) * width + x];
             e.localResidual = n > 0.0 ? box(residual, x0, y0, x1, y1) / n : 1.0;
             e.localSpread = n > 0.0 ? box(spread, x0, y0, x1, y1) / n : kHalfPi;
+            e.setResidual = set.residual;
+            e.setAlbedo = set.albedo;
+            e.setNoise = set.noise;
+            e.setSharedResidual = set.shared;
+            if (e.lit == 2 && set.albedo > 0.0) e.shadowAngle = ShadowAngle(c, x, y, set.albedo);
         }
+    });
 }
 
 }  // namespace
@@ -359,36 +375,31 @@ std::vector<PixelEvidence> GatherEvidence(const CTevraView& view, NormalSet whic
         std::nth_element(v.begin(), middle, v.end());
         return *middle;
     };
-    bool anyFullyLit = false;
-    for (const PixelEvidence& e : evidence) anyFullyLit |= e.lit == c.n && e.lit >= 3;
-    std::vector<double> residuals, albedos, greys, shared;
+    std::vector<double> residuals, albedos, greys, shared;      // of the fully lit pixels
+    std::vector<double> residuals3, albedos3, greys3, shared3;  // of those with three lit
     for (const PixelEvidence& e : evidence) {
-        if (!(anyFullyLit ? e.lit == c.n && e.lit >= 3 : e.lit >= 3)) continue;
-        residuals.push_back(e.residual);
-        albedos.push_back(e.albedo);
-        greys.push_back(e.greyResidual);
-        shared.push_back(e.sharedResidual);
+        if (e.lit < 3) continue;
+        const bool full = e.lit == c.n;
+        (full ? residuals : residuals3).push_back(e.residual);
+        (full ? albedos : albedos3).push_back(e.albedo);
+        (full ? greys : greys3).push_back(e.greyResidual);
+        (full ? shared : shared3).push_back(e.sharedResidual);
+    }
+    if (residuals.empty()) {
+        // No pixel fully lit: every pixel with three lit measurements.
+        residuals.insert(residuals.end(), residuals3.begin(), residuals3.end());
+        albedos.insert(albedos.end(), albedos3.begin(), albedos3.end());
+        greys.insert(greys.end(), greys3.begin(), greys3.end());
+        shared.insert(shared.end(), shared3.begin(), shared3.end());
     }
     if (!residuals.empty()) {
-        const double setResidual = median(residuals);
-        const double setAlbedo = median(albedos);
+        SetEvidence set;
+        set.residual = median(residuals);
+        set.albedo = median(albedos);
         // Three of n measurements fix the normal, so the residual holds n − 3 of their n noises.
-        const double noise = c.n > 3 ? median(greys) * std::sqrt(c.n / (c.n - 3.0)) : 0.0;
-        const double setShared = std::sqrt(std::max(0.0, median(shared)));
-        for (PixelEvidence& e : evidence) {
-            e.setResidual = setResidual;
-            e.setAlbedo = setAlbedo;
-            e.setNoise = noise;
-            e.setSharedResidual = setShared;
-        }
-        LocalMeans(evidence, width, height);
-        if (setAlbedo > 0.0)
-            ParallelFor(0, width, ResolveThreadCount(threads), [&](int x) {
-                for (int y = 0; y < height; ++y) {
-                    PixelEvidence& e = evidence[static_cast<std::size_t>(y) * width + x];
-                    if (e.lit == 2) e.shadowAngle = ShadowAngle(c, x, y, setAlbedo);
-                }
-            });
+        set.noise = c.n > 3 ? median(greys) * std::sqrt(c.n / (c.n - 3.0)) : 0.0;
+        set.shared = std::sqrt(std::max(0.0, median(shared)));
+        FinishEvidence(c, set, evidence, width, height, ResolveThreadCount(threads));
     }
     return evidence;
 }
