@@ -121,6 +121,27 @@ double FitResidual(const Context& c, int x, int y, const Vec3& normal, double* r
     return albedo;
 }
 
+// The evidence of the normal map around pixel (x, y): the agreement with the neighbours, the
+// slant and, for the updated normal, the move from the estimate.
+void AddShapeEvidence(const Context& c, int x, int y, PixelEvidence& e) {
+    const CTevraView& view = *c.view;
+    const Vec3& normal = (*c.normals)[x][y];
+    // Agreement with the neighbours.
+    Vec3 mean;
+    const int dx[4] = {-1, 1, 0, 0};
+    const int dy[4] = {0, 0, -1, 1};
+    for (int k = 0; k < 4; ++k) {
+        const int nx = x + dx[k];
+        const int ny = y + dy[k];
+        if (nx < 0 || ny < 0 || nx >= view.m_width || ny >= view.m_height) continue;
+        const Vec3& m = (*c.normals)[nx][ny];
+        for (int r = 0; r < 3; ++r) mean[r] += m[r];
+    }
+    e.neighbour = Norm(mean) > 0.0 ? Angle(mean, normal) : 0.0;
+    e.slant = std::clamp(1.0 - normal[2], 0.0, 2.0);
+    if (c.which == NormalSet::Updated) e.move = Angle(view.m_normal[x][y], normal);
+}
+
 PixelEvidence PixelAt(const Context& c, int x, int y) {
     const CTevraView& view = *c.view;
     const int n = c.n;
@@ -143,6 +164,16 @@ PixelEvidence PixelAt(const Context& c, int x, int y) {
         if (brightest >= kLitLevel && brightest < 255) litMask |= 1 << i;
     }
     for (int i = 0; i < n; ++i) e.lit += (litMask >> i) & 1;
+    AddShapeEvidence(c, x, y, e);
+    if (e.lit < 3) {
+        // Nothing to fit: the values of no trust (shadow and background, most of a picture).
+        e.residual = 1.0;
+        e.sensitivity = 1.0;
+        e.greySensitivity = HUGE_VAL;
+        e.spread = kHalfPi;
+        e.fitAngle = kHalfPi;
+        return e;
+    }
 
     const Vec3& normal = (*c.normals)[x][y];
 
@@ -220,20 +251,6 @@ PixelEvidence PixelAt(const Context& c, int x, int y) {
         e.spread = std::acos(cosines[count / 2]);
     }
 
-    // Agreement with the neighbours.
-    Vec3 mean;
-    const int dx[4] = {-1, 1, 0, 0};
-    const int dy[4] = {0, 0, -1, 1};
-    for (int k = 0; k < 4; ++k) {
-        const int nx = x + dx[k];
-        const int ny = y + dy[k];
-        if (nx < 0 || ny < 0 || nx >= view.m_width || ny >= view.m_height) continue;
-        const Vec3& m = (*c.normals)[nx][ny];
-        for (int r = 0; r < 3; ++r) mean[r] += m[r];
-    }
-    e.neighbour = Norm(mean) > 0.0 ? Angle(mean, normal) : 0.0;
-    e.slant = std::clamp(1.0 - normal[2], 0.0, 2.0);
-    if (c.which == NormalSet::Updated) e.move = Angle(view.m_normal[x][y], normal);
     return e;
 }
 
