@@ -57,7 +57,7 @@ inline constexpr int kLitLevel = 12;
 //                into a shadow the surface turns, which the estimate cannot see); 0 otherwise
 //   localResidual, localSpread   the mean residual and spread of the pixels around (7 × 7)
 // Missing evidence takes the value of no trust: fewer than three lit measurements give
-// sensitivity 1, residual 1 and spread π/2.
+// sensitivity 1, residual 1, spread and fitAngle π/2, an infinite greySensitivity and no albedo.
 struct PixelEvidence {
     int lit = 0;
     int saturated = 0;    // measurements with a channel at 255: a highlight, or too much light
