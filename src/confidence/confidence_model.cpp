@@ -13,12 +13,12 @@ constexpr double kHalfPi = 1.57079632679489661923;
 // (bench/confidence) on the sets of BENCHMARKS.md: the quantile fit as the start, then the
 // per-pixel weights searched for the rank goals, then the scale and the set floor (c7) chosen
 // for an honest 2°. Weights of 0 added nothing on these sets that the others did not say.
-constexpr ConfidenceCoefficients kEstimated{{0.0, 0.0, 2.4104, 55.0611, 6.3912, 0.0, 0.0, 170.0,
-                                             0.2201, 0.0138, 0.0, 0.0, 0.1381, 1.3404, 0.0, 0.0708,
-                                             0.0, 0.9, 0.4939}};
-constexpr ConfidenceCoefficients kUpdated{{0.0, 0.0375, 11.4205, 0.1106, 0.0, 0.0, 0.0, 120.0, 0.0,
-                                           0.0, 0.3, 0.0, 0.0, 1.2212, 5.745, 0.0407, 0.0, 0.0,
-                                           19.3156}};
+constexpr ConfidenceCoefficients kEstimated{{0.0, 0.0, 2.3707, 53.9534, 7.4466, 0.0, 0.0, 160.0,
+                                             0.2056, 0.0123, 0.0, 0.0, 0.0333, 1.0187, 0.0, 0.0722,
+                                             0.0, 0.6, 1.0184}};
+constexpr ConfidenceCoefficients kUpdated{{0.0, 0.0375, 5.832, 0.0995, 0.6, 0.0, 0.0, 105.0, 0.0,
+                                           0.0, 0.6, 0.0, 0.0, 8.1875, 5.5105, 0.0415, 0.0, 0.0,
+                                           28.7841}};
 
 // Pixels with fewer than three lit measurements: the error grows with the depth into the shadow
 // (shadowAngle) and with the shadow around (the local spread of the lit pixels near it, π/2 when

@@ -314,7 +314,7 @@ struct SetEvidence {
 // varies slowly (a surface that departs from the model, the refinement's smoothing) stands out
 // from the noise of single pixels. With the set's evidence and the depth of the shadows, in one
 // pass over the pixels.
-constexpr int kLocalRadius = 3;
+constexpr int kLocalRadius = 2;
 
 void FinishEvidence(const Context& c, const SetEvidence& set, std::vector<PixelEvidence>& evidence,
                     int width, int height, int threads) {

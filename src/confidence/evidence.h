@@ -55,7 +55,7 @@ inline constexpr int kLitLevel = 12;
 //   shadowAngle  with exactly two lit measurements, the angle between n and the normal that
 //                explains them with setAlbedo on the dark side of the other lights (how far
 //                into a shadow the surface turns, which the estimate cannot see); 0 otherwise
-//   localResidual, localSpread   the mean residual and spread of the pixels around (7 × 7)
+//   localResidual, localSpread   the mean residual and spread of the pixels around (5 × 5)
 // Missing evidence takes the value of no trust: fewer than three lit measurements give
 // sensitivity 1, residual 1, spread and fitAngle π/2, an infinite greySensitivity and no albedo.
 struct PixelEvidence {
