@@ -227,6 +227,118 @@ ConfidenceCoefficients Fit(const std::vector<SetData>& sets, int which, double q
     return c;
 }
 
+// Every kth pixel of each set, at most kSearchSamples of them: the search measures the goals
+// many times.
+std::vector<std::vector<Sample>> Subsampled(const std::vector<SetData>& sets, int which) {
+    constexpr std::size_t kSearchSamples = 20000;
+    std::vector<std::vector<Sample>> out;
+    for (const SetData& set : sets) {
+        const auto& all = set.samples[which];
+        const std::size_t step = std::max<std::size_t>(1, all.size() / kSearchSamples);
+        std::vector<Sample> taken;
+        for (std::size_t i = 0; i < all.size(); i += step) taken.push_back(all[i]);
+        out.push_back(std::move(taken));
+    }
+    return out;
+}
+
+// How well c ranks the pixels of every set: the rank correlation and the worst decile's share,
+// each counted up to a little beyond its goal, so that no set's surplus pays for another's miss.
+double RankScore(const std::vector<std::vector<Sample>>& sets, const ConfidenceCoefficients& c) {
+    double score = 0.0;
+    for (const auto& samples : sets) {
+        const Figures f = Measure(samples, c);
+        score += std::min(f.spearman, 0.7) + 2.0 * std::min(f.worstDecile, 0.38);
+    }
+    return score;
+}
+
+// Coordinate search on the per-pixel weights for the goals themselves; the weights of evidence
+// that is the same for the whole set (c0, the set's residual and shared residual) cannot change
+// a ranking and are left to the calibration.
+ConfidenceCoefficients SearchRanking(const std::vector<SetData>& sets, int which,
+                                     ConfidenceCoefficients c) {
+    const auto samples = Subsampled(sets, which);
+    double best = RankScore(samples, c);
+    for (int round = 0; round < 4; ++round) {
+        bool improved = false;
+        for (int k = 1; k <= kConfidenceFeatures; ++k) {
+            if (k == 7 || k == 14 || (which == 0 && k == 6)) continue;
+            const double was = c[k];
+            for (const double trial : {was * 0.5, was * 2.0, 0.0, was + 1.0, was + 10.0}) {
+                c[k] = trial;
+                const double score = RankScore(samples, c);
+                if (score > best + 1e-6) {
+                    best = score;
+                    improved = true;
+                } else {
+                    c[k] = was;
+                }
+                if (c[k] != was) break;
+            }
+        }
+        std::fprintf(stderr, "search round %d: score %.4f\n", round, best);
+        if (!improved) break;
+    }
+    return c;
+}
+
+// The scale a of the per-pixel terms and the weight b of the set's residual (c7), the floor of
+// a set that departs from the model, which no pixel shows by itself: of the pairs for which
+// every set keeps at least kHonest of its pixels predicted below 2° truly below 2°, the one
+// that predicts the most pixels below 2° (each set counting the same).
+ConfidenceCoefficients Calibrate(const std::vector<SetData>& sets, int which,
+                                 const ConfidenceCoefficients& ranked) {
+    constexpr double kHonest = 0.85;
+    const auto samples = Subsampled(sets, which);
+    ConfidenceCoefficients best = ranked;
+    double bestUse = -1.0;
+    for (double a = 0.3; a <= 3.0; a *= 1.1)
+        for (double b = 0.0; b <= 200.0; b += 5.0) {
+            ConfidenceCoefficients c = ranked;
+            for (int k = 0; k <= kConfidenceFeatures; ++k) c[k] *= a;
+            c[7] = b;
+            double use = 0.0;
+            bool honest = true;
+            for (const auto& set : samples) {
+                const Figures f = Measure(set, c);
+                honest &= f.calibration >= kHonest;
+                use += static_cast<double>(f.below2Predicted) / set.size();
+            }
+            if (honest && use > bestUse) {
+                bestUse = use;
+                best = c;
+            }
+        }
+    std::fprintf(stderr, "calibrated: share predicted below 2° %.3f per set\n",
+                 bestUse / sets.size());
+    return best;
+}
+
+// The four maps of a run, kept between trials of the model (--cache FOLDER): the pipeline's
+// results do not change while only the model does.
+void SaveMaps(const CTevraView& view, const std::string& path) {
+    std::ofstream file(path, std::ios::binary);
+    for (const Vec3Map* map :
+         {&view.m_normal, &view.m_albedo, &view.m_normalNew, &view.m_albedoNew})
+        file.write(reinterpret_cast<const char*>(map->Data()),
+                   static_cast<std::streamsize>(map->Size() * sizeof(Vec3)));
+}
+
+bool LoadMaps(CTevraView& view, const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    for (Vec3Map* map : {&view.m_normal, &view.m_albedo, &view.m_normalNew, &view.m_albedoNew}) {
+        map->Allocate(view.m_width, view.m_height);
+        file.read(reinterpret_cast<char*>(map->Data()),
+                  static_cast<std::streamsize>(map->Size() * sizeof(Vec3)));
+    }
+    if (!file) return false;
+    view.m_modeReady[static_cast<std::size_t>(view.MODE_NORMAL)] = 1;
+    view.m_modeReady[static_cast<std::size_t>(view.MODE_NORMAL_NEW)] = 1;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -236,6 +348,10 @@ int main(int argc, char** argv) {
     int threads = 0;
     double quantile = 0.75;
     double pinball = 0.0;
+    std::string cacheFolder;
+    bool search = false;
+    std::string holdout;
+    bool setFigures = false;
     std::vector<std::pair<std::string, std::string>> inputs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -245,6 +361,14 @@ int main(int argc, char** argv) {
             features = true;
         else if (arg == "--deciles")
             deciles = true;
+        else if (arg == "--holdout" && i + 1 < argc)
+            holdout = argv[++i];
+        else if (arg == "--search")
+            search = true;
+        else if (arg == "--sets")
+            setFigures = true;
+        else if (arg == "--cache" && i + 1 < argc)
+            cacheFolder = argv[++i];
         else if (arg == "-j" && i + 1 < argc)
             threads = std::stoi(argv[++i]);
         else if (arg == "--pinball" && i + 1 < argc)
@@ -254,7 +378,8 @@ int main(int argc, char** argv) {
         else {
             const auto eq = arg.find('=');
             if (eq == std::string::npos) {
-                std::cerr << "usage: tevra-confidence-study [--fit] [-j N] NAME=PREFIX...\n";
+                std::cerr << "usage: tevra-confidence-study [--fit] [--cache FOLDER] [-j N] "
+                             "NAME=PREFIX...\n";
                 return 2;
             }
             inputs.push_back({arg.substr(0, eq), arg.substr(eq + 1)});
@@ -281,10 +406,13 @@ int main(int argc, char** argv) {
         view.m_threadCount = threads;
         view.OpenSelection(files);
         const auto t0 = std::chrono::steady_clock::now();
-        view.OnCompute();
+        const std::string cached = cacheFolder.empty() ? "" : cacheFolder + "/" + name + ".maps";
+        const bool fromCache = !cached.empty() && LoadMaps(view, cached);
+        if (!fromCache) view.OnCompute();
         const auto t1 = std::chrono::steady_clock::now();
-        view.OnComputeIterate();
+        if (!fromCache) view.OnComputeIterate();
         const auto t2 = std::chrono::steady_clock::now();
+        if (!cached.empty() && !fromCache) SaveMaps(view, cached);
         if (!window.errors.empty() || !view.m_modeReady[view.MODE_NORMAL_NEW]) {
             std::cerr << name << ": the pipeline failed\n";
             return 1;
@@ -295,10 +423,17 @@ int main(int argc, char** argv) {
             ReadMaskBytes(prefix + ".mask.640.480.uchar", view.m_width, view.m_height);
         SetData data;
         data.name = name;
-        const auto t3 = std::chrono::steady_clock::now();
+        double gatherMs = 0.0;
         for (int which = 0; which < 2; ++which) {
             const NormalSet set = which == 0 ? NormalSet::Estimated : NormalSet::Updated;
+            const auto g0 = std::chrono::steady_clock::now();
             const auto evidence = GatherEvidence(view, set, threads);
+            std::vector<double> expected(evidence.size());
+            for (std::size_t i = 0; i < evidence.size(); ++i)
+                expected[i] = ExpectedErrorDegrees(evidence[i], DefaultCoefficients(set));
+            gatherMs +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g0)
+                    .count();
             const auto errors =
                 AngularErrors(which == 0 ? view.m_normal : view.m_normalNew, truth, mask);
             for (std::size_t i = 0; i < errors.size(); ++i) {
@@ -307,16 +442,35 @@ int main(int argc, char** argv) {
                     {ConfidenceFeatures(evidence[i]), errors[i], evidence[i]});
             }
         }
-        const auto t4 = std::chrono::steady_clock::now();
         const auto ms = [](auto a, auto b) {
             return std::chrono::duration<double, std::milli>(b - a).count();
         };
         data.iterateMs = ms(t1, t2);
         data.totalMs = ms(t0, t2);
-        data.confidenceMs = ms(t3, t4);
+        data.confidenceMs = gatherMs;  // the maps alone, without the study's own bookkeeping
         sets.push_back(std::move(data));
     }
 
+    ConfidenceCoefficients coefficients[2] = {DefaultCoefficients(NormalSet::Estimated),
+                                              DefaultCoefficients(NormalSet::Updated)};
+    // Sets left out of the fit (--holdout NAME,NAME), to show the model on data it has not seen.
+    std::vector<SetData> fitSets;
+    for (const SetData& set : sets)
+        if (("," + holdout + ",").find("," + set.name + ",") == std::string::npos)
+            fitSets.push_back(set);
+    if (fit) {
+        for (int which = 0; which < 2; ++which) {
+            coefficients[which] = Fit(fitSets, which, quantile, pinball);
+            if (search) {
+                coefficients[which] = SearchRanking(fitSets, which, coefficients[which]);
+                coefficients[which] = Calibrate(fitSets, which, coefficients[which]);
+            }
+            std::printf("%s{{", which == 0 ? "kEstimated" : "kUpdated");
+            for (int k = 0; k <= kConfidenceFeatures; ++k)
+                std::printf("%s%.4f", k ? ", " : "", coefficients[which][k]);
+            std::printf("}}\n");
+        }
+    }
     if (deciles) {
         // Mean true error and mean lit count per decile of the prediction, worst first.
         for (const SetData& set : sets)
@@ -324,11 +478,8 @@ int main(int argc, char** argv) {
                 const auto& samples = set.samples[which];
                 std::vector<std::pair<double, std::size_t>> order;
                 for (std::size_t i = 0; i < samples.size(); ++i)
-                    order.push_back({-ExpectedErrorDegrees(
-                                         samples[i].evidence,
-                                         DefaultCoefficients(which == 0 ? NormalSet::Estimated
-                                                                        : NormalSet::Updated)),
-                                     i});
+                    order.push_back(
+                        {-ExpectedErrorDegrees(samples[i].evidence, coefficients[which]), i});
                 std::stable_sort(order.begin(), order.end(),
                                  [](const auto& a, const auto& b) { return a.first < b.first; });
                 std::printf("%-8s %-9s", set.name.c_str(), which == 0 ? "estimated" : "updated");
@@ -347,6 +498,12 @@ int main(int argc, char** argv) {
                 std::printf("\n");
             }
     }
+    if (setFigures)
+        for (const SetData& set : sets) {
+            const PixelEvidence& e = set.samples[0].front().evidence;
+            std::printf("%-8s residual %.5f shared %.5f noise %.3f albedo %.1f\n", set.name.c_str(),
+                        e.setResidual, e.setSharedResidual, e.setNoise, e.setAlbedo);
+        }
     if (features) {
         // Rank correlation of each term alone with the true error, and the terms' medians.
         for (const SetData& set : sets)
@@ -367,17 +524,6 @@ int main(int argc, char** argv) {
                 std::printf("\n");
             }
     }
-    ConfidenceCoefficients coefficients[2] = {DefaultCoefficients(NormalSet::Estimated),
-                                              DefaultCoefficients(NormalSet::Updated)};
-    if (fit) {
-        for (int which = 0; which < 2; ++which) {
-            coefficients[which] = Fit(sets, which, quantile, pinball);
-            std::printf("%s{{", which == 0 ? "kEstimated" : "kUpdated");
-            for (int k = 0; k <= kConfidenceFeatures; ++k)
-                std::printf("%s%.4f", k ? ", " : "", coefficients[which][k]);
-            std::printf("}}\n");
-        }
-    }
     std::printf(
         "| set | normals | pixels | median error | Spearman | worst decile's share | "
         "at best | true < 2° among predicted < 2° (pixels) | cost "
@@ -386,11 +532,15 @@ int main(int argc, char** argv) {
         for (int which = 0; which < 2; ++which) {
             const Figures f = Measure(set.samples[which], coefficients[which]);
             std::printf(
-                "| %s | %s | %zu | %.2f° | %.2f | %.0f %% | %.0f %% | %.0f %% (%zu) | %.0f ms / "
+                "| %s | %s | %zu | %.2f° | %.2f | %.1f %% | %.0f %% | %.0f %% (%zu) | %.0f ms / "
                 "%.0f ms |\n",
-                set.name.c_str(), which == 0 ? "estimated" : "updated", f.pixels, f.medianTrue,
-                f.spearman, 100 * f.worstDecile, 100 * f.bestDecile, 100 * f.calibration,
-                f.below2Predicted, set.confidenceMs / 2, set.totalMs);
+                (set.name + (("," + holdout + ",").find("," + set.name + ",") == std::string::npos
+                                 ? ""
+                                 : " (held out)"))
+                    .c_str(),
+                which == 0 ? "estimated" : "updated", f.pixels, f.medianTrue, f.spearman,
+                100 * f.worstDecile, 100 * f.bestDecile, 100 * f.calibration, f.below2Predicted,
+                set.confidenceMs / 2, set.totalMs);
         }
     return 0;
 }

@@ -252,7 +252,8 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
     if (!RunExport(view, exportChoice, window, out, options.quiet)) return kExitFailure;
     std::vector<std::string> exported;
     if (exporting && !WriteConfidenceStep(view, confidence, options.exportChoice.folder,
-                                          options.accuracy.errorScaleDegrees, window, exported))
+                                          options.accuracy.errorScaleDegrees, window, exported,
+                                          exportChoice.setFolder))
         return kExitFailure;
     if (exporting && !options.quiet) {
         out << Tr("信頼度のファイル: ") << exported.size() << Tr(" 個\n");

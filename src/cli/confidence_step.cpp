@@ -5,6 +5,7 @@
 #include "cli/batch_window.h"
 #include "confidence/confidence_files.h"
 #include "confidence/confidence_model.h"
+#include "confidence/confidence_placement.h"
 #include "confidence/light_check.h"
 #include "files/file_error.h"
 #include "files/mask_file.h"
@@ -63,13 +64,15 @@ ConfidenceMaps ComputeConfidenceStep(const CTevraView& view, bool wanted,
 
 bool WriteConfidenceStep(const CTevraView& view, const ConfidenceMaps& maps,
                          const std::string& folder, double errorScaleDegrees, BatchWindow& window,
-                         std::vector<std::string>& written) {
+                         std::vector<std::string>& written, const std::string& setFolder) {
     try {
+        const auto placement = ConfidencePlacement(setFolder, view.m_baseName);
         for (const NormalSet which : {NormalSet::Estimated, NormalSet::Updated}) {
             const auto& map = which == NormalSet::Estimated ? maps.estimated : maps.updated;
             if (map.empty()) continue;
-            const auto paths = WriteConfidenceFiles(map, view.m_width, view.m_height, folder,
-                                                    view.m_baseName, which, errorScaleDegrees);
+            const auto paths =
+                WriteConfidenceFiles(map, view.m_width, view.m_height, folder, view.m_baseName,
+                                     which, errorScaleDegrees, placement);
             written.insert(written.end(), paths.begin(), paths.end());
         }
     } catch (const FileError& failure) {

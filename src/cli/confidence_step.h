@@ -33,10 +33,11 @@ struct ConfidenceMaps {
 ConfidenceMaps ComputeConfidenceStep(const CTevraView& view, bool wanted,
                                      const std::string& maskPath, std::ostream& out, bool quiet);
 
-// Writes the maps' files into folder, adding their paths to written. False, with the message
-// printed, when a file fails.
+// Writes the maps' files into folder, adding their paths to written; at the photograph's
+// geometry when the set in setFolder has a placement file, as the export's other files. False,
+// with the message printed, when a file fails.
 bool WriteConfidenceStep(const CTevraView& view, const ConfidenceMaps& maps,
                          const std::string& folder, double errorScaleDegrees, BatchWindow& window,
-                         std::vector<std::string>& written);
+                         std::vector<std::string>& written, const std::string& setFolder = {});
 
 }  // namespace tevra::batch

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "confidence/confidence_placement.h"
 #include "evaluation/error_picture.h"
 #include "imageio/image_write.h"
 
@@ -36,10 +37,20 @@ std::string ConfidenceLegend(double s) {
            "° 以上 赤（この値以下の誤差が、測った組では 10 画素に 9 画素ほど）";
 }
 
-std::vector<std::string> WriteConfidenceFiles(const std::vector<double>& expected, int width,
-                                              int height, const std::string& folder,
-                                              const std::string& base, NormalSet which,
-                                              double fullScaleDegrees) {
+std::vector<std::string> WriteConfidenceFiles(
+    const std::vector<double>& frame, int frameWidth, int frameHeight, const std::string& folder,
+    const std::string& base, NormalSet which, double fullScaleDegrees,
+    const std::optional<imageio::SourceGeometry>& placement) {
+    const int width = placement ? placement->sourceWidth : frameWidth;
+    const int height = placement ? placement->sourceHeight : frameHeight;
+    const std::vector<double> expected =
+        placement ? ConfidenceAtSource(frame, frameWidth, frameHeight, *placement,
+                                       imageio::Sampling::Linear, folder)
+                  : frame;
+    const std::vector<double> pictured =
+        placement ? ConfidenceAtSource(frame, frameWidth, frameHeight, *placement,
+                                       imageio::Sampling::Nearest, folder)
+                  : frame;
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::vector<float> values(pixels, 0.0f);
     for (std::size_t i = 0; i < pixels && i < expected.size(); ++i)
@@ -50,7 +61,7 @@ std::vector<std::string> WriteConfidenceFiles(const std::vector<double>& expecte
                             "Tevra expected angular error of the " + what + " normals, degrees");
 
     const std::vector<std::uint8_t> bits =
-        ErrorPictureBits(expected, width, height, fullScaleDegrees);
+        ErrorPictureBits(pictured, width, height, fullScaleDegrees);
     std::vector<std::uint8_t> rgb(pixels * 3);
     for (std::size_t i = 0; i < pixels; ++i) {
         rgb[i * 3 + 0] = bits[i * 4 + 2];

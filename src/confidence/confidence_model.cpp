@@ -7,22 +7,39 @@ namespace tevra {
 
 namespace {
 
-// Fitted by tevra-confidence-study --fit --pinball 0.9 --quantile 0.9 (bench/confidence) on
-// the sets of BENCHMARKS.md. The fit sets some weights to zero: on these sets the residual
-// (taken up by the spread and the fit angle), the sensitivity, the move, the set's residual and
-// the saturated count added nothing that the others did not say, and the updated normals'
-// neighbours agree too well to tell anything.
-constexpr ConfidenceCoefficients kEstimated{
-    {0.8864, 0.0, 34.9846, 21.1444, 1.3624, 0.0, 0.0, 0.0, 0.6856, 3.6415, 0.0}};
-constexpr ConfidenceCoefficients kUpdated{
-    {1.1587, 0.0, 36.6487, 18.0030, 0.0, 0.0, 0.0, 0.0, 0.5479, 1.7479, 0.0}};
+constexpr double kHalfPi = 1.57079632679489661923;
+
+// Searched by tevra-confidence-study --fit --pinball 0.9 --quantile 0.9 --search
+// (bench/confidence) on the sets of BENCHMARKS.md: the quantile fit as the start, then the
+// per-pixel weights searched for the rank goals, then the scale and the set floor (c7) chosen
+// for an honest 2°. Weights of 0 added nothing on these sets that the others did not say.
+constexpr ConfidenceCoefficients kEstimated{{0.0, 0.0, 2.3707, 53.9534, 7.4466, 0.0, 0.0, 160.0,
+                                             0.2056, 0.0123, 0.0, 0.0, 0.0333, 1.0187, 0.0, 0.0722,
+                                             0.0, 0.6, 1.0184}};
+constexpr ConfidenceCoefficients kUpdated{{0.0, 0.0375, 5.832, 0.0995, 0.6, 0.0, 0.0, 105.0, 0.0,
+                                           0.0, 0.6, 0.0, 0.0, 8.1875, 5.5105, 0.0415, 0.0, 0.0,
+                                           28.7841}};
+
+// Pixels with fewer than three lit measurements: the error grows with the depth into the shadow
+// (shadowAngle) and with the shadow around (the local spread of the lit pixels near it, π/2 when
+// none is).
+constexpr double kShadowWeight = 0.5;
+constexpr double kShadowAroundWeight = 0.3;
+constexpr double kOneLitDegrees = 90.0;
+constexpr double kDegreesPerRadian = 57.29577951308232;
 
 }  // namespace
 
 std::array<double, kConfidenceFeatures> ConfidenceFeatures(const PixelEvidence& e) {
+    const double albedoDeviation = e.albedo > 0.0 && e.setAlbedo > 0.0
+                                       ? std::min(2.0, std::fabs(std::log(e.albedo / e.setAlbedo)))
+                                       : 2.0;
     return {{e.residual, e.spread, e.fitAngle, e.neighbour, e.sensitivity,
              e.move < 0.0 ? 0.0 : e.move, e.setResidual, e.slant, e.lit < 4 ? 1.0 : 0.0,
-             static_cast<double>(e.saturated)}};
+             static_cast<double>(e.saturated), albedoDeviation,
+             std::min(kHalfPi, e.setNoise * e.greySensitivity),
+             std::sqrt(std::max(0.0, e.sharedResidual)), e.setSharedResidual,
+             e.lit >= 3 ? 1.0 / (e.lit - 2) : 1.0, e.shadowAngle, e.localResidual, e.localSpread}};
 }
 
 const ConfidenceCoefficients& DefaultCoefficients(NormalSet which) {
@@ -30,6 +47,12 @@ const ConfidenceCoefficients& DefaultCoefficients(NormalSet which) {
 }
 
 double ExpectedErrorDegrees(const PixelEvidence& evidence, const ConfidenceCoefficients& c) {
+    if (evidence.lit < 2) return kOneLitDegrees;
+    if (evidence.lit == 2)
+        return std::min(
+            kMostDegrees,
+            kTwoLitFloorDegrees + kDegreesPerRadian * (kShadowWeight * evidence.shadowAngle +
+                                                       kShadowAroundWeight * evidence.localSpread));
     const auto f = ConfidenceFeatures(evidence);
     double e = c[0];
     for (int k = 0; k < kConfidenceFeatures; ++k)

@@ -1,27 +1,39 @@
 // The expected angular error of each pixel's normal, from its evidence (evidence.h).
 //
-// The model adds up what each kind of evidence says the error is, in degrees:
+// A pixel with three or more lit measurements adds up what each kind of evidence says the error
+// is, in degrees (angles in radians, every c ≥ 0, one set of c for the estimated and one for the
+// updated normals):
 //
-//   e = c0 + c1 residual + c2 spread + c3 fitAngle + c4 neighbour + c5 sensitivity
-//          + c6 move + c7 setResidual + c8 slant + c9 [lit < 4] + c10 saturated
-//   expected error = min(e, 180°)
+//   e = c0 + c1 residual + c2 spread + c3 fitAngle + c4 neighbour + c5 sensitivity + c6 move
+//          + c7 setResidual + c8 slant + c9 [lit < 4] + c10 saturated + c11 albedoDeviation
+//          + c12 noiseAngle + c13 √sharedResidual + c14 setSharedResidual + c15 / (lit − 2)
+//          + c16 shadowAngle + c17 localResidual + c18 localSpread
+//   expected error = min(e, 180°), and kUncheckedFloorDegrees more without a fourth
+//   unsaturated measurement
 //
-// with angles in radians and every c ≥ 0, one set for the estimated and one for the updated
-// normals. A sum, not a product, because the causes of error are separate mechanisms (noise,
-// shadows, highlights, a set that is not Lambertian) and a pixel is as bad as the worst of
-// them: a large spread must not be hidden by a calm neighbourhood. c0 is the floor of a perfect
-// pixel; c7 would lift the floor of a whole set that departs from the model. The c were fitted
-// as the 90th percentile of the error (quantile regression on log(e + 0.1°)) over sets with
-// known normals (the measured DiLiGenT ball with 3, 6, 8 and 10 lights, a rendered bunny, and
-// generated scenes with shadows, highlights and noise; each set weighs the same), so that the
-// figure reads as "at most this, nine times in ten". The fit and its figures per
-// set are in the confidence section of BENCHMARKS.md. Pixels with fewer than three lit
-// measurements take the values of no trust (evidence.h) and come out near the top.
+// where albedoDeviation = |ln(albedo / setAlbedo)| (at most 2) and noiseAngle = setNoise ×
+// greySensitivity (at most π/2), the turn of the normal that the set's noise gives through the
+// lights it rests on. A sum, not a product, because the causes of error are separate mechanisms
+// (noise, shadows, highlights, a set that is not Lambertian) and a pixel is as bad as the worst
+// of them. Terms that are the same for the whole set (c0, c7, c14) cannot change which pixels
+// are worse than others; c7 is the set's floor: a real surface, camera or light calibration
+// gives the whole set an error that no single pixel shows, but its residual over the fully lit
+// pixels does.
 //
-// Three measurements fix a normal exactly, so without a fourth unsaturated one (lit or dark)
-// nothing can show an error: a rendered scene then has tenths of a degree, the measured ball
-// four degrees, with the same evidence. Such pixels get kUncheckedFloorDegrees more, so that
-// the map never promises what it cannot check and still ranks them by the rest.
+// A pixel with two lit measurements gets kTwoLitFloorDegrees plus the depth of its shadow
+// (0.5 shadowAngle + 0.3 localSpread, in degrees); one with fewer, 90°.
+//
+// How the c were chosen (tevra-confidence-study --fit --pinball 0.9 --quantile 0.9 --search,
+// bench/confidence, over the sets of BENCHMARKS.md: the measured DiLiGenT ball with 3, 6, 8 and
+// 10 lights, a rendered bunny, and generated scenes with shadows, highlights and noise; each
+// set weighs the same): a quantile regression of the 90th percentile as the start; a search of
+// the per-pixel weights for the rank goals themselves (rank correlation and the worst decile's
+// share, each counted only up to a little beyond its goal, so that no set's surplus pays for
+// another's miss); then one scale of all terms and the floor weight c7, the pair that predicts
+// the most pixels below 2° while in every set at least 85 % of them are truly below 2°. No
+// ground truth is used at run time. The same procedure fitted on six of the ten sets and
+// measured on the four left out (--holdout) shows how far the figures carry to unseen data; both
+// are in the confidence section of BENCHMARKS.md.
 #pragma once
 
 #include <array>
@@ -32,9 +44,10 @@
 
 namespace tevra {
 
-inline constexpr int kConfidenceFeatures = 10;
+inline constexpr int kConfidenceFeatures = 18;
 inline constexpr double kMostDegrees = 180.0;
 inline constexpr double kUncheckedFloorDegrees = 4.0;
+inline constexpr double kTwoLitFloorDegrees = 30.0;
 // c0, then c1 … c10.
 using ConfidenceCoefficients = std::array<double, kConfidenceFeatures + 1>;
 

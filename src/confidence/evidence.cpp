@@ -97,6 +97,51 @@ struct Context {
     MedianTripleSetup setup;
 };
 
+// The least-squares grey albedo ρ of the lit measurements of pixel (x, y) with this normal, and
+// g_i − ρ max(0, l_i · n) for every measurement into residual (0 where saturated); 0 when no
+// lit measurement is in the light.
+double FitResidual(const Context& c, int x, int y, const Vec3& normal, double* residual) {
+    double grey[kMaxLights], shading[kMaxLights];
+    double gs = 0.0, ss = 0.0;
+    int unsaturatedMask = 0;
+    for (int i = 0; i < c.n; ++i) {
+        const PixelTriple& s = c.view->m_images[static_cast<std::size_t>(i)][x][y];
+        grey[i] = static_cast<double>(s[0]) + s[1] + s[2];
+        const int brightest = std::max({s[0], s[1], s[2]});
+        shading[i] = std::max(0.0, Dot(c.lights[i], normal));
+        if (brightest < 255) unsaturatedMask |= 1 << i;
+        if (brightest >= kLitLevel && brightest < 255) {
+            gs += grey[i] * shading[i];
+            ss += shading[i] * shading[i];
+        }
+    }
+    const double albedo = ss > 0.0 ? gs / ss : 0.0;
+    for (int i = 0; i < c.n; ++i)
+        residual[i] = unsaturatedMask & (1 << i) ? grey[i] - albedo * shading[i] : 0.0;
+    return albedo;
+}
+
+// The evidence of the normal map around pixel (x, y): the agreement with the neighbours, the
+// slant and, for the updated normal, the move from the estimate.
+void AddShapeEvidence(const Context& c, int x, int y, PixelEvidence& e) {
+    const CTevraView& view = *c.view;
+    const Vec3& normal = (*c.normals)[x][y];
+    // Agreement with the neighbours.
+    Vec3 mean;
+    const int dx[4] = {-1, 1, 0, 0};
+    const int dy[4] = {0, 0, -1, 1};
+    for (int k = 0; k < 4; ++k) {
+        const int nx = x + dx[k];
+        const int ny = y + dy[k];
+        if (nx < 0 || ny < 0 || nx >= view.m_width || ny >= view.m_height) continue;
+        const Vec3& m = (*c.normals)[nx][ny];
+        for (int r = 0; r < 3; ++r) mean[r] += m[r];
+    }
+    e.neighbour = Norm(mean) > 0.0 ? Angle(mean, normal) : 0.0;
+    e.slant = std::clamp(1.0 - normal[2], 0.0, 2.0);
+    if (c.which == NormalSet::Updated) e.move = Angle(view.m_normal[x][y], normal);
+}
+
 PixelEvidence PixelAt(const Context& c, int x, int y) {
     const CTevraView& view = *c.view;
     const int n = c.n;
@@ -119,30 +164,45 @@ PixelEvidence PixelAt(const Context& c, int x, int y) {
         if (brightest >= kLitLevel && brightest < 255) litMask |= 1 << i;
     }
     for (int i = 0; i < n; ++i) e.lit += (litMask >> i) & 1;
+    AddShapeEvidence(c, x, y, e);
+    if (e.lit < 3) {
+        // Nothing to fit: the values of no trust (shadow and background, most of a picture).
+        e.residual = 1.0;
+        e.sensitivity = 1.0;
+        e.greySensitivity = HUGE_VAL;
+        e.spread = kHalfPi;
+        e.fitAngle = kHalfPi;
+        return e;
+    }
 
     const Vec3& normal = (*c.normals)[x][y];
 
     // Albedo and residual of the Lambertian model with this normal.
-    double gs = 0.0, ss = 0.0;
-    double shading[kMaxLights];
-    for (int i = 0; i < n; ++i) {
-        shading[i] = std::max(0.0, Dot(c.lights[i], normal));
-        if (litMask & (1 << i)) {
-            gs += grey[i] * shading[i];
-            ss += shading[i] * shading[i];
-        }
-    }
-    const double albedo = ss > 0.0 ? gs / ss : 0.0;
+    double signedResidual[kMaxLights];
+    const double albedo = FitResidual(c, x, y, normal, signedResidual);
+    e.albedo = albedo;
     if (e.lit >= 3 && albedo > 0.0) {
         double sum = 0.0;
         int count = 0;
         for (int i = 0; i < n; ++i)
             if (unsaturatedMask & (1 << i)) {
-                const double d = grey[i] - albedo * shading[i];
-                sum += d * d;
+                sum += signedResidual[i] * signedResidual[i];
                 ++count;
             }
-        e.residual = std::sqrt(sum / count) / albedo;
+        e.greyResidual = std::sqrt(sum / count);
+        e.residual = e.greyResidual / albedo;
+        // The part of the residual that the next pixel shares: noise differs from pixel to
+        // pixel, a surface or camera that departs from the model does not.
+        if (x + 1 < view.m_width) {
+            double next[kMaxLights];
+            const double nextAlbedo = FitResidual(c, x + 1, y, (*c.normals)[x + 1][y], next);
+            if (nextAlbedo > 0.0) {
+                double shared = 0.0;
+                for (int i = 0; i < n; ++i)
+                    if (unsaturatedMask & (1 << i)) shared += signedResidual[i] * next[i];
+                e.sharedResidual = shared / count / (albedo * nextAlbedo);
+            }
+        }
     } else {
         e.residual = 1.0;
     }
@@ -161,6 +221,7 @@ PixelEvidence PixelAt(const Context& c, int x, int y) {
         inverseNorm = PseudoInverseNorm(c.lights, n, litMask);
     }
     e.sensitivity = albedo > 0.0 ? std::min(1.0, inverseNorm / albedo) : 1.0;
+    e.greySensitivity = albedo > 0.0 ? inverseNorm / albedo : HUGE_VAL;
 
     Vec3 fitted;
     e.fitAngle = e.lit >= 3 && FitNormal(c.lights, grey, n, litMask, fitted) ? Angle(fitted, normal)
@@ -190,21 +251,106 @@ PixelEvidence PixelAt(const Context& c, int x, int y) {
         e.spread = std::acos(cosines[count / 2]);
     }
 
-    // Agreement with the neighbours.
-    Vec3 mean;
-    const int dx[4] = {-1, 1, 0, 0};
-    const int dy[4] = {0, 0, -1, 1};
-    for (int k = 0; k < 4; ++k) {
-        const int nx = x + dx[k];
-        const int ny = y + dy[k];
-        if (nx < 0 || ny < 0 || nx >= view.m_width || ny >= view.m_height) continue;
-        const Vec3& m = (*c.normals)[nx][ny];
-        for (int r = 0; r < 3; ++r) mean[r] += m[r];
-    }
-    e.neighbour = Norm(mean) > 0.0 ? Angle(mean, normal) : 0.0;
-    e.slant = std::clamp(1.0 - normal[2], 0.0, 2.0);
-    if (c.which == NormalSet::Updated) e.move = Angle(view.m_normal[x][y], normal);
     return e;
+}
+
+// For a pixel with two lit measurements: the angle between its normal and the unit normal n
+// that explains them with the set's albedo ρ (l_i · n = g_i / ρ for both) and lies on the dark
+// side of the other lights. The estimate rests on a dark measurement, which puts it on the edge
+// of that light's shadow; this is how far into the shadow the surface turns.
+double ShadowAngle(const Context& c, int x, int y, double setAlbedo) {
+    int lit[2], m = 0;
+    double g[2];
+    for (int i = 0; i < c.n && m < 2; ++i) {
+        const PixelTriple& s = c.view->m_images[static_cast<std::size_t>(i)][x][y];
+        const int brightest = std::max({s[0], s[1], s[2]});
+        if (brightest >= kLitLevel && brightest < 255) {
+            lit[m] = i;
+            g[m++] = (static_cast<double>(s[0]) + s[1] + s[2]) / setAlbedo;
+        }
+    }
+    if (m < 2) return kHalfPi;
+    const Vec3& a = c.lights[lit[0]];
+    const Vec3& b = c.lights[lit[1]];
+    const double aa = Dot(a, a), ab = Dot(a, b), bb = Dot(b, b);
+    const double det = aa * bb - ab * ab;
+    if (!(det > 1e-12)) return kHalfPi;
+    const double alpha = (g[0] * bb - g[1] * ab) / det;
+    const double beta = (g[1] * aa - g[0] * ab) / det;
+    Vec3 inPlane, across;
+    for (int r = 0; r < 3; ++r) inPlane[r] = alpha * a[r] + beta * b[r];
+    across[0] = a[1] * b[2] - a[2] * b[1];
+    across[1] = a[2] * b[0] - a[0] * b[2];
+    across[2] = a[0] * b[1] - a[1] * b[0];
+    const double gamma =
+        std::sqrt(std::max(0.0, 1.0 - Dot(inPlane, inPlane)) / Dot(across, across));
+    // Of the two solutions, the one the dark lights see least.
+    double best = HUGE_VAL;
+    Vec3 chosen;
+    for (const double sign : {1.0, -1.0}) {
+        Vec3 n;
+        for (int r = 0; r < 3; ++r) n[r] = inPlane[r] + sign * gamma * across[r];
+        double seen = n[2] < 0.0 ? 1.0 : 0.0;
+        for (int i = 0; i < c.n; ++i)
+            if (i != lit[0] && i != lit[1]) seen = std::max(seen, Dot(c.lights[i], n));
+        if (seen < best) {
+            best = seen;
+            chosen = n;
+        }
+    }
+    return Angle(chosen, (*c.normals)[x][y]);
+}
+
+// What the whole set shows, the same for every pixel.
+struct SetEvidence {
+    double residual = 0.0;
+    double albedo = 0.0;
+    double noise = 0.0;
+    double shared = 0.0;
+};
+
+// The means of the residual and of the spread over the pixels with three or more lit
+// measurements in the (2 kLocalRadius + 1)² square around each pixel, from running sums: what
+// varies slowly (a surface that departs from the model, the refinement's smoothing) stands out
+// from the noise of single pixels. With the set's evidence and the depth of the shadows, in one
+// pass over the pixels.
+constexpr int kLocalRadius = 2;
+
+void FinishEvidence(const Context& c, const SetEvidence& set, std::vector<PixelEvidence>& evidence,
+                    int width, int height, int threads) {
+    const std::size_t w1 = static_cast<std::size_t>(width) + 1;
+    std::vector<double> residual(w1 * (height + 1)), spread(w1 * (height + 1)),
+        count(w1 * (height + 1));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const PixelEvidence& e = evidence[static_cast<std::size_t>(y) * width + x];
+            const bool used = e.lit >= 3;
+            const std::size_t at = (y + 1) * w1 + x + 1;
+            residual[at] = (used ? e.residual : 0.0) + residual[at - 1] + residual[at - w1] -
+                           residual[at - w1 - 1];
+            spread[at] =
+                (used ? e.spread : 0.0) + spread[at - 1] + spread[at - w1] - spread[at - w1 - 1];
+            count[at] = (used ? 1.0 : 0.0) + count[at - 1] + count[at - w1] - count[at - w1 - 1];
+        }
+    const auto box = [&](const std::vector<double>& sums, int x0, int y0, int x1, int y1) {
+        return sums[y1 * w1 + x1] - sums[y0 * w1 + x1] - sums[y1 * w1 + x0] + sums[y0 * w1 + x0];
+    };
+    ParallelFor(0, height, threads, [&](int y) {
+        for (int x = 0; x < width; ++x) {
+            const int x0 = std::max(0, x - kLocalRadius), y0 = std::max(0, y - kLocalRadius);
+            const int x1 = std::min(width, x + kLocalRadius + 1),
+                      y1 = std::min(height, y + kLocalRadius + 1);
+            const double n = box(count, x0, y0, x1, y1);
+            PixelEvidence& e = evidence[static_cast<std::size_t>(y) * width + x];
+            e.localResidual = n > 0.0 ? box(residual, x0, y0, x1, y1) / n : 1.0;
+            e.localSpread = n > 0.0 ? box(spread, x0, y0, x1, y1) / n : kHalfPi;
+            e.setResidual = set.residual;
+            e.setAlbedo = set.albedo;
+            e.setNoise = set.noise;
+            e.setSharedResidual = set.shared;
+            if (e.lit == 2 && set.albedo > 0.0) e.shadowAngle = ShadowAngle(c, x, y, set.albedo);
+        }
+    });
 }
 
 }  // namespace
@@ -241,16 +387,36 @@ std::vector<PixelEvidence> GatherEvidence(const CTevraView& view, NormalSet whic
     });
     // Over the fully lit pixels, where shadows cannot add to the residual; over every pixel
     // with three lit measurements when no pixel is fully lit.
-    std::vector<double> residuals;
-    for (const PixelEvidence& e : evidence)
-        if (e.lit == c.n && e.lit >= 3) residuals.push_back(e.residual);
-    if (residuals.empty())
-        for (const PixelEvidence& e : evidence)
-            if (e.lit >= 3) residuals.push_back(e.residual);
+    const auto median = [](std::vector<double>& v) {
+        const auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+        std::nth_element(v.begin(), middle, v.end());
+        return *middle;
+    };
+    std::vector<double> residuals, albedos, greys, shared;      // of the fully lit pixels
+    std::vector<double> residuals3, albedos3, greys3, shared3;  // of those with three lit
+    for (const PixelEvidence& e : evidence) {
+        if (e.lit < 3) continue;
+        const bool full = e.lit == c.n;
+        (full ? residuals : residuals3).push_back(e.residual);
+        (full ? albedos : albedos3).push_back(e.albedo);
+        (full ? greys : greys3).push_back(e.greyResidual);
+        (full ? shared : shared3).push_back(e.sharedResidual);
+    }
+    if (residuals.empty()) {
+        // No pixel fully lit: every pixel with three lit measurements.
+        residuals.insert(residuals.end(), residuals3.begin(), residuals3.end());
+        albedos.insert(albedos.end(), albedos3.begin(), albedos3.end());
+        greys.insert(greys.end(), greys3.begin(), greys3.end());
+        shared.insert(shared.end(), shared3.begin(), shared3.end());
+    }
     if (!residuals.empty()) {
-        const auto middle = residuals.begin() + static_cast<std::ptrdiff_t>(residuals.size() / 2);
-        std::nth_element(residuals.begin(), middle, residuals.end());
-        for (PixelEvidence& e : evidence) e.setResidual = *middle;
+        SetEvidence set;
+        set.residual = median(residuals);
+        set.albedo = median(albedos);
+        // Three of n measurements fix the normal, so the residual holds n − 3 of their n noises.
+        set.noise = c.n > 3 ? median(greys) * std::sqrt(c.n / (c.n - 3.0)) : 0.0;
+        set.shared = std::sqrt(std::max(0.0, median(shared)));
+        FinishEvidence(c, set, evidence, width, height, ResolveThreadCount(threads));
     }
     return evidence;
 }

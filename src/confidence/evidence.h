@@ -41,8 +41,23 @@ inline constexpr int kLitLevel = 12;
 //                more lit measurements when none is): how far the scene as a whole departs from
 //                the Lambertian model, apart from shadows (real surfaces and cameras more than
 //                rendered ones)
+//   albedo       ρ above (grey: red + green + blue), and setAlbedo its median over the same
+//                pixels as setResidual: a shadowed or glossy measurement in the estimate
+//                moves ρ away from that of the surface around
+//   greyResidual the residual above before the division by ρ; greySensitivity the Frobenius
+//                norm above over ρ without a limit
+//   setNoise     the noise of one grey measurement from the residuals of the fully lit
+//                pixels (0 with three lights, where nothing is left over to show it)
+//   sharedResidual   the mean product of this pixel's residuals and those of the pixel to its
+//                right over ρ²: noise differs from pixel to pixel, a departure from the model
+//                (gloss, a real camera, lights placed a little wrong) does not;
+//                setSharedResidual the root of its median over the set's pixels above
+//   shadowAngle  with exactly two lit measurements, the angle between n and the normal that
+//                explains them with setAlbedo on the dark side of the other lights (how far
+//                into a shadow the surface turns, which the estimate cannot see); 0 otherwise
+//   localResidual, localSpread   the mean residual and spread of the pixels around (5 × 5)
 // Missing evidence takes the value of no trust: fewer than three lit measurements give
-// sensitivity 1, residual 1 and spread π/2.
+// sensitivity 1, residual 1, spread and fitAngle π/2, an infinite greySensitivity and no albedo.
 struct PixelEvidence {
     int lit = 0;
     int saturated = 0;    // measurements with a channel at 255: a highlight, or too much light
@@ -55,6 +70,16 @@ struct PixelEvidence {
     double slant = 0.0;
     double move = -1.0;
     double setResidual = 0.0;
+    double albedo = 0.0;
+    double setAlbedo = 0.0;
+    double greyResidual = 0.0;
+    double greySensitivity = 0.0;
+    double setNoise = 0.0;
+    double sharedResidual = 0.0;
+    double setSharedResidual = 0.0;
+    double shadowAngle = 0.0;
+    double localResidual = 0.0;
+    double localSpread = 0.0;
 };
 
 // The evidence of every pixel for the chosen normal map, row-major (y · width + x), on

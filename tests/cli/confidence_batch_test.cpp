@@ -6,6 +6,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "imageio/image_read.h"
+#include "imageio/source_geometry.h"
+#include "imageio/source_mapping.h"
 #include "run_process.h"
 #include "scene/scene_generator.h"
 #include "support/temp_dir.h"
@@ -83,6 +86,38 @@ TEST_F(ConfidenceBatchTest, ExportAlsoWritesTheMapsAndQuietPrintsNoCheck) {
     EXPECT_TRUE(fs::exists(out.File("3d/ball-confidence.png")));
     EXPECT_FALSE(fs::exists(out.File("3d/ball-new-confidence.tif")));  // no refinement
     EXPECT_FALSE(fs::exists(out.File("save/ball-confidence.tif")));    // not asked for
+}
+
+TEST_F(ConfidenceBatchTest, TheExportedMapsFollowThePhotographsGeometryAsTheOtherExports) {
+    // The set was cut out of a 1300 × 1000 photograph at (10, 20) and halved.
+    std::ofstream(input.File("ball.placement.txt"))
+        << "source 1300 1000\nframe 640 480\ncrop 10 20 1280 960\noffset 0 0\nsize 640 480\n";
+    const auto run = Run(
+        {"--no-iterate", "-q", "-o", out.File("save"), "--confidence", "--export", out.File("3d")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const imageio::FloatImage normals = imageio::ReadFloatTiff(out.File("3d/ball-normal.tif"));
+    const imageio::FloatImage placed = imageio::ReadFloatTiff(out.File("3d/ball-confidence.tif"));
+    ASSERT_EQ(placed.width, normals.width);
+    ASSERT_EQ(placed.height, normals.height);
+    ASSERT_EQ(placed.width, 1300);
+    const imageio::Image picture = imageio::ReadImage(out.File("3d/ball-confidence.png"));
+    EXPECT_EQ(picture.width, 1300);
+    EXPECT_EQ(picture.height, 1000);
+
+    // The output folder keeps the set's frame; the export is that map taken to the photograph.
+    const imageio::FloatImage frame = imageio::ReadFloatTiff(out.File("save/ball-confidence.tif"));
+    ASSERT_EQ(frame.width, 640);
+    const imageio::SourceGeometry g = imageio::ReadSourceGeometry(input.File("ball.placement.txt"));
+    const std::vector<double> values(frame.samples.begin(), frame.samples.end());
+    const std::vector<double> expected =
+        imageio::FrameToSource(values, 1, g, imageio::Sampling::Linear);
+    for (const auto& [x, y] : {std::pair{10, 20}, {400, 300}, {651, 513}, {1289, 979}}) {
+        const std::size_t p = static_cast<std::size_t>(y) * 1300 + x;
+        EXPECT_NEAR(placed.samples[p], expected[p], 1e-4 * (1.0 + expected[p])) << x << ", " << y;
+    }
+    // Outside the crop nothing is known: the error of no trust, not the 0° of a perfect pixel.
+    EXPECT_EQ(placed.samples[5 * 1300 + 5], 180.0f);
+    EXPECT_EQ(placed.samples[999 * 1300 + 1299], 180.0f);
 }
 
 TEST_F(ConfidenceBatchTest, ADegenerateSetIsNamedBeforeComputeRefusesIt) {

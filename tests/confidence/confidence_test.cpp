@@ -2,6 +2,7 @@
 // through the recording fake, and the same bits for any thread count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
+#include "files/file_error.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {
@@ -114,6 +116,44 @@ TEST_F(ConstructedPixels, APixelWithTwoLitLightsIsNotTrusted) {
     EXPECT_GE(Expected(NormalSet::Updated), 30.0);
 }
 
+// Three lights spread wide: many pixels have a light behind them, and the estimate rests on
+// that dark measurement. How far into the shadow the surface turns is their error.
+TEST(ConfidenceMaps, DeeperShadowsGetLargerExpectedErrors) {
+    scene::SceneOptions options;
+    options.width = 160;
+    options.height = 120;
+    options.lightCount = 3;
+    options.lightSpreadDegrees = 70;
+    options.noiseSigma = 1.0;
+    const scene::Scene s = scene::GenerateScene(options);
+    RecordingWindow window;
+    CTevraView view(window, s.width, s.height);
+    Load(view, s);
+    view.OnCompute();
+    const std::vector<PixelEvidence> evidence = GatherEvidence(view, NormalSet::Estimated, 0);
+    const std::vector<double> expected = ExpectedErrorMap(view, NormalSet::Estimated, 0);
+    // The two-lit pixels of the object, split at the median expected error.
+    std::vector<std::pair<double, double>> shadowed;  // expected, true error
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            const std::size_t p = static_cast<std::size_t>(y) * s.width + x;
+            if (!s.mask[p] || evidence[p].lit != 2) continue;
+            const Vec3& n = view.m_normal[x][y];
+            const Vec3& t = s.normals[p];
+            const double c = std::clamp(n[0] * t[0] + n[1] * t[1] + n[2] * t[2], -1.0, 1.0);
+            shadowed.push_back({expected[p], std::acos(c) * 180.0 / kPi});
+        }
+    ASSERT_GT(shadowed.size(), 200u);
+    std::sort(shadowed.begin(), shadowed.end());
+    const std::size_t half = shadowed.size() / 2;
+    double low = 0.0, high = 0.0;
+    for (std::size_t i = 0; i < shadowed.size(); ++i) (i < half ? low : high) += shadowed[i].second;
+    low /= static_cast<double>(half);
+    high /= static_cast<double>(shadowed.size() - half);
+    EXPECT_GT(high, 1.5 * low) << low << "° against " << high << "°";
+    EXPECT_GE(shadowed.front().first, kTwoLitFloorDegrees);
+}
+
 TEST(ConfidenceMaps, AreTheSameBitsForAnyThreadCount) {
     RecordingWindow window;
     CTevraView view(window, 64, 48);
@@ -167,6 +207,24 @@ TEST(ConfidenceFiles, TheTiffAndThePictureDecodeToTheMap) {
     EXPECT_TRUE(scale);
     EXPECT_TRUE(legend);
     EXPECT_NE(ConfidenceLegend(10.0).find("10° 以上 赤"), std::string::npos);
+}
+
+TEST(ConfidenceFiles, APlacementOfAnotherFrameIsRefused) {
+    imageio::SourceGeometry g;
+    g.sourceWidth = g.frameWidth = 8;
+    g.sourceHeight = g.frameHeight = 6;
+    g.source = g.target = {0, 0, 8, 6};
+    TempDir dir;
+    EXPECT_THROW(WriteConfidenceFiles(std::vector<double>(7 * 5, 1.0), 7, 5, dir.Path().string(),
+                                      "obj", NormalSet::Estimated, 10.0, g),
+                 FileError);
+    // The same frame without resampling: every value copied exactly.
+    const auto paths =
+        WriteConfidenceFiles(std::vector<double>(8 * 6, 1.25), 8, 6, dir.Path().string(), "obj",
+                             NormalSet::Estimated, 10.0, g);
+    const imageio::FloatImage tiff = imageio::ReadFloatTiff(paths[0]);
+    ASSERT_EQ(tiff.width, 8);
+    for (const float v : tiff.samples) EXPECT_EQ(v, 1.25f);
 }
 
 TEST(ConfidenceView, ShowsTheMapWithoutTouchingTheSpecifiedState) {
