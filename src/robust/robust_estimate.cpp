@@ -7,9 +7,11 @@ namespace tevra::robust {
 
 namespace {
 
-// Weighted least squares over the measurements of `use` (w nullptr: all 1): Σ w l lᵀ b = Σ w J l.
+// Weighted least squares over the measurements of `use` (w nullptr: all 1): Σ w l lᵀ b = Σ w J l,
+// J the channels combined with the weights `channels` (nullptr: their sum; robust_model.h).
 bool SolveWeighted(const PixelTriple* samples, const LightSet& set, const Response& response,
-                   std::uint16_t use, const double* w, double b[3]) {
+                   std::uint16_t use, const double* w, double b[3],
+                   const Vec3* channels = nullptr) {
     double a[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     double r[3] = {0.0, 0.0, 0.0};
     int count = 0;
@@ -18,7 +20,9 @@ bool SolveWeighted(const PixelTriple* samples, const LightSet& set, const Respon
         const double weight = w ? w[i] : 1.0;
         if (!(weight > 0.0)) continue;
         ++count;
-        AddMeasurement(set.lights[i], weight, response.Sum(samples[i]), a, r);
+        const double value =
+            channels ? Combine(samples[i], response, *channels) : response.Sum(samples[i]);
+        AddMeasurement(set.lights[i], weight, value, a, r);
     }
     return count >= 3 && SolveSymmetric3(a, r, b);
 }
@@ -118,7 +122,9 @@ PixelFit EstimateRobustPixel(const PixelTriple* samples, const LightSet& set,
             if (same) break;
             double nb[3];
             Vec3 nn;
-            if (!SolveWeighted(samples, set, response, use, next, nb) || !UnitOf(nb, nn)) break;
+            const Vec3 channels = ChannelWeights(rho);
+            if (!SolveWeighted(samples, set, response, use, next, nb, &channels) || !UnitOf(nb, nn))
+                break;
             n = nn;
             for (int i = 0; i < set.n; ++i) weights[i] = next[i];
             used = weights;

@@ -129,6 +129,14 @@ Vec3 FitAlbedo(const PixelTriple* samples, const LightSet& set, const Response& 
     return albedo;
 }
 
+Vec3 ChannelWeights(const Vec3& rho) {
+    const double sum = rho[0] + rho[1] + rho[2];
+    if (!(sum > 0.0) || !std::isfinite(sum) || !(rho[0] >= 0.0) || !(rho[1] >= 0.0) ||
+        !(rho[2] >= 0.0))
+        return Vec3{{1.0, 1.0, 1.0}};
+    return Vec3{{3.0 * rho[0] / sum, 3.0 * rho[1] / sum, 3.0 * rho[2] / sum}};
+}
+
 double StoredAlbedo(double value) {
     if (!(value > 0.0)) return 0.0;
     if (value < 1.0) return 1.0;

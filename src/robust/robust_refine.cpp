@@ -196,6 +196,10 @@ double UpdatePixel(const Sweep& s, int x, int y, bool damped) {
     const Vec3 rho = s.rho[at];
     const double rhoSum = rho[0] + rho[1] + rho[2];
     if (!(rhoSum > 0.0)) return 0.0;
+    // The data term reads the channels combined as the estimate does (robust_model.h), so that
+    // b = ρ̄ n with ρ̄ the combined albedo; for a grey surface that is the albedo sum.
+    const Vec3 channels = ChannelWeights(rho);
+    const double rhoCombined = channels[0] * rho[0] + channels[1] * rho[1] + channels[2] * rho[2];
     const double rhoLength = std::sqrt(rho[0] * rho[0] + rho[1] * rho[1] + rho[2] * rho[2]);
     const double scale = s.model.tukeyAbsolute + s.model.tukeyRelative * rhoLength * set.meanLength;
 
@@ -217,7 +221,7 @@ double UpdatePixel(const Sweep& s, int x, int y, bool damped) {
         weights[i] = TukeyWeight(std::sqrt(squared), scale);
         if (!(weights[i] > 0.0)) continue;
         ++kept;
-        AddMeasurement(l, weights[i], response.Sum(samples[i]), a, r);
+        AddMeasurement(l, weights[i], Combine(samples[i], response, channels), a, r);
     }
     // Where three or more lit measurements fix the normal, a dark one adds nothing safe (real
     // surfaces darken faster than the model near grazing light). Elsewhere a shadowed
@@ -227,8 +231,8 @@ double UpdatePixel(const Sweep& s, int x, int y, bool damped) {
         for (int i = 0; i < set.n; ++i) {
             if (!(c.shadowed & (1u << i))) continue;
             const Vec3& l = set.lights[i];
-            const double sum = response.Sum(samples[i]);
-            if (rhoSum * (l[0] * n[0] + l[1] * n[1] + l[2] * n[2]) > sum)
+            const double sum = Combine(samples[i], response, channels);
+            if (rhoCombined * (l[0] * n[0] + l[1] * n[1] + l[2] * n[2]) > sum)
                 AddMeasurement(l, 1.0, sum, a, r);
         }
 
@@ -250,11 +254,11 @@ double UpdatePixel(const Sweep& s, int x, int y, bool damped) {
     // In the unknown b = ρ̄ n the neighbour term reads (σ / δ)² / ρ̄² · |b − ρ̄ n_q|².
     // Limited to maxPull: on a dark background one neighbour should not outweigh the lights, or
     // the sweeps would spread its noise across the whole frame without end.
-    const double lambda = std::fmin(s.prior / (rhoSum * rhoSum), s.maxPull);
+    const double lambda = std::fmin(s.prior / (rhoCombined * rhoCombined), s.maxPull);
     a[0] += lambda * total;
     a[3] += lambda * total;
     a[5] += lambda * total;
-    for (int j = 0; j < 3; ++j) r[j] += lambda * rhoSum * mean[j];
+    for (int j = 0; j < 3; ++j) r[j] += lambda * rhoCombined * mean[j];
 
     double b[3];
     if (!SolveSymmetric3(a, r, b)) return 0.0;

@@ -4,8 +4,9 @@
 // brightest lit measurement has a channel sum of at least minBrightness):
 //     E = Σ_p [ Σ_i w_pi (J_pi − l_i · b_p)² + s_p (shadow terms)
 //               + min((σ / δ)², maxPull L² ρ̄_p²) Σ_q ω_pq |n_p − n_q|² ],   b_p = ρ̄_p n_p,
-// with J the channel sum of a measurement (its values read through the set's response, so that
-// ρ̄ and b are linear: robust_model.h), ρ̄ the sum of the pixel's three albedos, q the four
+// with J a measurement's channels combined by the pixel's albedo as in the estimate (its values
+// read through the set's response, so that ρ̄ and b are linear: robust_model.h), ρ̄ the albedo so
+// combined (for a grey surface the sum of its three albedos), q the four
 // neighbours inside the object, σ the noise of J in grey levels and δ the angle (radians) by which
 // neighbours may differ without evidence (so the neighbours weigh most where the pixel is dark
 // and its measurements say least, but never more than maxPull unit lights of mean length L), and
@@ -20,12 +21,12 @@
 // a line (two lit) or a plane (one lit), and the albedo and the normal cannot be told apart. Such
 // a pixel takes, per channel, the median albedo of its neighbours that know theirs (from three
 // or more lit measurements, or taken so before), and then the normal its lit measurements give
-// under that albedo, |b| = ρ̄: with two lit, of the two points of the line on that sphere the one
-// the shadowed measurements contradict less (within the noise floor shadowAbsolute², the nearer
-// to the neighbours' mean); with one lit, the point of the cone l · n = J / (ρ̄ |l|) nearest the
-// neighbours' mean (the two-light solutions constrained by the neighbours). The albedo so spreads
-// from the lit part of a surface across its shadowed rim, one pixel per half sweep. A pixel with
-// no such neighbour yet takes the usual update.
+// under that albedo, |b| = ρ̄ (here J the channel sum, ρ̄ the albedo sum): with two lit, of the two
+// points of the line on that sphere the one the shadowed measurements contradict less (within the
+// noise floor shadowAbsolute², the nearer to the neighbours' mean); with one lit, the point of the
+// cone l · n = J / (ρ̄ |l|) nearest the neighbours' mean (the two-light solutions constrained by the
+// neighbours). The albedo so spreads from the lit part of a surface across its shadowed rim, one
+// pixel per half sweep. A pixel with no such neighbour yet takes the usual update.
 //
 // Solution: red-black Gauss–Seidel sweeps. Each pixel in turn minimises its part of E for b_p
 // with the others held (one symmetric 3 × 3 solve), n_p = b_p / |b_p|, then its albedo is

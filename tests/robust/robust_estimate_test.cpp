@@ -168,5 +168,47 @@ TEST(RobustEstimate, ThreeLightsWithAShadowFallBackToAllThree) {
                 1e-12);
 }
 
+// One normal for three channels: a channel counts by its albedo, so that the errors of a dark
+// channel (here one grey level up or down in turn, a large share of its values) barely move the
+// normal that the bright channel fixes (by 0.05°; read as a channel sum, by 1.2°).
+TEST(RobustEstimate, ADarkChannelCountsByItsAlbedo) {
+    const std::vector<Vec3> lights = Lights(6);
+    std::vector<PixelTriple> samples;
+    for (std::size_t i = 0; i < lights.size(); ++i) {
+        const Vec3& l = lights[i];
+        const double shading = l[0] * kNormal[0] + l[1] * kNormal[1] + l[2] * kNormal[2];
+        const int step = i % 2 ? 1 : -1;
+        const auto dark = static_cast<std::uint8_t>(std::lround(8.0 * shading) + step);
+        samples.push_back(
+            PixelTriple{{static_cast<std::uint8_t>(std::lround(200.0 * shading)), dark, dark}});
+    }
+    const Result result = Estimate(lights, samples);
+    EXPECT_EQ(result.fit, PixelFit::Robust);
+    const Vec3& n = result.normal;
+    const double cosine = n[0] * kNormal[0] + n[1] * kNormal[1] + n[2] * kNormal[2];
+    EXPECT_LT(std::acos(std::fmin(1.0, cosine)) * 180.0 / M_PI, 0.1);
+}
+
+TEST(RobustEstimate, ChannelWeightsFollowTheAlbedo) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Vec3 rho;
+        Vec3 weights;
+    };
+    const Case cases[] = {
+        {"grey", Vec3{{50.0, 50.0, 50.0}}, Vec3{{1.0, 1.0, 1.0}}},
+        {"colour", Vec3{{100.0, 50.0, 0.0}}, Vec3{{2.0, 1.0, 0.0}}},
+        {"black", Vec3{{0.0, 0.0, 0.0}}, Vec3{{1.0, 1.0, 1.0}}},
+        {"a negative channel", Vec3{{100.0, -1.0, 10.0}}, Vec3{{1.0, 1.0, 1.0}}},
+        {"not a number", Vec3{{nan, 10.0, 10.0}}, Vec3{{1.0, 1.0, 1.0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vec3 weights = ChannelWeights(c.rho);
+        for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(weights[k], c.weights[k]);
+    }
+}
+
 }  // namespace
 }  // namespace tevra::robust
