@@ -1,6 +1,5 @@
 // Compute: the median-triple estimate of every pixel's normal and albedo.
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -103,12 +102,8 @@ void CTevraView::OnCompute() {
         };
         // Columns are handed out one at a time: black columns cost next to nothing, and a
         // thread that the system holds back must not hold up a fixed share of the picture.
-        std::atomic<int> nextColumn{0};
-        const int threads = ResolveThreadCount(m_threadCount);
-        ParallelFor(0, threads, threads, [&](int) {
-            for (int x; (x = nextColumn.fetch_add(1, std::memory_order_relaxed)) < width;)
-                estimateColumn(x);
-        });
+        ParallelForDynamic(0, width, ResolveThreadCount(m_threadCount),
+                           [&](int x, int) { estimateColumn(x); });
         for (const ColumnFailure& f : failures)
             if (f.index < firstFailure) {
                 firstFailure = f.index;
