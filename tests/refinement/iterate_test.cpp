@@ -9,7 +9,7 @@
 #include "input/readers.h"
 #include "refinement/estimate_median.h"
 #include "refinement/normal_rule.h"
-#include "refinement/refinement_run.h"
+#include "refinement/iterate_command.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
 #include "workspace/tevra_view.h"

@@ -1,0 +1,28 @@
+// Iterate as the workspace's command (CTevraView::OnComputeIterate): it gathers the kernel's
+// inputs from the workspace, runs RunIterate (iterate.h) with the progress drawn through the
+// window layer, and sets the flags, the picture and the report.
+#pragma once
+
+#include <string>
+
+#include "refinement/iterate.h"
+#include "workspace/tevra_view.h"
+
+namespace tevra {
+
+// The loaded pairs of the workspace; its images must stay in place while the input is used.
+RefinementInput RefinementInputOf(const CTevraView& view);
+// The workspace's weights and tolerance.
+RefinementSettings RefinementSettingsOf(const CTevraView& view);
+
+// The whole Iterate command with the given candidate storage; OnComputeIterate uses Automatic.
+void ComputeIterate(CTevraView& view, CandidateStore store);
+
+// The progress line drawn over the picture at the start of an iteration: the loop number and
+// the changes of the iteration before, printf's "%f" for both.
+std::string FormatProgressLine(int iterations, double albedoChange, double normalChange);
+
+// The line that ends the completion report of a run the user stopped.
+std::string FormatStoppedLine(int iterations);
+
+}  // namespace tevra
