@@ -7,7 +7,7 @@ bool ShouldStop(const IterationChanges& now, const IterationChanges& previous, d
            (now.albedo / previous.albedo > 0.99 && now.normal / previous.normal > 0.99);
 }
 
-IterateOutcome RunIterate(const RefinementInput& input, const IterateSettings& settings,
+IterateOutcome RunIterate(const InputSet& input, const IterateSettings& settings,
                           const IterateMaps& maps, const IterateProgress& progress) {
     IterateOutcome outcome;
     RefinementRun run(input, settings.rule, settings.store, settings.threads);

@@ -48,7 +48,7 @@ struct IterateOutcome {
 
 // Runs the refinement: builds the run (see RefinementRun), copies the start maps into the
 // updated maps, then steps until `iterations` are done or ShouldStop holds after a step.
-IterateOutcome RunIterate(const RefinementInput& input, const IterateSettings& settings,
+IterateOutcome RunIterate(const InputSet& input, const IterateSettings& settings,
                           const IterateMaps& maps, const IterateProgress& progress);
 
 }  // namespace tevra

@@ -44,16 +44,6 @@ std::string FormatStoppedLine(int iterations) {
     return Format(Tr("%d 回の反復の後で中断しました\n"), iterations);
 }
 
-RefinementInput RefinementInputOf(const CTevraView& view) {
-    RefinementInput input;
-    input.width = view.m_width;
-    input.height = view.m_height;
-    input.pairs = view.m_pairCount;
-    input.lights = view.m_lights;
-    input.images = view.m_images;
-    return input;
-}
-
 RefinementSettings RefinementSettingsOf(const CTevraView& view) {
     RefinementSettings settings;
     settings.epsilon = view.m_epsilon;
@@ -99,7 +89,7 @@ void ComputeIterate(CTevraView& view, CandidateStore store) {
         view.Window().DrawProgress(frame);
         return view.Window().StopRequested();
     };
-    const IterateOutcome outcome = RunIterate(RefinementInputOf(view), settings, maps, progress);
+    const IterateOutcome outcome = RunIterate(InputSetOf(view), settings, maps, progress);
     if (outcome.status == RefinementRun::Status::NoMemory) {
         view.Window().ShowMessage(Tr(kMessageNoMemory), MessageKind::Error);
         return;

@@ -10,8 +10,6 @@
 
 namespace tevra {
 
-// The loaded pairs of the workspace; its images must stay in place while the input is used.
-RefinementInput RefinementInputOf(const CTevraView& view);
 // The workspace's weights and tolerance.
 RefinementSettings RefinementSettingsOf(const CTevraView& view);
 

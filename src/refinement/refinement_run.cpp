@@ -66,7 +66,7 @@ struct RefinementRun::Chunk {
     bool lonePixel = false;
 };
 
-RefinementRun::RefinementRun(const RefinementInput& input, const RefinementSettings& settings,
+RefinementRun::RefinementRun(const InputSet& input, const RefinementSettings& settings,
                              CandidateStore store, int threads)
     : m_settings(settings),
       m_threads(threads > 0 ? threads : 1),

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <span>
 #include <vector>
 
 #include "estimation/triple_solve.h"
+#include "workspace/input_set.h"
 #include "workspace/pixel_map.h"
 #include "workspace/simd_level.h"
 
@@ -39,16 +39,6 @@ struct IterationChanges {
     double normal = 0.0;
 };
 
-// The pairs a run refines from: read while the run is built; the images' pixels must stay in
-// place while it lasts.
-struct RefinementInput {
-    int width = 0;  // every map and image is width × height
-    int height = 0;
-    int pairs = 0;                      // pairs in use, 0..16; at most the slots below
-    std::span<const Vec3> lights;       // [slot]: the light directions
-    std::span<const PixelMap8> images;  // [slot]: the photographs, red, green, blue
-};
-
 // The rule's settings (the option dialog's four weights) and its tolerance.
 struct RefinementSettings {
     double epsilon = 0.0;         // |det|, lengths and cosines at or below it count as none
@@ -62,12 +52,12 @@ class RefinementRun {
   public:
     enum class Status { Ready, NoMemory, BadLights };
 
-    // Builds the triple list of the input's lights, obtains the scratch storage and solves every
-    // triple's inverse, then (with a table) the candidate normals of every pixel, on `threads`
-    // threads. Status NoMemory when the scratch cannot be obtained (or the input has more pairs
-    // than slots), BadLights when some triple has |det| < epsilon.
-    RefinementRun(const RefinementInput& input, const RefinementSettings& settings,
-                  CandidateStore store, int threads);
+    // Builds the triple list of the input's lights (at most 16 pairs), obtains the scratch storage
+    // and solves every triple's inverse, then (with a table) the candidate normals of every pixel,
+    // on `threads` threads. Status NoMemory when the scratch cannot be obtained (or the input has
+    // more pairs than slots), BadLights when some triple has |det| < epsilon.
+    RefinementRun(const InputSet& input, const RefinementSettings& settings, CandidateStore store,
+                  int threads);
     ~RefinementRun();
     RefinementRun(const RefinementRun&) = delete;
     RefinementRun& operator=(const RefinementRun&) = delete;

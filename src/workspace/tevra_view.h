@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "workspace/input_set.h"
 #include "workspace/pixel_map.h"
 #include "workspace/translation.h"
 #include "workspace/window_layer.h"
@@ -142,6 +143,9 @@ inline constexpr const char* kMessageNoMemory = TEVRA_TEXT("メモリが足り�
 inline constexpr const char* kMessageBadLights = TEVRA_TEXT("光源方向がおかしなことになっています");
 inline constexpr const char* kMessageBug = TEVRA_TEXT("プログラムにバグがあります");
 inline constexpr const char* kMessageNegativeSetting = TEVRA_TEXT("0以上の値を設定してください");
+
+// The loaded pairs of a workspace as the kernels read them: m_pairCount of its slots.
+InputSet InputSetOf(const CTevraView& view);
 
 // The completion report of Compute and Iterate: start and end calendar times in seconds and
 // the elapsed milliseconds (src/estimation).

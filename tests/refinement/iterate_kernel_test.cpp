@@ -28,8 +28,8 @@ struct KernelScene {
     void Fill(Vec3Map& map, const Vec3& value) {
         std::fill(map.Data(), map.Data() + map.Size(), value);
     }
-    RefinementInput Input() const {
-        return RefinementInput{width, height, static_cast<int>(lights.size()), lights, images};
+    InputSet Input() const {
+        return InputSet{width, height, static_cast<int>(lights.size()), lights, images};
     }
     IterateMaps Maps() { return IterateMaps{&albedoStart, &normalStart, &albedo, &normal}; }
 };
@@ -110,7 +110,7 @@ TEST(IterateKernelTest, ARefusedRunWritesNothingAndCallsNoHook) {
         KernelScene s(5, 4, c.lights);
         s.Fill(s.albedo, Vec3{{7, 8, 9}});
         s.Fill(s.normal, Vec3{{0.6, 0, 0.8}});
-        RefinementInput input = s.Input();
+        InputSet input = s.Input();
         input.pairs = c.pairs;
         IterateSettings settings = Settings(3);
         settings.rule.normalMedianWeight = c.normalMedianWeight;
