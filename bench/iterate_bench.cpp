@@ -63,7 +63,7 @@ void IterateStep(benchmark::State& state, CandidateStore store) {
     const int threads = ResolveThreadCount(static_cast<int>(state.range(3)));
     Workspace w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), lights);
     CTevraView& v = *w.view;
-    RefinementRun run(InputSetOf(v), RefinementSettingsOf(v), store, threads);
+    RefinementRun run(InputSetOf(v), RefinementRuleOf(v), store, threads);
     if (run.GetStatus() != RefinementRun::Status::Ready) {
         state.SkipWithError("refinement refused");
         return;
@@ -100,8 +100,8 @@ void BM_IterateSetup(benchmark::State& state) {
                 static_cast<int>(state.range(2)));
     bool table = false;
     for (auto _ : state) {
-        RefinementRun run(InputSetOf(*w.view), RefinementSettingsOf(*w.view),
-                          CandidateStore::Automatic, threads);
+        RefinementRun run(InputSetOf(*w.view), RefinementRuleOf(*w.view), CandidateStore::Automatic,
+                          threads);
         table = run.UsesTable();
         benchmark::DoNotOptimize(run.GetStatus());
     }
@@ -178,7 +178,7 @@ void BM_SmokeIterateMatchesLiteral(benchmark::State& state) {
             v->m_albedoNew = v->m_albedo;
         }
         CTevraView& v = *fast.view;
-        RefinementRun run(InputSetOf(v), RefinementSettingsOf(v), CandidateStore::Automatic, 3);
+        RefinementRun run(InputSetOf(v), RefinementRuleOf(v), CandidateStore::Automatic, 3);
         bench::LiteralIterate literal(*plain.view);
         for (int i = 0; i < 6; ++i) {
             const IterationChanges changes = run.Step(v.m_albedoNew, v.m_normalNew);

@@ -1,15 +1,21 @@
-// Compute as the workspace's command: gathers the loaded set, runs the kernel (compute.h) and
-// applies its status: the ready flags and the albedo picture, or the message of the failure.
+#include "estimation/compute_command.h"
+
 #include <chrono>
 #include <cstdint>
 #include <ctime>
 
-#include "estimation/compute.h"
+#include "visual/view_commands.h"
 #include "workspace/parallel.h"
-#include "workspace/tevra_view.h"
 #include "workspace/translation.h"
 
 namespace tevra {
+
+ComputeSettings ComputeSettingsOf(const CTevraView& view) {
+    ComputeSettings settings;
+    settings.epsilon = view.m_epsilon;
+    settings.threads = ResolveThreadCount(view.m_threadCount);
+    return settings;
+}
 
 void CTevraView::OnCompute() {
     if (!m_usable) return;
@@ -19,10 +25,8 @@ void CTevraView::OnCompute() {
     const std::int64_t startTime = static_cast<std::int64_t>(std::time(nullptr));
     const auto startTick = std::chrono::steady_clock::now();
 
-    ComputeSettings settings;
-    settings.epsilon = m_epsilon;
-    settings.threads = ResolveThreadCount(m_threadCount);
-    const ComputeStatus status = RunCompute(InputSetOf(*this), settings, m_normal, m_albedo);
+    const ComputeStatus status =
+        RunCompute(InputSetOf(*this), ComputeSettingsOf(*this), m_normal, m_albedo);
     if (status != ComputeStatus::Done) {
         const char* message = status == ComputeStatus::NoMemory    ? kMessageNoMemory
                               : status == ComputeStatus::BadLights ? kMessageBadLights

@@ -12,7 +12,7 @@ namespace tevra {
 
 // The settings of one run besides the rule's.
 struct IterateSettings {
-    RefinementSettings rule;
+    RefinementRule rule;
     int iterations = 0;        // most iterations to run
     double firstChange = 0.0;  // both changes assumed before the first iteration
     CandidateStore store = CandidateStore::Automatic;

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "visual/view_commands.h"
 #include "workspace/parallel.h"
 #include "workspace/translation.h"
 
@@ -44,14 +45,14 @@ std::string FormatStoppedLine(int iterations) {
     return Format(Tr("%d 回の反復の後で中断しました\n"), iterations);
 }
 
-RefinementSettings RefinementSettingsOf(const CTevraView& view) {
-    RefinementSettings settings;
-    settings.epsilon = view.m_epsilon;
-    settings.albedoMedianWeight = view.m_albedoMedianWeight;
-    settings.normalMedianWeight = view.m_normalMedianWeight;
-    settings.albedoMeanWeight = view.m_albedoMeanWeight;
-    settings.normalMeanWeight = view.m_normalMeanWeight;
-    return settings;
+RefinementRule RefinementRuleOf(const CTevraView& view) {
+    RefinementRule rule;
+    rule.epsilon = view.m_epsilon;
+    rule.albedoMedianWeight = view.m_albedoMedianWeight;
+    rule.normalMedianWeight = view.m_normalMedianWeight;
+    rule.albedoMeanWeight = view.m_albedoMeanWeight;
+    rule.normalMeanWeight = view.m_normalMeanWeight;
+    return rule;
 }
 
 void CTevraView::OnComputeIterate() { ComputeIterate(*this, CandidateStore::Automatic); }
@@ -65,7 +66,7 @@ void ComputeIterate(CTevraView& view, CandidateStore store) {
     const std::uint32_t startTick = TickCount();
 
     IterateSettings settings;
-    settings.rule = RefinementSettingsOf(view);
+    settings.rule = RefinementRuleOf(view);
     settings.iterations = view.m_iterations;
     settings.firstChange = view.m_huge;
     settings.store = store;

@@ -1,6 +1,8 @@
-// Iterate as the workspace's command (CTevraView::OnComputeIterate): it gathers the kernel's
-// inputs from the workspace, runs RunIterate (iterate.h) with the progress drawn through the
-// window layer, and sets the flags, the picture and the report.
+// Iterate as the workspace's command. This folder (tevra_refinement) defines
+// CTevraView::OnComputeIterate, which gathers the kernel's inputs from the workspace, runs
+// RunIterate (iterate.h) with the progress drawn through the window layer, and sets the flags,
+// the picture and the report. Include this header where the command is run, so that the includes
+// name the library that holds it.
 #pragma once
 
 #include <string>
@@ -11,7 +13,7 @@
 namespace tevra {
 
 // The workspace's weights and tolerance.
-RefinementSettings RefinementSettingsOf(const CTevraView& view);
+RefinementRule RefinementRuleOf(const CTevraView& view);
 
 // The whole Iterate command with the given candidate storage; OnComputeIterate uses Automatic.
 void ComputeIterate(CTevraView& view, CandidateStore store);

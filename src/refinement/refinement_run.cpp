@@ -66,9 +66,9 @@ struct RefinementRun::Chunk {
     bool lonePixel = false;
 };
 
-RefinementRun::RefinementRun(const InputSet& input, const RefinementSettings& settings,
+RefinementRun::RefinementRun(const InputSet& input, const RefinementRule& rule,
                              CandidateStore store, int threads)
-    : m_settings(settings),
+    : m_rule(rule),
       m_threads(threads > 0 ? threads : 1),
       m_pairs(input.pairs),
       m_width(input.width),
@@ -85,8 +85,8 @@ RefinementRun::RefinementRun(const InputSet& input, const RefinementSettings& se
         m_triples = BuildTripleList(m_pairs);
         const std::int64_t t = static_cast<std::int64_t>(m_triples.size());
         // Sample lengths in 64 bits: four neighbours, each written weight times.
-        const std::int64_t albedoNeighbours = SizeProduct(4, settings.albedoMedianWeight);
-        const std::int64_t normalNeighbours = SizeProduct(4, settings.normalMedianWeight);
+        const std::int64_t albedoNeighbours = SizeProduct(4, rule.albedoMedianWeight);
+        const std::int64_t normalNeighbours = SizeProduct(4, rule.normalMedianWeight);
         if (albedoNeighbours < 0 || normalNeighbours < 0) throw std::bad_alloc();
         m_albedoSampleLength = m_pairs + albedoNeighbours;
         m_normalSampleLength = t + normalNeighbours;
@@ -144,7 +144,7 @@ RefinementRun::RefinementRun(const InputSet& input, const RefinementSettings& se
     // The lights do not depend on the pixel: every triple is tested once, before any pixel.
     for (std::size_t k = 0; k < m_triples.size(); ++k) {
         const auto& [i, j, l] = m_triples[k];
-        if (!InvertLightTriple(m_lights[i], m_lights[j], m_lights[l], settings.epsilon,
+        if (!InvertLightTriple(m_lights[i], m_lights[j], m_lights[l], rule.epsilon,
                                m_inverses[k])) {
             m_status = Status::BadLights;
             return;
@@ -170,7 +170,7 @@ std::int64_t RefinementRun::ChunkStride() const {
 void RefinementRun::ComputeCandidates(int x, int y0, int used, double* const out[3],
                                       int count[][3]) const {
     const std::size_t first = static_cast<std::size_t>(x) * m_height + y0;
-    const double epsilon = m_settings.epsilon;
+    const double epsilon = m_rule.epsilon;
     const int G = m_lanes;
     for (int l = 0; l < used; ++l) count[l][0] = count[l][1] = count[l][2] = 0;
     for (std::size_t k = 0; k < m_triples.size(); ++k) {
@@ -274,7 +274,7 @@ TEVRA_GROUP_STEP void RefinementRun::FindNeighbours(int x, int y0, Lanes& lanes,
 
 TEVRA_GROUP_STEP void RefinementRun::FormAlbedoRatios(const Lanes& lanes, const Vec3* normal,
                                                       AlbedoRatios& out) const {
-    const double epsilon = m_settings.epsilon;
+    const double epsilon = m_rule.epsilon;
     for (int l = 0; l < lanes.used; ++l) {
         const Vec3& current = normal[lanes.pixel[l].index];
         for (int s = 0; s < m_pairs; ++s) {
@@ -312,7 +312,7 @@ TEVRA_GROUP_STEP void RefinementRun::SampleAlbedo(const Lanes& lanes, int c,
                                                   const AlbedoRatios& ratios, const Vec3* albedo,
                                                   Chunk& chunk, int count[], double mean[]) const {
     const int G = m_lanes;
-    const int weight = m_settings.albedoMedianWeight;
+    const int weight = m_rule.albedoMedianWeight;
     for (int l = 0; l < lanes.used; ++l) {
         const Lanes::Pixel& a = lanes.pixel[l];
         double* sample = chunk.albedoSample + l;
@@ -344,7 +344,7 @@ TEVRA_GROUP_STEP void RefinementRun::SampleNormal(int x, int y0, const Lanes& la
     const std::size_t t = m_triples.size();
     const int G = m_lanes;
     const int used = lanes.used;
-    const int weight = m_settings.normalMedianWeight;
+    const int weight = m_rule.normalMedianWeight;
     // The candidates first, from the table or solved again, then the neighbours.
     if (m_table) {
         const std::size_t group = static_cast<std::size_t>(x) * m_groupsPerColumn + y0 / G;
@@ -387,9 +387,9 @@ TEVRA_GROUP_STEP void RefinementRun::BlendNormals(const double medians[3][kMedia
         const bool meanIsZero = means[0][l] == 0.0 && means[1][l] == 0.0 && means[2][l] == 0.0;
         double blend[3];
         for (int q = 0; q < 3; ++q)
-            blend[q] = BlendNormalComponent(medians[q][l], means[q][l], m_settings.normalMeanWeight,
+            blend[q] = BlendNormalComponent(medians[q][l], means[q][l], m_rule.normalMeanWeight,
                                             meanIsZero);
-        lanes.normal[l] = FinishNormal(blend, current, m_settings.epsilon);
+        lanes.normal[l] = FinishNormal(blend, current, m_rule.epsilon);
     }
 }
 
@@ -429,7 +429,7 @@ void RefinementRun::RefineColumn(int x, Chunk& chunk, const Vec3* albedo, const 
             EstimateMediansAcross(chunk.albedoSample, count, G, 0.0, 256.0, m_simd, median);
             for (int l = 0; l < lanes.used; ++l) {
                 if (median[l] < 1.0 || median[l] > 255.0) median[l] = mean[l];
-                lanes.albedo[l][c] = BlendAlbedo(median[l], mean[l], m_settings.albedoMeanWeight);
+                lanes.albedo[l][c] = BlendAlbedo(median[l], mean[l], m_rule.albedoMeanWeight);
             }
         }
 

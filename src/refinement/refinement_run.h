@@ -40,7 +40,7 @@ struct IterationChanges {
 };
 
 // The rule's settings (the option dialog's four weights) and its tolerance.
-struct RefinementSettings {
+struct RefinementRule {
     double epsilon = 0.0;         // |det|, lengths and cosines at or below it count as none
     int albedoMedianWeight = 1;   // times each neighbour's albedo enters the median's sample
     int normalMedianWeight = 1;   // times each neighbour's normal enters the median's sample
@@ -56,7 +56,7 @@ class RefinementRun {
     // and solves every triple's inverse, then (with a table) the candidate normals of every pixel,
     // on `threads` threads. Status NoMemory when the scratch cannot be obtained (or the input has
     // more pairs than slots), BadLights when some triple has |det| < epsilon.
-    RefinementRun(const InputSet& input, const RefinementSettings& settings, CandidateStore store,
+    RefinementRun(const InputSet& input, const RefinementRule& rule, CandidateStore store,
                   int threads);
     ~RefinementRun();
     RefinementRun(const RefinementRun&) = delete;
@@ -104,7 +104,7 @@ class RefinementRun {
     void SumFinishedColumns(bool last);
     void ComputeCandidates(int x, int y0, int used, double* const out[3], int count[][3]) const;
 
-    RefinementSettings m_settings;
+    RefinementRule m_rule;
     Status m_status = Status::NoMemory;
     int m_threads = 1;
     int m_pairs = 0;

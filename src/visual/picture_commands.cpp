@@ -2,11 +2,24 @@
 // each picks its inputs from the workspace and runs its kernel (display_picture.h).
 #include <cstddef>
 
-#include "visual/display_picture.h"
+#include "visual/view_commands.h"
 #include "workspace/parallel.h"
-#include "workspace/tevra_view.h"
 
 namespace tevra {
+
+PictureSettings PictureSettingsOf(const CTevraView& view) {
+    PictureSettings settings;
+    settings.colour = view.m_colorDisplay;
+    settings.red = view.m_redIndex;
+    settings.green = view.m_greenIndex;
+    settings.blue = view.m_blueIndex;
+    settings.x = view.m_xIndex;
+    settings.y = view.m_yIndex;
+    settings.z = view.m_zIndex;
+    settings.pi = view.m_pi;
+    settings.threads = ResolveThreadCount(view.m_threadCount);
+    return settings;
+}
 
 void CTevraView::UpdateDisplayBits() {
     if (!m_usable) return;
@@ -47,17 +60,8 @@ void CTevraView::UpdateDisplayBits() {
             source.channels = mode == MODE_RENDER ? &m_renderImage : &m_needleImage;
         }
     }
-    PictureSettings settings;
-    settings.colour = m_colorDisplay;
-    settings.red = m_redIndex;
-    settings.green = m_greenIndex;
-    settings.blue = m_blueIndex;
-    settings.x = m_xIndex;
-    settings.y = m_yIndex;
-    settings.z = m_zIndex;
-    settings.pi = m_pi;
-    settings.threads = ResolveThreadCount(m_threadCount);
-    ComposeDisplayPicture(source, settings, m_width, m_height, m_displayBits.data());
+    ComposeDisplayPicture(source, PictureSettingsOf(*this), m_width, m_height,
+                          m_displayBits.data());
 }
 
 void CTevraView::UpdateNeedleImage(int mode) {
