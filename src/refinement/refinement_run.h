@@ -41,7 +41,8 @@ struct IterationChanges {
 
 // The rule's settings (the option dialog's four weights) and its tolerance.
 struct RefinementRule {
-    double epsilon = 0.0;         // |det|, lengths and cosines at or below it count as none
+    double epsilon = 0.0;         // a triple with |det| below it is degenerate; a cosine or a
+                                  // length at or below it counts as none
     int albedoMedianWeight = 1;   // times each neighbour's albedo enters the median's sample
     int normalMedianWeight = 1;   // times each neighbour's normal enters the median's sample
     double albedoMeanWeight = 1;  // weight of the neighbour mean in the albedo blend
