@@ -337,35 +337,45 @@ TEVRA_GROUP_STEP void RefinementRun::SampleAlbedo(const Lanes& lanes, int c,
     }
 }
 
+// The group's candidates into the normal samples, from the table or solved again, with each
+// lane's count per component.
+TEVRA_GROUP_STEP void RefinementRun::FetchCandidates(int x, int y0, int used, Chunk& chunk,
+                                                     int count[][3]) const {
+    if (!m_table) {
+        ComputeCandidates(x, y0, used, chunk.normalSample, count);
+        return;
+    }
+    const std::size_t t = m_triples.size();
+    const int G = m_lanes;
+    const std::size_t group = static_cast<std::size_t>(x) * m_groupsPerColumn + y0 / G;
+    const double* block = m_table.get() + group * 3 * t * G;
+    std::size_t rows[3] = {0, 0, 0};
+    for (int l = 0; l < used; ++l) {
+        const std::uint16_t* stored =
+            m_tableCounts.get() + (static_cast<std::size_t>(x) * m_height + y0 + l) * 3;
+        for (int q = 0; q < 3; ++q) {
+            count[l][q] = stored[q];
+            rows[q] = std::max<std::size_t>(rows[q], stored[q]);
+        }
+    }
+    for (int q = 0; q < 3; ++q)
+        std::memcpy(chunk.normalSample[q], block + q * t * G, rows[q] * G * sizeof(double));
+}
+
 TEVRA_GROUP_STEP void RefinementRun::SampleNormal(int x, int y0, const Lanes& lanes,
                                                   const Vec3* normal, Chunk& chunk,
                                                   int count[3][kMedianLanes],
                                                   double means[3][kMedianLanes]) const {
-    const std::size_t t = m_triples.size();
     const int G = m_lanes;
-    const int used = lanes.used;
     const int weight = m_rule.normalMedianWeight;
-    // The candidates first, from the table or solved again, then the neighbours.
-    if (m_table) {
-        const std::size_t group = static_cast<std::size_t>(x) * m_groupsPerColumn + y0 / G;
-        const double* block = m_table.get() + group * 3 * t * G;
-        std::size_t rows[3] = {0, 0, 0};
-        for (int l = 0; l < used; ++l) {
-            const std::uint16_t* stored =
-                m_tableCounts.get() + (static_cast<std::size_t>(x) * m_height + y0 + l) * 3;
-            for (int q = 0; q < 3; ++q) rows[q] = std::max<std::size_t>(rows[q], stored[q]);
-        }
-        for (int q = 0; q < 3; ++q)
-            std::memcpy(chunk.normalSample[q], block + q * t * G, rows[q] * G * sizeof(double));
-    }
+    // The candidates first, then the neighbours.
     int candidates[kMedianLanes][3];
-    if (!m_table) ComputeCandidates(x, y0, used, chunk.normalSample, candidates);
-    for (int l = 0; l < used; ++l) {
+    FetchCandidates(x, y0, lanes.used, chunk, candidates);
+    for (int l = 0; l < lanes.used; ++l) {
         const Lanes::Pixel& a = lanes.pixel[l];
-        const std::uint16_t* stored = m_table ? m_tableCounts.get() + a.index * 3 : nullptr;
         for (int q = 0; q < 3; ++q) {
             double* sample = chunk.normalSample[q] + l;
-            std::int64_t k = stored ? stored[q] : candidates[l][q];
+            std::int64_t k = candidates[l][q];
             double sum = 0.0;
             for (int i = 0; i < 4; ++i) {
                 if (!a.inside[i]) continue;

@@ -97,6 +97,8 @@ class RefinementRun {
                       Chunk& chunk, int count[], double mean[]) const;
     void SampleNormal(int x, int y0, const Lanes& lanes, const Vec3* normal, Chunk& chunk,
                       int count[3][kLanes], double means[3][kLanes]) const;
+    // The candidate part of the normal samples: the table's or recomputed (ComputeCandidates).
+    void FetchCandidates(int x, int y0, int used, Chunk& chunk, int count[][3]) const;
     // The blend part of the normal: median and mean into each lane's unit normal.
     void BlendNormals(const double medians[3][kLanes], const double means[3][kLanes],
                       const Vec3* normal, Lanes& lanes) const;
