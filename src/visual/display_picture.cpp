@@ -1,10 +1,11 @@
+#include "visual/display_picture.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "visual/colour_maps.h"
-#include "visual/display_picture.h"
 #include "workspace/parallel.h"
 
 namespace tevra {
