@@ -8,8 +8,8 @@
 
 #include "input/readers.h"
 #include "refinement/estimate_median.h"
-#include "refinement/normal_rule.h"
 #include "refinement/iterate_command.h"
+#include "refinement/normal_rule.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
 #include "workspace/tevra_view.h"
