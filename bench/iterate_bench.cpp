@@ -11,6 +11,7 @@
 #include <string>
 
 #include "reference/literal_iterate.h"
+#include "refinement/iterate_command.h"
 #include "refinement/refinement_run.h"
 #include "scene/scene_generator.h"
 #include "support/bench_scene.h"
@@ -63,14 +64,14 @@ void IterateStep(benchmark::State& state, CandidateStore store) {
     const int threads = ResolveThreadCount(static_cast<int>(state.range(3)));
     Workspace w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), lights);
     CTevraView& v = *w.view;
-    RefinementRun run(v, store, threads);
+    RefinementRun run(InputSetOf(v), RefinementRuleOf(v), store, threads);
     if (run.GetStatus() != RefinementRun::Status::Ready) {
         state.SkipWithError("refinement refused");
         return;
     }
     v.m_normalNew = v.m_normal;
     v.m_albedoNew = v.m_albedo;
-    for (auto _ : state) benchmark::DoNotOptimize(run.Step());
+    for (auto _ : state) benchmark::DoNotOptimize(run.Step(v.m_albedoNew, v.m_normalNew));
     state.counters["table"] = run.UsesTable();
     state.counters["scratch_MB"] = static_cast<double>(run.ScratchBytes()) / (1 << 20);
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
@@ -100,7 +101,8 @@ void BM_IterateSetup(benchmark::State& state) {
                 static_cast<int>(state.range(2)));
     bool table = false;
     for (auto _ : state) {
-        RefinementRun run(*w.view, CandidateStore::Automatic, threads);
+        RefinementRun run(InputSetOf(*w.view), RefinementRuleOf(*w.view), CandidateStore::Automatic,
+                          threads);
         table = run.UsesTable();
         benchmark::DoNotOptimize(run.GetStatus());
     }

@@ -1,17 +1,13 @@
-// Compute: the median-triple estimate of every pixel's normal and albedo.
+#include "estimation/compute.h"
+
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <limits>
 #include <new>
 #include <vector>
 
 #include "estimation/median_triple.h"
 #include "workspace/parallel.h"
-#include "workspace/tevra_view.h"
-#include "workspace/translation.h"
 
 namespace tevra {
 
@@ -41,31 +37,25 @@ void ResetFrom(Vec3Map& normal, Vec3Map& albedo, int width, int height, std::int
 
 }  // namespace
 
-void CTevraView::OnCompute() {
-    if (!m_usable) return;
-    WaitCursor wait(m_window);
-    if (!m_modeReady[static_cast<std::size_t>(MODE_SHADING)]) return;
-
-    const std::int64_t startTime = static_cast<std::int64_t>(std::time(nullptr));
-    const auto startTick = std::chrono::steady_clock::now();
-
-    const int n = m_pairCount;
-    const int width = m_width;
-    const int height = m_height;
+ComputeStatus RunCompute(const InputSet& input, const ComputeSettings& settings, Vec3Map& normal,
+                         Vec3Map& albedo) {
+    const int n = input.pairs;
+    const int width = input.width;
+    const int height = input.height;
+    const int slots = static_cast<int>(std::min(input.lights.size(), input.images.size()));
 
     // Scratch storage of the run: the light inverses and the first failure of each column. Columns
     // are the unit of work because the maps are stored column by column; each column only writes
     // its own pixels, so any thread count gives the same maps.
-    const bool countFits = n >= 0 && n <= m_maxPairs && n <= kMaxMeasurements;
+    const bool countFits = n >= 0 && n <= slots && n <= kMaxMeasurements;
     TripleInverseTable inverses;
     std::vector<ColumnFailure> failures;
     try {
-        inverses.Build(m_lights.data(), countFits ? n : 0, m_epsilon);
+        inverses.Build(input.lights.data(), countFits ? n : 0, settings.epsilon);
         failures.assign(static_cast<std::size_t>(width), ColumnFailure{});
     } catch (const std::bad_alloc&) {
-        ResetFrom(m_normal, m_albedo, width, height, 0);
-        m_window.ShowMessage(Tr(kMessageNoMemory), MessageKind::Error);
-        return;
+        ResetFrom(normal, albedo, width, height, 0);
+        return ComputeStatus::NoMemory;
     }
 
     std::int64_t firstFailure = kNoFailure;
@@ -78,21 +68,21 @@ void CTevraView::OnCompute() {
         MedianTripleSetup setup;
         setup.n = n;
         setup.first = MedianTripleFirst(n);
-        setup.epsilon = m_epsilon;
-        setup.lights = m_lights.data();
+        setup.epsilon = settings.epsilon;
+        setup.lights = input.lights.data();
         setup.inverses = &inverses;
 
         const auto estimateColumn = [&](int x) {
             const auto column = static_cast<std::size_t>(x);
             const PixelTriple* images[kMaxMeasurements];
-            for (int i = 0; i < n; ++i) images[i] = m_images[static_cast<std::size_t>(i)][x];
-            Vec3* normal = m_normal[x];
-            Vec3* albedo = m_albedo[x];
+            for (int i = 0; i < n; ++i) images[i] = input.images[static_cast<std::size_t>(i)][x];
+            Vec3* normals = normal[x];
+            Vec3* albedos = albedo[x];
             for (int y = 0; y < height; y += kMedianTripleBatch) {
                 const int count = std::min(kMedianTripleBatch, height - y);
                 PixelOutcome outcome = PixelOutcome::Done;
                 const int done =
-                    EstimateMedianTriples(images, count, setup, normal + y, albedo + y, outcome);
+                    EstimateMedianTriples(images, count, setup, normals + y, albedos + y, outcome);
                 for (int i = 0; i < n; ++i) images[i] += count;
                 if (done < count) {
                     // Later pixels of this column come after it in visiting order as well.
@@ -103,12 +93,7 @@ void CTevraView::OnCompute() {
         };
         // Columns are handed out one at a time: black columns cost next to nothing, and a
         // thread that the system holds back must not hold up a fixed share of the picture.
-        std::atomic<int> nextColumn{0};
-        const int threads = ResolveThreadCount(m_threadCount);
-        ParallelFor(0, threads, threads, [&](int) {
-            for (int x; (x = nextColumn.fetch_add(1, std::memory_order_relaxed)) < width;)
-                estimateColumn(x);
-        });
+        ParallelForDynamic(0, width, settings.threads, [&](int x, int) { estimateColumn(x); });
         for (const ColumnFailure& f : failures)
             if (f.index < firstFailure) {
                 firstFailure = f.index;
@@ -116,29 +101,12 @@ void CTevraView::OnCompute() {
             }
     }
 
-    if (firstFailure != kNoFailure) {
-        // Leave the maps as a serial run stopping at that pixel would: the pixels visited
-        // before it keep their new values, it and all later ones the start values.
-        ResetFrom(m_normal, m_albedo, width, height, firstFailure);
-        m_window.ShowMessage(
-            Tr(failure == PixelOutcome::DegenerateLights ? kMessageBadLights : kMessageBug),
-            MessageKind::Error);
-        return;
-    }
-
-    for (const int id : {MODE_ALBEDO, MODE_ZENITH, MODE_AZIMUTH, MODE_NEEDLE, MODE_NORMAL})
-        m_modeReady[static_cast<std::size_t>(id)] = 1;
-    m_displayMode = MODE_ALBEDO;
-    CheckModeRadio(MODE_ALBEDO);
-    UpdateDisplayBits();
-    m_window.InvalidateView(true);
-
-    const std::int64_t endTime = static_cast<std::int64_t>(std::time(nullptr));
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - startTick);
-    m_window.ShowMessage(
-        FormatCompletionReport(startTime, endTime, static_cast<std::uint32_t>(elapsed.count())),
-        MessageKind::Report);
+    if (firstFailure == kNoFailure) return ComputeStatus::Done;
+    // Leave the maps as a serial run stopping at that pixel would: the pixels visited before it
+    // keep their new values, it and all later ones the start values.
+    ResetFrom(normal, albedo, width, height, firstFailure);
+    return failure == PixelOutcome::DegenerateLights ? ComputeStatus::BadLights
+                                                     : ComputeStatus::Bug;
 }
 
 }  // namespace tevra

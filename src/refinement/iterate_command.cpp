@@ -1,12 +1,13 @@
+#include "refinement/iterate_command.h"
+
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
 #include <string>
 
-#include "refinement/refinement_run.h"
+#include "visual/view_commands.h"
 #include "workspace/parallel.h"
-#include "workspace/tevra_view.h"
 #include "workspace/translation.h"
 
 namespace tevra {
@@ -44,9 +45,14 @@ std::string FormatStoppedLine(int iterations) {
     return Format(Tr("%d 回の反復の後で中断しました\n"), iterations);
 }
 
-bool ShouldStop(const IterationChanges& now, const IterationChanges& previous, double epsilon) {
-    return now.albedo < epsilon || previous.albedo < epsilon ||
-           (now.albedo / previous.albedo > 0.99 && now.normal / previous.normal > 0.99);
+RefinementRule RefinementRuleOf(const CTevraView& view) {
+    RefinementRule rule;
+    rule.epsilon = view.m_epsilon;
+    rule.albedoMedianWeight = view.m_albedoMedianWeight;
+    rule.normalMedianWeight = view.m_normalMedianWeight;
+    rule.albedoMeanWeight = view.m_albedoMeanWeight;
+    rule.normalMeanWeight = view.m_normalMeanWeight;
+    return rule;
 }
 
 void CTevraView::OnComputeIterate() { ComputeIterate(*this, CandidateStore::Automatic); }
@@ -59,49 +65,41 @@ void ComputeIterate(CTevraView& view, CandidateStore store) {
     const std::int64_t startTime = static_cast<std::int64_t>(std::time(nullptr));
     const std::uint32_t startTick = TickCount();
 
-    int iterations = 0;
-    bool stopped = false;
-    {
-        RefinementRun run(view, store, ResolveThreadCount(view.m_threadCount));
-        if (run.GetStatus() == RefinementRun::Status::NoMemory) {
-            view.Window().ShowMessage(Tr(kMessageNoMemory), MessageKind::Error);
-            return;
-        }
-        if (run.GetStatus() == RefinementRun::Status::BadLights) {
-            view.Window().ShowMessage(Tr(kMessageBadLights), MessageKind::Error);
-            return;
-        }
-
-        // Every run starts again from the results of Compute.
-        view.m_normalNew = view.m_normal;
-        view.m_albedoNew = view.m_albedo;
+    IterateSettings settings;
+    settings.rule = RefinementRuleOf(view);
+    settings.iterations = view.m_iterations;
+    settings.firstChange = view.m_huge;
+    settings.store = store;
+    settings.threads = ResolveThreadCount(view.m_threadCount);
+    const IterateMaps maps{&view.m_albedo, &view.m_normal, &view.m_albedoNew, &view.m_normalNew};
+    IterateProgress progress;
+    progress.started = [&] {
         view.m_modeReady[view.MODE_ALBEDO_NEW] = 1;
         view.m_displayMode = view.MODE_ALBEDO_NEW;
-
-        IterationChanges previous{view.m_huge, view.m_huge};
-        while (iterations < view.m_iterations) {
-            view.UpdateDisplayBits();
-            ProgressFrame frame;
-            frame.displayBits = view.m_displayBits.data();
-            frame.width = view.m_width;
-            frame.height = view.m_height;
-            frame.line = FormatProgressLine(iterations, previous.albedo, previous.normal);
-            frame.iteration = iterations;
-            frame.albedoChange = previous.albedo;
-            frame.normalChange = previous.normal;
-            view.Window().DrawProgress(frame);
-            if (view.Window().StopRequested()) {
-                stopped = true;
-                break;
-            }
-
-            const IterationChanges changes = run.Step();
-            ++iterations;
-            if (ShouldStop(changes, previous, view.m_epsilon)) break;
-            previous = changes;
-        }
-        if (run.HadLonePixel()) view.Window().ShowMessage(Tr(kMessageBug), MessageKind::Error);
+    };
+    progress.stopBefore = [&](int iteration, const IterationChanges& previous) {
+        view.UpdateDisplayBits();
+        ProgressFrame frame;
+        frame.displayBits = view.m_displayBits.data();
+        frame.width = view.m_width;
+        frame.height = view.m_height;
+        frame.line = FormatProgressLine(iteration, previous.albedo, previous.normal);
+        frame.iteration = iteration;
+        frame.albedoChange = previous.albedo;
+        frame.normalChange = previous.normal;
+        view.Window().DrawProgress(frame);
+        return view.Window().StopRequested();
+    };
+    const IterateOutcome outcome = RunIterate(InputSetOf(view), settings, maps, progress);
+    if (outcome.status == RefinementRun::Status::NoMemory) {
+        view.Window().ShowMessage(Tr(kMessageNoMemory), MessageKind::Error);
+        return;
     }
+    if (outcome.status == RefinementRun::Status::BadLights) {
+        view.Window().ShowMessage(Tr(kMessageBadLights), MessageKind::Error);
+        return;
+    }
+    if (outcome.lonePixel) view.Window().ShowMessage(Tr(kMessageBug), MessageKind::Error);
 
     view.m_modeReady[view.MODE_ALBEDO_NEW] = 1;
     view.m_modeReady[view.MODE_ZENITH_NEW] = 1;
@@ -116,9 +114,10 @@ void ComputeIterate(CTevraView& view, CandidateStore store) {
 
     const std::int64_t endTime = static_cast<std::int64_t>(std::time(nullptr));
     const std::uint32_t endTick = TickCount();
-    const std::string report = FormatCompletionReport(startTime, endTime, endTick - startTick) +
-                               Format(Tr("反復回数: %d \n"), iterations) +
-                               (stopped ? FormatStoppedLine(iterations) : std::string());
+    const std::string report =
+        FormatCompletionReport(startTime, endTime, endTick - startTick) +
+        Format(Tr("反復回数: %d \n"), outcome.iterations) +
+        (outcome.stopped ? FormatStoppedLine(outcome.iterations) : std::string());
     view.Window().ShowMessage(report, MessageKind::Report);
 }
 

@@ -51,31 +51,42 @@ std::uint64_t CandidateTableLimit() {
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) / 8;
 }
 
+// The per-light ratios of a group's pixels, all three channels at once, so that the divisions do
+// not wait on each other; a ratio that is not valid is written and not counted.
+struct RefinementRun::AlbedoRatios {
+    double ratio[kMedianLanes][3][kMaxLights];
+    bool valid[kMedianLanes][3][kMaxLights];
+};
+
+// Each thread's scratch.
 struct RefinementRun::Chunk {
     double* albedoSample = nullptr;
     double* normalSample[3] = {};
+    AlbedoRatios ratios;
     bool lonePixel = false;
 };
 
-RefinementRun::RefinementRun(CTevraView& view, CandidateStore store, int threads)
-    : m_view(view),
+RefinementRun::RefinementRun(const InputSet& input, const RefinementRule& rule,
+                             CandidateStore store, int threads)
+    : m_rule(rule),
       m_threads(threads > 0 ? threads : 1),
-      m_pairs(view.m_pairCount),
-      m_width(view.m_width),
-      m_height(view.m_height) {
+      m_pairs(input.pairs),
+      m_width(input.width),
+      m_height(input.height) {
     const std::int64_t pixels = SizeProduct(m_width, m_height);
-    if (m_pairs < 0 || m_pairs > kMaxLights || m_pairs > static_cast<int>(view.m_lights.size()))
+    if (m_pairs < 0 || m_pairs > kMaxLights || m_pairs > static_cast<int>(input.lights.size()) ||
+        m_pairs > static_cast<int>(input.images.size()))
         return;  // never with a set that Open loaded
     for (int s = 0; s < m_pairs; ++s) {
-        m_lights[s] = view.m_lights[s];
-        m_images[s] = view.m_images[s].Data();
+        m_lights[s] = input.lights[s];
+        m_images[s] = input.images[s].Data();
     }
     try {
         m_triples = BuildTripleList(m_pairs);
         const std::int64_t t = static_cast<std::int64_t>(m_triples.size());
         // Sample lengths in 64 bits: four neighbours, each written weight times.
-        const std::int64_t albedoNeighbours = SizeProduct(4, view.m_albedoMedianWeight);
-        const std::int64_t normalNeighbours = SizeProduct(4, view.m_normalMedianWeight);
+        const std::int64_t albedoNeighbours = SizeProduct(4, rule.albedoMedianWeight);
+        const std::int64_t normalNeighbours = SizeProduct(4, rule.normalMedianWeight);
         if (albedoNeighbours < 0 || normalNeighbours < 0) throw std::bad_alloc();
         m_albedoSampleLength = m_pairs + albedoNeighbours;
         m_normalSampleLength = t + normalNeighbours;
@@ -133,7 +144,7 @@ RefinementRun::RefinementRun(CTevraView& view, CandidateStore store, int threads
     // The lights do not depend on the pixel: every triple is tested once, before any pixel.
     for (std::size_t k = 0; k < m_triples.size(); ++k) {
         const auto& [i, j, l] = m_triples[k];
-        if (!InvertLightTriple(view.m_lights[i], view.m_lights[j], view.m_lights[l], view.m_epsilon,
+        if (!InvertLightTriple(m_lights[i], m_lights[j], m_lights[l], rule.epsilon,
                                m_inverses[k])) {
             m_status = Status::BadLights;
             return;
@@ -159,7 +170,7 @@ std::int64_t RefinementRun::ChunkStride() const {
 void RefinementRun::ComputeCandidates(int x, int y0, int used, double* const out[3],
                                       int count[][3]) const {
     const std::size_t first = static_cast<std::size_t>(x) * m_height + y0;
-    const double epsilon = m_view.m_epsilon;
+    const double epsilon = m_rule.epsilon;
     const int G = m_lanes;
     for (int l = 0; l < used; ++l) count[l][0] = count[l][1] = count[l][2] = 0;
     for (std::size_t k = 0; k < m_triples.size(); ++k) {
@@ -211,182 +222,238 @@ void RefinementRun::SolveCandidateTable() {
     });
 }
 
-void RefinementRun::RefineColumn(int x, Chunk& chunk) {
-    const CTevraView& v = m_view;
-    const int width = m_width;
-    const int height = m_height;
-    const int n = m_pairs;
-    const double epsilon = v.m_epsilon;
-    const int albedoWeight = v.m_albedoMedianWeight;
-    const int normalWeight = v.m_normalMedianWeight;
-    const double albedoMeanWeight = v.m_albedoMeanWeight;
-    const double normalMeanWeight = v.m_normalMeanWeight;
-    const Vec3* albedoNew = v.m_albedoNew.Data();
-    const Vec3* normalNew = v.m_normalNew.Data();
-    const std::size_t t = m_triples.size();
-    // Pixels y0 .. y0 + G − 1 of the column are estimated together, one per lane; their samples
-    // are interleaved (value i of lane l at i · G + l). Lanes past the column's end hold empty
-    // samples and are not written.
-    const int G = m_lanes;
+// The steps of RefineColumn are inlined into it: they are one loop body, split for reading.
+// GCC 12 also takes a step whose stores it has rewritten to address arithmetic for a pure
+// function and drops the call, so they must not stay calls.
+#define TEVRA_GROUP_STEP [[gnu::always_inline]] inline
 
-    for (int y0 = 0; y0 < height; y0 += G) {
-        const int used = std::min(G, height - y0);
-        struct Lane {
-            std::size_t pixel;
-            bool inside[4];
-            std::size_t neighbour[4];
-            int insideCount;
-            double meanScale;
-        } lane[kMedianLanes];
-        for (int l = 0; l < used; ++l) {
-            Lane& a = lane[l];
-            const int y = y0 + l;
-            a.pixel = static_cast<std::size_t>(x) * height + y;
-            // Neighbours in the order left, right, up, down.
-            a.inside[0] = x > 0;
-            a.inside[1] = x + 1 < width;
-            a.inside[2] = y > 0;
-            a.inside[3] = y + 1 < height;
-            a.neighbour[0] = a.pixel - height;
-            a.neighbour[1] = a.pixel + height;
-            a.neighbour[2] = a.pixel - 1;
-            a.neighbour[3] = a.pixel + 1;
-            a.insideCount = a.inside[0] + a.inside[1] + a.inside[2] + a.inside[3];
-            if (a.insideCount == 0) chunk.lonePixel = true;
-            // Neighbour means as NeighbourMean forms them; dividing by 2 or 4 is exactly
-            // multiplying by 0.5 or 0.25.
-            a.meanScale = a.insideCount == 4 ? 0.25 : a.insideCount == 2 ? 0.5 : 0.0;
-        }
-        const auto mean = [&](const Lane& a, double sum) {
-            if (a.meanScale != 0.0) return sum * a.meanScale;
-            return a.insideCount > 0 ? sum / a.insideCount : 0.0;
-        };
+// Pixels y0 .. y0 + used − 1 of column x, estimated together one per lane (their samples are
+// interleaved: value i of lane l at i · m_lanes + l), and their refined values.
+struct RefinementRun::Lanes {
+    static_assert(kLanes == kMedianLanes, "the lanes of a group are the medians' lanes");
+    struct Pixel {
+        std::size_t index;
+        bool inside[4];  // neighbours in the order left, right, up, down
+        std::size_t neighbour[4];
+        int insideCount;
+        double meanScale;
+    };
+    int used = 0;
+    Pixel pixel[kMedianLanes];
+    Vec3 albedo[kMedianLanes];
+    Vec3 normal[kMedianLanes];
 
-        // (A) albedo. The per-light ratios of all three channels first, so that the divisions
-        // do not wait on each other; a ratio that is not valid is written and not counted.
-        double ratio[kMedianLanes][3][kMaxLights];
-        bool valid[kMedianLanes][3][kMaxLights];
-        for (int l = 0; l < used; ++l) {
-            const Vec3& current = normalNew[lane[l].pixel];
-            for (int s = 0; s < n; ++s) {
-                const Vec3& light = m_lights[s];
-                const double cosine =
-                    light[0] * current[0] + light[1] * current[1] + light[2] * current[2];
-                const bool lit = cosine > epsilon;
-                const double divisor = lit ? cosine : 1.0;
-                const PixelTriple& p = m_images[s][lane[l].pixel];
-                for (int c = 0; c < 3; ++c) {
-                    const double r = p[c] / divisor;
-                    ratio[l][c][s] = r;
-                    valid[l][c][s] = lit & (r > 1.0) & (r < 255.0);
-                }
+    // The neighbour mean of a sum as NeighbourMean forms it; dividing by 2 or 4 is exactly
+    // multiplying by 0.5 or 0.25.
+    static double Mean(const Pixel& a, double sum) {
+        if (a.meanScale != 0.0) return sum * a.meanScale;
+        return a.insideCount > 0 ? sum / a.insideCount : 0.0;
+    }
+};
+
+TEVRA_GROUP_STEP void RefinementRun::FindNeighbours(int x, int y0, Lanes& lanes,
+                                                    Chunk& chunk) const {
+    lanes.used = std::min(m_lanes, m_height - y0);
+    for (int l = 0; l < lanes.used; ++l) {
+        Lanes::Pixel& a = lanes.pixel[l];
+        const int y = y0 + l;
+        a.index = static_cast<std::size_t>(x) * m_height + y;
+        a.inside[0] = x > 0;
+        a.inside[1] = x + 1 < m_width;
+        a.inside[2] = y > 0;
+        a.inside[3] = y + 1 < m_height;
+        a.neighbour[0] = a.index - m_height;
+        a.neighbour[1] = a.index + m_height;
+        a.neighbour[2] = a.index - 1;
+        a.neighbour[3] = a.index + 1;
+        a.insideCount = a.inside[0] + a.inside[1] + a.inside[2] + a.inside[3];
+        if (a.insideCount == 0) chunk.lonePixel = true;
+        a.meanScale = a.insideCount == 4 ? 0.25 : a.insideCount == 2 ? 0.5 : 0.0;
+    }
+}
+
+TEVRA_GROUP_STEP void RefinementRun::FormAlbedoRatios(const Lanes& lanes, const Vec3* normal,
+                                                      AlbedoRatios& out) const {
+    const double epsilon = m_rule.epsilon;
+    for (int l = 0; l < lanes.used; ++l) {
+        const Vec3& current = normal[lanes.pixel[l].index];
+        for (int s = 0; s < m_pairs; ++s) {
+            const Vec3& light = m_lights[s];
+            const double cosine =
+                light[0] * current[0] + light[1] * current[1] + light[2] * current[2];
+            const bool lit = cosine > epsilon;
+            const double divisor = lit ? cosine : 1.0;
+            const PixelTriple& p = m_images[s][lanes.pixel[l].index];
+            for (int c = 0; c < 3; ++c) {
+                const double r = p[c] / divisor;
+                out.ratio[l][c][s] = r;
+                out.valid[l][c][s] = lit & (r > 1.0) & (r < 255.0);
             }
         }
-        Vec3 albedoOut[kMedianLanes];
+    }
+}
+
+namespace {
+
+// Writes a neighbour's value into a sample of stride G at position `length`: for weight 1 once,
+// counted when valid; otherwise `weight` times when valid.
+inline void AddNeighbour(double* sample, std::int64_t& length, int G, int weight, double value) {
+    if (weight == 1) {
+        sample[length * G] = value;
+        length += value < kValidLimit;
+    } else if (value < kValidLimit) {
+        for (int r = 0; r < weight; ++r) sample[length++ * G] = value;
+    }
+}
+
+}  // namespace
+
+TEVRA_GROUP_STEP void RefinementRun::SampleAlbedo(const Lanes& lanes, int c,
+                                                  const AlbedoRatios& ratios, const Vec3* albedo,
+                                                  Chunk& chunk, int count[], double mean[]) const {
+    const int G = m_lanes;
+    const int weight = m_rule.albedoMedianWeight;
+    for (int l = 0; l < lanes.used; ++l) {
+        const Lanes::Pixel& a = lanes.pixel[l];
+        double* sample = chunk.albedoSample + l;
+        std::int64_t length = 0;
+        for (int s = 0; s < m_pairs; ++s) {
+            sample[length * G] = ratios.ratio[l][c][s];
+            length += ratios.valid[l][c][s];
+        }
+        double sum = 0.0;
+        for (int i = 0; i < 4; ++i) {
+            if (!a.inside[i]) continue;
+            const double value = albedo[a.neighbour[i]][c];
+            sum += value;
+            AddNeighbour(sample, length, G, weight, value);
+        }
+        count[l] = static_cast<int>(length);
+        mean[l] = Lanes::Mean(a, sum);
+        if (mean[l] < 1.0)
+            mean[l] = 1.0;
+        else if (mean[l] > 255.0)
+            mean[l] = 255.0;
+    }
+}
+
+// The group's candidates into the normal samples, from the table or solved again, with each
+// lane's count per component.
+TEVRA_GROUP_STEP void RefinementRun::FetchCandidates(int x, int y0, int used, Chunk& chunk,
+                                                     int count[][3]) const {
+    if (!m_table) {
+        ComputeCandidates(x, y0, used, chunk.normalSample, count);
+        return;
+    }
+    const std::size_t t = m_triples.size();
+    const int G = m_lanes;
+    const std::size_t group = static_cast<std::size_t>(x) * m_groupsPerColumn + y0 / G;
+    const double* block = m_table.get() + group * 3 * t * G;
+    std::size_t rows[3] = {0, 0, 0};
+    for (int l = 0; l < used; ++l) {
+        const std::uint16_t* stored =
+            m_tableCounts.get() + (static_cast<std::size_t>(x) * m_height + y0 + l) * 3;
+        for (int q = 0; q < 3; ++q) {
+            count[l][q] = stored[q];
+            rows[q] = std::max<std::size_t>(rows[q], stored[q]);
+        }
+    }
+    for (int q = 0; q < 3; ++q)
+        std::memcpy(chunk.normalSample[q], block + q * t * G, rows[q] * G * sizeof(double));
+}
+
+TEVRA_GROUP_STEP void RefinementRun::SampleNormal(int x, int y0, const Lanes& lanes,
+                                                  const Vec3* normal, Chunk& chunk,
+                                                  int count[3][kMedianLanes],
+                                                  double means[3][kMedianLanes]) const {
+    const int G = m_lanes;
+    const int weight = m_rule.normalMedianWeight;
+    // The candidates first, then the neighbours.
+    int candidates[kMedianLanes][3];
+    FetchCandidates(x, y0, lanes.used, chunk, candidates);
+    for (int l = 0; l < lanes.used; ++l) {
+        const Lanes::Pixel& a = lanes.pixel[l];
+        for (int q = 0; q < 3; ++q) {
+            double* sample = chunk.normalSample[q] + l;
+            std::int64_t k = candidates[l][q];
+            double sum = 0.0;
+            for (int i = 0; i < 4; ++i) {
+                if (!a.inside[i]) continue;
+                const double value = normal[a.neighbour[i]][q];
+                sum += value;
+                AddNeighbour(sample, k, G, weight, value);
+            }
+            count[q][l] = static_cast<int>(k);
+            means[q][l] = Lanes::Mean(a, sum);
+        }
+    }
+}
+
+TEVRA_GROUP_STEP void RefinementRun::BlendNormals(const double medians[3][kMedianLanes],
+                                                  const double means[3][kMedianLanes],
+                                                  const Vec3* normal, Lanes& lanes) const {
+    for (int l = 0; l < lanes.used; ++l) {
+        const Vec3& current = normal[lanes.pixel[l].index];
+        const bool meanIsZero = means[0][l] == 0.0 && means[1][l] == 0.0 && means[2][l] == 0.0;
+        double blend[3];
+        for (int q = 0; q < 3; ++q)
+            blend[q] = BlendNormalComponent(medians[q][l], means[q][l], m_rule.normalMeanWeight,
+                                            meanIsZero);
+        lanes.normal[l] = FinishNormal(blend, current, m_rule.epsilon);
+    }
+}
+
+// Stores the group's refined values in the work maps with their change terms (three albedo
+// terms, the normal term), before anything is committed.
+TEVRA_GROUP_STEP void RefinementRun::StoreWithChangeTerms(const Lanes& lanes, const Vec3* albedo,
+                                                          const Vec3* normal) {
+    for (int l = 0; l < lanes.used; ++l) {
+        const std::size_t pixel = lanes.pixel[l].index;
+        const Vec3& albedoOut = lanes.albedo[l];
+        const Vec3& normalOut = lanes.normal[l];
+        m_albedoWork.Data()[pixel] = albedoOut;
+        m_normalWork.Data()[pixel] = normalOut;
+        double* terms = m_terms.get() + pixel * 4;
+        const Vec3& albedoBefore = albedo[pixel];
+        const Vec3& current = normal[pixel];
+        for (int c = 0; c < 3; ++c) terms[c] = std::fabs(albedoBefore[c] - albedoOut[c]);
+        terms[3] = 1.0 - (current[0] * normalOut[0] + current[1] * normalOut[1] +
+                          current[2] * normalOut[2]);
+    }
+}
+
+// Lanes past the column's end hold empty samples and are not written.
+void RefinementRun::RefineColumn(int x, Chunk& chunk, const Vec3* albedo, const Vec3* normal) {
+    const int G = m_lanes;
+    for (int y0 = 0; y0 < m_height; y0 += G) {
+        Lanes lanes;
+        FindNeighbours(x, y0, lanes, chunk);
+
+        // The albedo, channel by channel through the one sample buffer.
+        FormAlbedoRatios(lanes, normal, chunk.ratios);
         for (int c = 0; c < 3; ++c) {
             int count[kMedianLanes] = {};
-            double g[kMedianLanes];
-            for (int l = 0; l < used; ++l) {
-                const Lane& a = lane[l];
-                double* sample = chunk.albedoSample + l;
-                std::int64_t length = 0;
-                for (int s = 0; s < n; ++s) {
-                    sample[length * G] = ratio[l][c][s];
-                    length += valid[l][c][s];
-                }
-                double sum = 0.0;
-                for (int i = 0; i < 4; ++i) {
-                    if (!a.inside[i]) continue;
-                    const double value = albedoNew[a.neighbour[i]][c];
-                    sum += value;
-                    if (albedoWeight == 1) {
-                        sample[length * G] = value;
-                        length += value < kValidLimit;
-                    } else if (value < kValidLimit) {
-                        for (int r = 0; r < albedoWeight; ++r) sample[length++ * G] = value;
-                    }
-                }
-                count[l] = static_cast<int>(length);
-                g[l] = mean(a, sum);
-                if (g[l] < 1.0)
-                    g[l] = 1.0;
-                else if (g[l] > 255.0)
-                    g[l] = 255.0;
-            }
+            double mean[kMedianLanes];
+            SampleAlbedo(lanes, c, chunk.ratios, albedo, chunk, count, mean);
             double median[kMedianLanes];
             EstimateMediansAcross(chunk.albedoSample, count, G, 0.0, 256.0, m_simd, median);
-            for (int l = 0; l < used; ++l) {
-                if (median[l] < 1.0 || median[l] > 255.0) median[l] = g[l];
-                albedoOut[l][c] = BlendAlbedo(median[l], g[l], albedoMeanWeight);
+            for (int l = 0; l < lanes.used; ++l) {
+                if (median[l] < 1.0 || median[l] > 255.0) median[l] = mean[l];
+                lanes.albedo[l][c] = BlendAlbedo(median[l], mean[l], m_rule.albedoMeanWeight);
             }
         }
 
-        // (N) normal: the three component samples, candidates first, then the neighbours.
+        // The normal: the three component samples, their medians, the blend.
         int count[3][kMedianLanes] = {};
         double means[3][kMedianLanes];
-        if (m_table) {
-            const std::size_t group = static_cast<std::size_t>(x) * m_groupsPerColumn + y0 / G;
-            const double* block = m_table.get() + group * 3 * t * G;
-            std::size_t rows[3] = {0, 0, 0};
-            for (int l = 0; l < used; ++l) {
-                const std::uint16_t* stored =
-                    m_tableCounts.get() + (static_cast<std::size_t>(x) * height + y0 + l) * 3;
-                for (int q = 0; q < 3; ++q) rows[q] = std::max<std::size_t>(rows[q], stored[q]);
-            }
-            for (int q = 0; q < 3; ++q)
-                std::memcpy(chunk.normalSample[q], block + q * t * G, rows[q] * G * sizeof(double));
-        }
-        int candidates[kMedianLanes][3];
-        if (!m_table) ComputeCandidates(x, y0, used, chunk.normalSample, candidates);
-        for (int l = 0; l < used; ++l) {
-            const Lane& a = lane[l];
-            double* sample[3] = {chunk.normalSample[0] + l, chunk.normalSample[1] + l,
-                                 chunk.normalSample[2] + l};
-            int length[3];
-            const std::uint16_t* stored = m_table ? m_tableCounts.get() + a.pixel * 3 : nullptr;
-            for (int q = 0; q < 3; ++q) length[q] = stored ? stored[q] : candidates[l][q];
-            for (int q = 0; q < 3; ++q) {
-                std::int64_t k = length[q];
-                double sum = 0.0;
-                for (int i = 0; i < 4; ++i) {
-                    if (!a.inside[i]) continue;
-                    const double value = normalNew[a.neighbour[i]][q];
-                    sum += value;
-                    if (normalWeight == 1) {
-                        sample[q][k * G] = value;
-                        k += value < kValidLimit;
-                    } else if (value < kValidLimit) {
-                        for (int r = 0; r < normalWeight; ++r) sample[q][k++ * G] = value;
-                    }
-                }
-                count[q][l] = static_cast<int>(k);
-                means[q][l] = mean(a, sum);
-            }
-        }
+        SampleNormal(x, y0, lanes, normal, chunk, count, means);
         double medians[3][kMedianLanes];
         for (int q = 0; q < 3; ++q)
             EstimateMediansAcross(chunk.normalSample[q], count[q], G, -1.0, 1.0, m_simd,
                                   medians[q]);
+        BlendNormals(medians, means, normal, lanes);
 
-        for (int l = 0; l < used; ++l) {
-            const std::size_t pixel = lane[l].pixel;
-            const Vec3& current = normalNew[pixel];
-            const bool meanIsZero = means[0][l] == 0.0 && means[1][l] == 0.0 && means[2][l] == 0.0;
-            double blend[3];
-            for (int q = 0; q < 3; ++q)
-                blend[q] =
-                    BlendNormalComponent(medians[q][l], means[q][l], normalMeanWeight, meanIsZero);
-            const Vec3 normalOut = FinishNormal(blend, current, epsilon);
-            m_albedoWork.Data()[pixel] = albedoOut[l];
-            m_normalWork.Data()[pixel] = normalOut;
-
-            // The change terms of this pixel, before anything is committed.
-            double* terms = m_terms.get() + pixel * 4;
-            const Vec3& albedoBefore = albedoNew[pixel];
-            for (int c = 0; c < 3; ++c) terms[c] = std::fabs(albedoBefore[c] - albedoOut[l][c]);
-            terms[3] = 1.0 - (current[0] * normalOut[0] + current[1] * normalOut[1] +
-                              current[2] * normalOut[2]);
-        }
+        StoreWithChangeTerms(lanes, albedo, normal);
     }
 }
 
@@ -415,7 +482,7 @@ void RefinementRun::SumFinishedColumns(bool last) {
     }
 }
 
-IterationChanges RefinementRun::Step() {
+IterationChanges RefinementRun::Step(Vec3Map& albedo, Vec3Map& normal) {
     m_changes = IterationChanges{};
     m_summedColumns = 0;
     for (int x = 0; x < m_width; ++x)
@@ -423,25 +490,20 @@ IterationChanges RefinementRun::Step() {
     const int chunks = m_threads;
     std::vector<Chunk>& chunk = m_chunks;
     for (Chunk& c : chunk) c.lonePixel = false;
-    // Each thread takes the next free column until none is left, so that threads slowed by
-    // costly objects or by other programs do not hold up the rest. Which thread refines a
-    // column does not change its result.
-    std::atomic<int> nextColumn{0};
-    ParallelFor(0, chunks, chunks, [&](int i) {
-        for (int x = nextColumn.fetch_add(1, std::memory_order_relaxed); x < m_width;
-             x = nextColumn.fetch_add(1, std::memory_order_relaxed)) {
-            RefineColumn(x, chunk[i]);
-            m_columnDone[static_cast<std::size_t>(x)].store(1, std::memory_order_release);
-            SumFinishedColumns(false);
-        }
+    // Columns go to whichever thread is free; which one refines a column does not change its
+    // result.
+    ParallelForDynamic(0, m_width, chunks, [&](int x, int worker) {
+        RefineColumn(x, chunk[worker], albedo.Data(), normal.Data());
+        m_columnDone[static_cast<std::size_t>(x)].store(1, std::memory_order_release);
+        SumFinishedColumns(false);
     });
     for (const Chunk& c : chunk) m_lonePixel = m_lonePixel || c.lonePixel;
     SumFinishedColumns(true);
 
     // The commit: the work maps become the updated maps, and the old updated maps the work maps
     // of the next iteration (every pixel of them is written before it is read).
-    std::swap(m_view.m_albedoNew, m_albedoWork);
-    std::swap(m_view.m_normalNew, m_normalWork);
+    std::swap(albedo, m_albedoWork);
+    std::swap(normal, m_normalWork);
     const IterationChanges changes = m_changes;
     return changes;
 }

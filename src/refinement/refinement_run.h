@@ -1,5 +1,6 @@
 // One run of the iterative refinement, apart from the command around it: the scratch storage,
-// the candidate normals and the iteration step.
+// the candidate normals and the iteration step. It reads only its plain inputs and the two maps
+// handed to each step; it knows no workspace.
 #pragma once
 
 #include <array>
@@ -7,12 +8,12 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <vector>
 
 #include "estimation/triple_solve.h"
+#include "workspace/input_set.h"
+#include "workspace/pixel_map.h"
 #include "workspace/simd_level.h"
-#include "workspace/tevra_view.h"
 
 namespace tevra {
 
@@ -38,15 +39,26 @@ struct IterationChanges {
     double normal = 0.0;
 };
 
+// The rule's settings (the option dialog's four weights) and its tolerance.
+struct RefinementRule {
+    double epsilon = 0.0;         // a triple with |det| below it is degenerate; a cosine or a
+                                  // length at or below it counts as none
+    int albedoMedianWeight = 1;   // times each neighbour's albedo enters the median's sample
+    int normalMedianWeight = 1;   // times each neighbour's normal enters the median's sample
+    double albedoMeanWeight = 1;  // weight of the neighbour mean in the albedo blend
+    double normalMeanWeight = 1;  // weight of the neighbour mean in the normal blend
+};
+
 class RefinementRun {
   public:
     enum class Status { Ready, NoMemory, BadLights };
 
-    // Builds the triple list of the loaded lights, obtains the scratch storage and solves every
-    // triple's inverse, then (with a table) the candidate normals of every pixel, on `threads`
-    // threads. Writes nothing of the workspace. Status NoMemory when the scratch cannot be
-    // obtained, BadLights when some triple has |det| < m_epsilon.
-    RefinementRun(CTevraView& view, CandidateStore store, int threads);
+    // Builds the triple list of the input's lights (at most 16 pairs), obtains the scratch storage
+    // and solves every triple's inverse, then (with a table) the candidate normals of every pixel,
+    // on `threads` threads. Status NoMemory when the scratch cannot be obtained (or the input has
+    // more pairs than slots), BadLights when some triple has |det| < epsilon.
+    RefinementRun(const InputSet& input, const RefinementRule& rule, CandidateStore store,
+                  int threads);
     ~RefinementRun();
     RefinementRun(const RefinementRun&) = delete;
     RefinementRun& operator=(const RefinementRun&) = delete;
@@ -57,23 +69,45 @@ class RefinementRun {
     // Bytes of scratch storage this run holds.
     std::uint64_t ScratchBytes() const { return m_scratchBytes; }
 
-    // One iteration: every pixel's albedo and normal from the current m_albedoNew and
-    // m_normalNew into the work maps, the changes (summed while the columns are refined), then
-    // the commit, which swaps the work maps with the updated maps. Needs Status Ready.
-    IterationChanges Step();
+    // One iteration: every pixel's albedo and normal from the current `albedo` and `normal`
+    // (width × height each) into the work maps, the changes (summed while the columns are
+    // refined), then the commit, which swaps the work maps with `albedo` and `normal`. Needs
+    // Status Ready.
+    IterationChanges Step(Vec3Map& albedo, Vec3Map& normal);
 
     // True when some pixel had no neighbour inside the picture (a 1 × 1 workspace).
     bool HadLonePixel() const { return m_lonePixel; }
 
   private:
+    static constexpr int kLanes = 4;  // most pixels refined together (kMedianLanes)
     struct Chunk;
+    struct Lanes;
+    struct AlbedoRatios;
     std::int64_t ChunkStride() const;
     void SolveCandidateTable();
-    void RefineColumn(int x, Chunk& chunk);
+    // One column from the current maps into the work maps and the change terms, a group of
+    // m_lanes pixels at a time: the neighbours, then per albedo channel its sample, median and
+    // blend, then the three normal samples, their medians and the blend, then the store.
+    void RefineColumn(int x, Chunk& chunk, const Vec3* albedo, const Vec3* normal);
+    void FindNeighbours(int x, int y0, Lanes& lanes, Chunk& chunk) const;
+    void FormAlbedoRatios(const Lanes& lanes, const Vec3* normal, AlbedoRatios& out) const;
+    // The sample parts: the values of each lane's median, counted in count, and the neighbour
+    // means (the albedo's limited to 1..255).
+    void SampleAlbedo(const Lanes& lanes, int c, const AlbedoRatios& ratios, const Vec3* albedo,
+                      Chunk& chunk, int count[], double mean[]) const;
+    void SampleNormal(int x, int y0, const Lanes& lanes, const Vec3* normal, Chunk& chunk,
+                      int count[3][kLanes], double means[3][kLanes]) const;
+    // The candidate part of the normal samples: the table's or recomputed (ComputeCandidates).
+    void FetchCandidates(int x, int y0, int used, Chunk& chunk, int count[][3]) const;
+    // The blend part of the normal: median and mean into each lane's unit normal.
+    void BlendNormals(const double medians[3][kLanes], const double means[3][kLanes],
+                      const Vec3* normal, Lanes& lanes) const;
+    // The change-sum parts: the terms of each pixel, then their sum in the serial order.
+    void StoreWithChangeTerms(const Lanes& lanes, const Vec3* albedo, const Vec3* normal);
     void SumFinishedColumns(bool last);
     void ComputeCandidates(int x, int y0, int used, double* const out[3], int count[][3]) const;
 
-    CTevraView& m_view;
+    RefinementRule m_rule;
     Status m_status = Status::NoMemory;
     int m_threads = 1;
     int m_pairs = 0;
@@ -110,15 +144,5 @@ class RefinementRun {
 // both changes more than 0.99 of the ones before (IEEE division: a zero previous change gives an
 // infinite ratio, or no number when the change is zero too).
 bool ShouldStop(const IterationChanges& now, const IterationChanges& previous, double epsilon);
-
-// The whole Iterate command with the given candidate storage; OnComputeIterate uses Automatic.
-void ComputeIterate(CTevraView& view, CandidateStore store);
-
-// The progress line drawn over the picture at the start of an iteration: the loop number and
-// the changes of the iteration before, printf's "%f" for both.
-std::string FormatProgressLine(int iterations, double albedoChange, double normalChange);
-
-// The line that ends the completion report of a run the user stopped.
-std::string FormatStoppedLine(int iterations);
 
 }  // namespace tevra

@@ -20,6 +20,8 @@
 #include <new>
 
 #include "confidence/confidence_view.h"
+#include "estimation/compute_command.h"
+#include "refinement/iterate_command.h"
 #include "robust/robust_commands.h"
 #include "ui/about_dlg.h"
 #include "ui/command_ids.h"
@@ -29,6 +31,7 @@
 #include "ui/tevra_view_widget.h"
 #include "ui/tool_icons.h"
 #include "ui/view_scroller.h"
+#include "visual/view_commands.h"
 #include "workspace/settings.h"
 #include "workspace/translation.h"
 

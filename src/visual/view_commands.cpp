@@ -1,5 +1,5 @@
 // The show commands, the colour switch and the keys of the view.
-#include "workspace/tevra_view.h"
+#include "visual/view_commands.h"
 
 namespace tevra {
 

@@ -2,6 +2,8 @@
 // outcome is the same for every thread count.
 #pragma once
 
+#include <atomic>
+
 namespace tevra {
 
 // Threads to use for a setting: the setting when positive, otherwise one per processor.
@@ -31,6 +33,20 @@ void ParallelFor(int begin, int end, int threads, const Body& body) {
         return;
     }
     for (int i = begin; i < end; ++i) body(i);
+}
+
+// Runs body(i, worker) for every i in [begin, end) on up to `threads` threads (at least one),
+// each taking the next free item until none is left, so that a thread slowed by costly items or
+// by other programs does not hold up a fixed share of the rest. `worker` (0 .. threads − 1)
+// names the thread that runs the item, for scratch storage of its own; which worker runs an item
+// must not change its result. Nesting and exceptions behave as in ParallelFor.
+template <class Body>
+void ParallelForDynamic(int begin, int end, int threads, const Body& body) {
+    if (threads < 1) threads = 1;
+    std::atomic<int> next{begin};
+    ParallelFor(0, threads, threads, [&](int worker) {
+        for (int i; (i = next.fetch_add(1, std::memory_order_relaxed)) < end;) body(i, worker);
+    });
 }
 
 }  // namespace tevra

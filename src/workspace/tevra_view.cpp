@@ -87,6 +87,16 @@ void CTevraView::CheckModeRadio(int position) {
     m_window.SetModeRadio(0, m_radioCount - 1, position);
 }
 
+InputSet InputSetOf(const CTevraView& view) {
+    InputSet input;
+    input.width = view.m_width;
+    input.height = view.m_height;
+    input.pairs = view.m_pairCount;
+    input.lights = view.m_lights;
+    input.images = view.m_images;
+    return input;
+}
+
 void CTevraView::UpdateStatusPane() {
     char text[32];
     std::snprintf(text, sizeof text, "% 4d/% 4d", m_imageIndex + 1, m_pairCount);

@@ -1,5 +1,9 @@
 // The workspace: every dimension, constant, setting, result map, picture and result flag of the
-// program, and the commands that work on them. Each subsystem folder implements its own commands.
+// program, and the commands that work on them. Each subsystem folder implements its own
+// commands: they gather the inputs of the folder's kernels, run them and apply the results and
+// flags. Where a folder has a command header (estimation/compute_command.h,
+// refinement/iterate_command.h, visual/view_commands.h), callers include it, so that the includes
+// name the library that holds the command.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "workspace/input_set.h"
 #include "workspace/pixel_map.h"
 #include "workspace/translation.h"
 #include "workspace/window_layer.h"
@@ -17,7 +22,7 @@ namespace tevra {
 enum class ViewKey { Up, Down, Other };
 
 class CTevraView {
-public:
+  public:
     // Builds the workspace for 640 × 480 pictures and ten pair slots. When memory runs out it
     // shows "メモリが足りません" and the workspace stays unusable (IsUsable() is false).
     explicit CTevraView(WindowLayer& window);
@@ -42,14 +47,14 @@ public:
     void ReadImageFile(const std::string& path, int slot);
     void ReadLightFile(const std::string& path, int slot);
 
-    // Estimation (src/estimation).
+    // Estimation (src/estimation, estimation/compute_command.h).
     void OnCompute();
 
-    // Refinement (src/refinement).
+    // Refinement (src/refinement, refinement/iterate_command.h).
     void OnComputeIterate();
     double NeighbourMean(int x, int y, const Vec3Map& map, int element);
 
-    // Visualisation (src/visual).
+    // Visualisation (src/visual, visual/view_commands.h).
     void UpdateDisplayBits();
     void UpdateNeedleImage(int mode);
     void UpdateRenderImage();
@@ -120,8 +125,9 @@ public:
     int m_threadCount = 0;
 
     // Pictures and maps, each one contiguous block.
-    std::vector<std::uint8_t> m_displayBits;  // width × height × 4: blue, green, red, 0; rows from top
-    std::vector<PixelMap8> m_images;           // [slot][x][y][channel]
+    // width × height × 4: blue, green, red, 0; rows from the top
+    std::vector<std::uint8_t> m_displayBits;
+    std::vector<PixelMap8> m_images;  // [slot][x][y][channel]
     PixelMap8 m_needleImage;
     Vec3Map m_normal;
     Vec3Map m_albedo;
@@ -130,7 +136,7 @@ public:
     std::vector<Vec3> m_lights;  // [slot]
     PixelMap8 m_renderImage;
 
-private:
+  private:
     void Construct(int width, int height);
 
     WindowLayer& m_window;
@@ -142,6 +148,9 @@ inline constexpr const char* kMessageNoMemory = TEVRA_TEXT("メモリが足り�
 inline constexpr const char* kMessageBadLights = TEVRA_TEXT("光源方向がおかしなことになっています");
 inline constexpr const char* kMessageBug = TEVRA_TEXT("プログラムにバグがあります");
 inline constexpr const char* kMessageNegativeSetting = TEVRA_TEXT("0以上の値を設定してください");
+
+// The loaded pairs of a workspace as the kernels read them: m_pairCount of its slots.
+InputSet InputSetOf(const CTevraView& view);
 
 // The completion report of Compute and Iterate: start and end calendar times in seconds and
 // the elapsed milliseconds (src/estimation).

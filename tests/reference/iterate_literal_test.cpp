@@ -9,6 +9,7 @@
 
 #include "estimation/estimation_fixture.h"
 #include "reference/literal_iterate.h"
+#include "refinement/iterate_command.h"
 #include "refinement/refinement_run.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
@@ -61,11 +62,11 @@ TEST_P(IterateLiteralTest, AgreesBitForBitForSixIterations) {
     testing::RecordingWindow fastWindow, plainWindow;
     auto fast = ComputedScene(fastWindow, c);
     auto plain = ComputedScene(plainWindow, c);
-    RefinementRun run(*fast, c.store, c.threads);
+    RefinementRun run(InputSetOf(*fast), RefinementRuleOf(*fast), c.store, c.threads);
     ASSERT_EQ(run.GetStatus(), RefinementRun::Status::Ready);
     reference::LiteralIterate literal(*plain);
     for (int i = 0; i < 6; ++i) {
-        const IterationChanges changes = run.Step();
+        const IterationChanges changes = run.Step(fast->m_albedoNew, fast->m_normalNew);
         double albedo = 0, normal = 0;
         literal.Step(albedo, normal);
         ASSERT_TRUE(SameBits(changes.albedo, albedo)) << "iteration " << i;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "refinement/refinement_run.h"
+#include "refinement/iterate_command.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
 #include "workspace/tevra_view.h"

@@ -8,8 +8,8 @@
 
 #include "files/light_file.h"
 #include "refinement/estimate_median.h"
+#include "refinement/iterate_command.h"
 #include "refinement/normal_rule.h"
-#include "refinement/refinement_run.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
 #include "workspace/tevra_view.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "modal_answers.h"
-#include "refinement/refinement_run.h"
+#include "refinement/iterate_command.h"
 #include "scene/scene_generator.h"
 #include "ui/command_ids.h"
 #include "ui/main_frame.h"

@@ -17,7 +17,7 @@
 
 #include "modal_answers.h"
 #include "private_x_server.h"
-#include "refinement/refinement_run.h"
+#include "refinement/iterate_command.h"
 #include "scene/scene_generator.h"
 #include "scene_files.h"
 #include "ui/command_ids.h"

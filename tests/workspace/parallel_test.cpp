@@ -1,5 +1,5 @@
-// The thread pool behind ParallelFor: every item exactly once, whatever the thread count, also
-// nested, after a failure and in a forked child.
+// The thread pool behind ParallelFor and ParallelForDynamic: every item exactly once, whatever
+// the thread count, also nested, after a failure and in a forked child.
 #include "workspace/parallel.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +25,37 @@ TEST(ParallelForTest, EveryItemRunsOnceForAnyThreadCount) {
         for (int i = c.begin; i < c.end; ++i)
             EXPECT_EQ(seen[i - c.begin].load(), 1) << c.begin << ".." << c.end << " item " << i;
     }
+}
+
+TEST(ParallelForTest, DynamicRunsEveryItemOnceOnAWorkerInRange) {
+    struct Case {
+        int begin, end, threads;
+    };
+    const Case cases[] = {{0, 0, 4}, {0, 1, 4}, {0, 7, 1}, {3, 10, 2}, {0, 640, 15}, {0, 5, 0}};
+    for (const Case& c : cases) {
+        const int workers = c.threads < 1 ? 1 : c.threads;
+        std::vector<std::atomic<int>> seen(static_cast<std::size_t>(c.end - c.begin + 1));
+        std::atomic<int> outside{0};
+        ParallelForDynamic(c.begin, c.end, c.threads, [&](int i, int worker) {
+            seen[i - c.begin].fetch_add(1);
+            if (worker < 0 || worker >= workers) outside.fetch_add(1);
+        });
+        EXPECT_EQ(outside.load(), 0) << c.begin << ".." << c.end;
+        for (int i = c.begin; i < c.end; ++i)
+            EXPECT_EQ(seen[i - c.begin].load(), 1) << c.begin << ".." << c.end << " item " << i;
+    }
+}
+
+// A worker's scratch is its own: no two items of one worker ever overlap in time.
+TEST(ParallelForTest, DynamicWorkersNeverRunTwoItemsAtOnce) {
+    constexpr int kThreads = 6;
+    std::atomic<int> busy[kThreads] = {};
+    std::atomic<int> overlaps{0};
+    ParallelForDynamic(0, 2000, kThreads, [&](int, int worker) {
+        if (busy[worker].fetch_add(1) != 0) overlaps.fetch_add(1);
+        busy[worker].fetch_sub(1);
+    });
+    EXPECT_EQ(overlaps.load(), 0);
 }
 
 TEST(ParallelForTest, NestedCallsRunEveryItem) {

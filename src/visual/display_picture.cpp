@@ -1,4 +1,5 @@
-// The display picture: the result of the current mode as blue, green, red, 0 bytes.
+#include "visual/display_picture.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -6,7 +7,6 @@
 
 #include "visual/colour_maps.h"
 #include "workspace/parallel.h"
-#include "workspace/tevra_view.h"
 
 namespace tevra {
 
@@ -46,40 +46,23 @@ void Compose(std::uint8_t* bits, int width, int height, int threads, const Pixel
 
 }  // namespace
 
-void CTevraView::UpdateDisplayBits() {
-    if (!m_usable) return;
-    WaitCursor wait(m_window);
-    std::uint8_t* bits = m_displayBits.data();
-    const int mode = m_displayMode;
-    const bool ready = mode >= 0 && mode < m_modeReadyCount && m_modeReady[mode] != 0;
-    const bool isDisplayMode = mode >= MODE_SHADING && mode <= MODE_RENDER;
-    // Shading and rendering read the current pair; an index outside the slots shows nothing.
-    const bool needsPair = mode == MODE_SHADING || mode == MODE_RENDER;
-    const bool pairValid = m_imageIndex >= 0 && m_imageIndex < m_maxPairs;
-    if (!ready || !isDisplayMode || (needsPair && !pairValid)) {
-        std::fill(m_displayBits.begin(), m_displayBits.end(), 0);
-        return;
-    }
-
-    if (mode == MODE_NEEDLE) UpdateNeedleImage(MODE_NEEDLE);
-    if (mode == MODE_NEEDLE_NEW) UpdateNeedleImage(MODE_NEEDLE_NEW);
-    if (mode == MODE_RENDER) UpdateRenderImage();
-
-    const bool colour = m_colorDisplay;
-    const int red = m_redIndex, green = m_greenIndex, blue = m_blueIndex;
-    const int cx = m_xIndex, cy = m_yIndex, cz = m_zIndex;
-    const double pi = m_pi;
-    const int threads = ResolveThreadCount(m_threadCount);
+void ComposeDisplayPicture(const PictureSource& source, const PictureSettings& settings, int width,
+                           int height, std::uint8_t* bits) {
+    const bool colour = settings.colour;
+    const int red = settings.red, green = settings.green, blue = settings.blue;
+    const int cx = settings.x, cy = settings.y, cz = settings.z;
+    const double pi = settings.pi;
+    const int threads = settings.threads;
 
     // Three channel bytes, in colour or as their grey level.
     auto triples = [&](const PixelMap8& map) {
         if (colour) {
-            Compose(bits, m_width, m_height, threads, [&](int x, int y) {
+            Compose(bits, width, height, threads, [&](int x, int y) {
                 const PixelTriple& p = map[x][y];
                 return Rgb{p[red], p[green], p[blue]};
             });
         } else {
-            Compose(bits, m_width, m_height, threads, [&](int x, int y) {
+            Compose(bits, width, height, threads, [&](int x, int y) {
                 const PixelTriple& p = map[x][y];
                 const std::uint8_t grey = GreyLevel(p[red], p[green], p[blue]);
                 return Rgb{grey, grey, grey};
@@ -89,12 +72,12 @@ void CTevraView::UpdateDisplayBits() {
     // An albedo, each channel rounded down; the grey level is formed before limiting.
     auto albedo = [&](const Vec3Map& map) {
         if (colour) {
-            Compose(bits, m_width, m_height, threads, [&](int x, int y) {
+            Compose(bits, width, height, threads, [&](int x, int y) {
                 const Vec3& a = map[x][y];
                 return Rgb{FloorToByte(a[red]), FloorToByte(a[green]), FloorToByte(a[blue])};
             });
         } else {
-            Compose(bits, m_width, m_height, threads, [&](int x, int y) {
+            Compose(bits, width, height, threads, [&](int x, int y) {
                 const Vec3& a = map[x][y];
                 const std::uint8_t grey =
                     GreyLevel(FloorToInt(a[red]), FloorToInt(a[green]), FloorToInt(a[blue]));
@@ -104,10 +87,10 @@ void CTevraView::UpdateDisplayBits() {
     };
     auto zenith = [&](const Vec3Map& map) {
         if (colour) {
-            Compose(bits, m_width, m_height, threads,
+            Compose(bits, width, height, threads,
                     [&](int x, int y) { return ZenithRamp(ZenithValue(map[x][y][cz], pi)); });
         } else {
-            Compose(bits, m_width, m_height, threads, [&](int x, int y) {
+            Compose(bits, width, height, threads, [&](int x, int y) {
                 const std::uint8_t grey = ZenithGrey(ZenithValue(map[x][y][cz], pi));
                 return Rgb{grey, grey, grey};
             });
@@ -115,12 +98,12 @@ void CTevraView::UpdateDisplayBits() {
     };
     auto azimuth = [&](const Vec3Map& map) {
         if (colour) {
-            Compose(bits, m_width, m_height, threads, [&](int x, int y) {
+            Compose(bits, width, height, threads, [&](int x, int y) {
                 const Vec3& n = map[x][y];
                 return HueWheel(AzimuthValue(n[cx], n[cy], pi));
             });
         } else {
-            Compose(bits, m_width, m_height, threads, [&](int x, int y) {
+            Compose(bits, width, height, threads, [&](int x, int y) {
                 const Vec3& n = map[x][y];
                 const std::uint8_t grey = AzimuthGrey(AzimuthValue(n[cx], n[cy], pi));
                 return Rgb{grey, grey, grey};
@@ -128,24 +111,24 @@ void CTevraView::UpdateDisplayBits() {
         }
     };
 
-    if (mode == MODE_SHADING)
-        triples(m_images[static_cast<std::size_t>(m_imageIndex)]);
-    else if (mode == MODE_ALBEDO)
-        albedo(m_albedo);
-    else if (mode == MODE_ZENITH)
-        zenith(m_normal);
-    else if (mode == MODE_AZIMUTH)
-        azimuth(m_normal);
-    else if (mode == MODE_ALBEDO_NEW)
-        albedo(m_albedoNew);
-    else if (mode == MODE_ZENITH_NEW)
-        zenith(m_normalNew);
-    else if (mode == MODE_AZIMUTH_NEW)
-        azimuth(m_normalNew);
-    else if (mode == MODE_NEEDLE || mode == MODE_NEEDLE_NEW)
-        triples(m_needleImage);
-    else if (mode == MODE_RENDER)
-        triples(m_renderImage);
+    switch (source.content) {
+        case PictureContent::Channels:
+            triples(*source.channels);
+            return;
+        case PictureContent::Albedo:
+            albedo(*source.vectors);
+            return;
+        case PictureContent::Zenith:
+            zenith(*source.vectors);
+            return;
+        case PictureContent::Azimuth:
+            azimuth(*source.vectors);
+            return;
+        case PictureContent::Black:
+            break;
+    }
+    std::fill(bits, bits + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4,
+              std::uint8_t{0});
 }
 
 }  // namespace tevra

@@ -1,0 +1,14 @@
+// Compute as the workspace's command. This folder (tevra_estimation) defines CTevraView::OnCompute,
+// which gathers the loaded set, runs RunCompute (compute.h) and applies its status. Include this
+// header where the command is run, so that the includes name the library that holds it.
+#pragma once
+
+#include "estimation/compute.h"
+#include "workspace/tevra_view.h"
+
+namespace tevra {
+
+// The workspace's tolerance and thread setting, resolved.
+ComputeSettings ComputeSettingsOf(const CTevraView& view);
+
+}  // namespace tevra

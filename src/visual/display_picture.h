@@ -1,0 +1,52 @@
+// The display picture, the needle map and the rendering as kernels over plain inputs, apart from
+// any workspace. The workspace's UpdateDisplayBits picks the source of its display mode, draws
+// the needle map or the rendering first when the mode shows them, and composes the picture.
+#pragma once
+
+#include <cstdint>
+
+#include "workspace/pixel_map.h"
+
+namespace tevra {
+
+// What a display picture shows.
+enum class PictureContent {
+    Black,     // nothing: every byte 0
+    Channels,  // the three bytes of a picture (an input image, the needle map, the rendering)
+    Albedo,    // an albedo map, each channel rounded down
+    Zenith,    // a normal map's zenith ramp (colour) or grey level
+    Azimuth,   // a normal map's hue wheel (colour) or grey level
+};
+
+struct PictureSource {
+    PictureContent content = PictureContent::Black;
+    const PixelMap8* channels = nullptr;  // for Channels
+    const Vec3Map* vectors = nullptr;     // the albedo for Albedo, the normals for the angles
+};
+
+struct PictureSettings {
+    bool colour = true;                // false: the grey level (r + 2g + b) / 4 of each pixel
+    int red = 0, green = 1, blue = 2;  // channel indices of a picture or an albedo
+    int x = 0, y = 1, z = 2;           // component indices of a normal
+    double pi = 3.141592653589793;
+    int threads = 1;  // the picture does not depend on it
+};
+
+// Fills bits, width × height × 4 bytes (blue, green, red, 0 for each pixel; rows from the top,
+// each left to right), from the source, whose map is width × height (colour_maps.h says how each
+// double becomes a byte).
+void ComposeDisplayPicture(const PictureSource& source, const PictureSettings& settings, int width,
+                           int height, std::uint8_t* bits);
+
+// The needle map of `normals` into `out` (the same size): black, a white 3 × 3 dot at every
+// grid point (8 + 16i, 8 + 16j), and from each a white needle of 15 samples reaching
+// ⌊14 · n[xIndex]⌋, ⌊14 · n[yIndex]⌋ pixels away, both clipped to the picture.
+void DrawNeedleMap(const Vec3Map& normals, int xIndex, int yIndex, PixelMap8& out);
+
+// The rendering under `light` into `out` (the same size as the maps): per channel
+// albedo · (light · normal) over the components xIndex, yIndex, zIndex, rounded down and limited
+// to 0..255.
+void RenderShading(const Vec3Map& normals, const Vec3Map& albedos, const Vec3& light, int xIndex,
+                   int yIndex, int zIndex, PixelMap8& out);
+
+}  // namespace tevra

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The folders of src/ as their includes show them and as their link lines show them, and where
+# the two differ.
+#
+#   tools/module-graph.sh [BUILD]     BUILD: a configured build tree (default: build/ of this
+#                                     checkout)
+#
+# For each folder src/F with a library (tevra_F; tevra_batch for src/cli): the other folders whose
+# headers its files include, the libraries of src/ its target links directly (read from
+# cmake --graphviz; the interface tevra_core stands for its members), and every folder that is
+# included but not linked, or linked but not included.
+# Exit status: 0 when the two graphs agree, 1 when some folder differs, 2 on a usage error.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build}"
+if [ $# -gt 1 ] || [ ! -f "$build/CMakeCache.txt" ]; then
+    sed -n '2,/^set -euo/p' "${BASH_SOURCE[0]}" | sed '$d' | sed 's/^# \{0,1\}//' >&2
+    exit 2
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cmake --graphviz="$work/graph.dot" "$build" >/dev/null
+# "A -> B" for every direct link, from the comments cmake writes beside the edges.
+sed -n 's/.*\/\/ \(tevra_[a-z_]*\) -> \(tevra_[a-z_]*\)$/\1 \2/p' "$work/graph.dot" | sort -u \
+    >"$work/links"
+
+target_of() { [ "$1" = cli ] && echo tevra_batch || echo "tevra_$1"; }
+folder_of() {
+    case "$1" in
+        tevra_batch) echo cli ;;
+        tevra_*) echo "${1#tevra_}" ;;
+    esac
+}
+linked_folders() {
+    local target
+    while read -r target; do
+        if [ "$target" = tevra_core ]; then
+            awk '$1 == "tevra_core" { print $2 }' "$work/links"
+        else
+            echo "$target"
+        fi
+    done < <(awk -v t="$1" '$1 == t { print $2 }' "$work/links") | while read -r target; do
+        local folder
+        folder="$(folder_of "$target")"
+        [ -d "$root/src/$folder" ] && echo "$folder"
+    done | sort -u
+}
+
+# A list of lines as one line of words.
+words() { tr '\n' ' ' <<<"$1" | sed 's/ *$//'; }
+
+status=0
+for dir in "$root"/src/*/; do
+    folder="$(basename "$dir")"
+    target="$(target_of "$folder")"
+    grep -q "^$target " "$work/links" || grep -q "\"$target\"" "$work/graph.dot" || continue
+    included="$(grep -rhoE '^#include "[a-z_]+/' "$dir" --include='*.h' --include='*.cpp' \
+        --include='*.inc' | sed 's/#include "//; s/\/$//' | sort -u | grep -vx "$folder" |
+        while read -r f; do [ -d "$root/src/$f" ] && echo "$f"; done || true)"
+    linked="$(linked_folders "$target")"
+    onlyIncluded="$(comm -23 <(echo "$included" | sed '/^$/d') <(echo "$linked" | sed '/^$/d'))"
+    onlyLinked="$(comm -13 <(echo "$included" | sed '/^$/d') <(echo "$linked" | sed '/^$/d'))"
+    printf '%-12s includes: %s\n' "$folder" "$(words "$included")"
+    printf '%-12s links:    %s\n' "" "$(words "$linked")"
+    if [ -n "$onlyIncluded" ]; then
+        printf '%-12s included, not linked: %s\n' "" "$(words "$onlyIncluded")"
+        status=1
+    fi
+    if [ -n "$onlyLinked" ]; then
+        printf '%-12s linked, not included: %s\n' "" "$(words "$onlyLinked")"
+        status=1
+    fi
+done
+exit $status
