@@ -1,5 +1,6 @@
 #include "refinement/refinement_run.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "refinement/candidate_group.h"
@@ -41,6 +44,21 @@ std::unique_ptr<T[]> Obtain(std::int64_t elements, std::uint64_t& bytes) {
     std::unique_ptr<T[]> block(new T[static_cast<std::size_t>(elements)]);
     bytes += static_cast<std::uint64_t>(elements) * sizeof(T);
     return block;
+}
+
+// Asks for huge pages for a large block before it is first touched: solving the candidate table
+// then takes a five-hundredth of the page faults, and giving it back is quicker too.
+void PreferHugePages(const void* block, std::size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t begin = (start + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t end = (start + bytes) & ~(kHuge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
 }
 
 }  // namespace
@@ -99,6 +117,8 @@ RefinementRun::RefinementRun(CTevraView& view, CandidateStore store, int threads
             static_cast<std::uint64_t>(pixels) * 3 * sizeof(std::uint16_t);
         const auto obtainTable = [&] {
             m_table = Obtain<double>(tableElements, m_scratchBytes);
+            PreferHugePages(m_table.get(),
+                            static_cast<std::size_t>(tableElements) * sizeof(double));
             m_tableCounts = Obtain<std::uint16_t>(SizeProduct(pixels, 3), m_scratchBytes);
         };
         if (t > 0 && store == CandidateStore::Table) obtainTable();
@@ -144,7 +164,17 @@ RefinementRun::RefinementRun(CTevraView& view, CandidateStore store, int threads
     m_status = Status::Ready;
 }
 
-RefinementRun::~RefinementRun() = default;
+RefinementRun::~RefinementRun() {
+    // Giving a large table back to the system takes tens of milliseconds: a thread of its own
+    // does it while the command goes on. Without a thread it is given back here.
+    constexpr std::uint64_t kReleaseAside = std::uint64_t{64} << 20;
+    if (m_table && m_scratchBytes >= kReleaseAside) {
+        try {
+            std::thread([table = std::move(m_table)] {}).detach();
+        } catch (const std::system_error&) {
+        }
+    }
+}
 
 // Doubles between the sample buffers of two threads: whole cache lines apart, so that no two
 // threads ever write into the same line.
