@@ -1,6 +1,7 @@
 #include "refinement/candidate_group.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "refinement/candidate_lanes.h"
 
@@ -13,8 +14,9 @@ namespace tevra {
 
 namespace {
 
-// Lights of one input set at most (the triple list allows no more).
+// Lights of one input set at most (the triple list allows no more), and their triples.
 constexpr int kMostLights = 30;
+constexpr int kMostTriples = kMostLights * (kMostLights - 1) * (kMostLights - 2) / 6;
 
 // Each lane and triple through VoteNormalsAcross, as the plain rule orders it.
 void SolveOneByOne(const TripleSet& set, const PixelTriple* const images[], int used, int lanes,
@@ -51,13 +53,34 @@ namespace {
 
 constexpr int G = kCandidateLanes;
 
-// The inputs of a group as doubles, [light][channel][lane], lanes past `used` black.
+// The inputs of a group as doubles, [light][channel][lane], lanes past `used` black, and the
+// triples that can form a candidate there: one whose three images are black at every pixel of
+// the group has s = 0 in every channel, so it forms none (whatever epsilon is), and is left out.
 struct GroupInput {
     alignas(32) double intensity[kMostLights][3][G];
-    GroupInput(const PixelTriple* const images[], int lights, int used) {
+    std::size_t liveCount = 0;
+    bool allLive = true;  // every light lit somewhere: live[i] is i, and is not filled
+    std::uint16_t live[kMostTriples];
+    std::size_t Triple(std::size_t i) const { return allLive ? i : live[i]; }
+    GroupInput(const TripleSet& set, const PixelTriple* const images[], int lights, int used) {
+        std::uint32_t lit = 0;
         for (int s = 0; s < lights; ++s)
             for (int c = 0; c < 3; ++c)
-                for (int l = 0; l < G; ++l) intensity[s][c][l] = l < used ? images[s][l][c] : 0.0;
+                for (int l = 0; l < G; ++l) {
+                    const std::uint8_t value = l < used ? images[s][l][c] : 0;
+                    intensity[s][c][l] = value;
+                    if (value != 0) lit |= std::uint32_t{1} << s;
+                }
+        allLive = lit == (std::uint32_t{1} << lights) - 1;
+        if (allLive) {
+            liveCount = set.count;
+            return;
+        }
+        for (std::size_t k = 0; k < set.count; ++k) {
+            const std::array<int, 3>& triple = set.triples[k];
+            if ((lit >> triple[0] | lit >> triple[1] | lit >> triple[2]) & 1)
+                live[liveCount++] = static_cast<std::uint16_t>(k);
+        }
     }
 };
 
@@ -109,14 +132,15 @@ class Packer {
     bool m_uniform[3];
 };
 
-// VoteFourLanes's operations for triples k0 .. k1 − 1 in turn. No fused multiply-add.
-void SolveFourLanes(const TripleSet& set, std::size_t k0, std::size_t k1, const GroupInput& in,
+// VoteFourLanes's operations for the live triples i0 .. i1 − 1 in turn. No fused multiply-add.
+void SolveFourLanes(const TripleSet& set, std::size_t i0, std::size_t i1, const GroupInput& in,
                     double epsilon, double unformed, Packer& packer) {
     const __m256d three = _mm256_set1_pd(3.0);
     const __m256d eps = _mm256_set1_pd(epsilon);
     const __m256d zero = _mm256_setzero_pd();
     const __m256d none = _mm256_set1_pd(unformed);
-    for (std::size_t k = k0; k < k1; ++k) {
+    for (std::size_t i = i0; i < i1; ++i) {
+        const std::size_t k = in.Triple(i);
         const std::array<int, 3>& triple = set.triples[k];
         const LightInverse& inverse = set.inverses[k];
         const double* a = in.intensity[triple[0]][0];
@@ -192,12 +216,13 @@ void SolveTriplePairs(const TripleSet& set, const GroupInput& in, double epsilon
     const __m512d eps = _mm512_set1_pd(epsilon);
     const __m512d zero = _mm512_setzero_pd();
     const __m512d none = _mm512_set1_pd(unformed);
-    std::size_t k = 0;
-    for (; k + 1 < set.count; k += 2) {
-        const std::array<int, 3>& t0 = set.triples[k];
-        const std::array<int, 3>& t1 = set.triples[k + 1];
-        const LightInverse& v0 = set.inverses[k];
-        const LightInverse& v1 = set.inverses[k + 1];
+    std::size_t i = 0;
+    for (; i + 1 < in.liveCount; i += 2) {
+        const std::size_t k0 = in.Triple(i), k1 = in.Triple(i + 1);
+        const std::array<int, 3>& t0 = set.triples[k0];
+        const std::array<int, 3>& t1 = set.triples[k1];
+        const LightInverse& v0 = set.inverses[k0];
+        const LightInverse& v1 = set.inverses[k1];
         __m512d m[3][3];
         for (int r = 0; r < 3; ++r)
             for (int j = 0; j < 3; ++j)
@@ -238,7 +263,7 @@ void SolveTriplePairs(const TripleSet& set, const GroupInput& in, double epsilon
         for (int q = 0; q < 3; ++q) packer.Put(q, _mm512_castpd512_pd256(normal[q]));
         for (int q = 0; q < 3; ++q) packer.Put(q, _mm512_extractf64x4_pd(normal[q], 1));
     }
-    if (k < set.count) SolveFourLanes(set, k, set.count, in, epsilon, unformed, packer);
+    if (i < in.liveCount) SolveFourLanes(set, i, in.liveCount, in, epsilon, unformed, packer);
 }
 
 }  // namespace
@@ -261,13 +286,13 @@ void SolveCandidateGroup(const TripleSet& set, const PixelTriple* const images[]
         int lights = 0;
         for (std::size_t k = 0; k < set.count; ++k)
             lights = std::max(lights, set.triples[k][2] + 1);
-        if (lights <= kMostLights) {
-            const GroupInput in(images, lights, used);
+        if (lights <= kMostLights && set.count <= static_cast<std::size_t>(kMostTriples)) {
+            const GroupInput in(set, images, lights, used);
             Packer packer(out, count, used, validLimit);
             if (level == SimdLevel::Avx512)
                 SolveTriplePairs(set, in, epsilon, unformed, packer);
             else
-                SolveFourLanes(set, 0, set.count, in, epsilon, unformed, packer);
+                SolveFourLanes(set, 0, in.liveCount, in, epsilon, unformed, packer);
             packer.Finish();
             return;
         }

@@ -25,7 +25,8 @@ struct TripleSet {
 // Lane l's components q below validLimit go to out[q][i · lanes + l] in triple order, count[l][q]
 // of them. used ≤ lanes; lanes is 1 or kCandidateLanes. With AVX2 and kCandidateLanes lanes the
 // pixels are solved side by side, every triple's work on all lanes at once, from intensities
-// converted once per group.
+// converted once per group; a triple whose three images are black at every pixel of the group
+// forms no candidate and is skipped.
 void SolveCandidateGroup(const TripleSet& set, const PixelTriple* const images[], int used,
                          int lanes, double epsilon, double unformed, double validLimit,
                          SimdLevel level, double* const out[3], int count[][3]);

@@ -46,15 +46,18 @@ TEST(CandidateGroupTest, PacksVoteNormalOfEveryTripleInOrderAtEveryLevel) {
                 usable = usable && InvertLightTriple(lights[triples[k][0]], lights[triples[k][1]],
                                                      lights[triples[k][2]], 1e-6, inverses[k]);
             if (!usable) continue;
-            // Black pixels, saturated ones and noise.
+            // Black pixels, lights black at every pixel (their triples form nothing), a black
+            // group, saturated pixels and noise.
             std::vector<std::vector<PixelTriple>> images(c.lights,
                                                          std::vector<PixelTriple>(kCandidateLanes));
-            for (auto& image : images)
+            for (int s = 0; s < c.lights; ++s)
                 for (int l = 0; l < kCandidateLanes; ++l)
-                    for (int ch = 0; ch < 3; ++ch)
-                        image[l][ch] = static_cast<std::uint8_t>(trial % 5 == 0 && l == 1 ? 0
-                                                                 : trial % 7 == 0         ? 255
-                                                                                  : rng() % 256);
+                    for (int ch = 0; ch < 3; ++ch) {
+                        const bool black = (trial % 5 == 0 && l == 1) ||
+                                           (trial % 4 == 1 && s % 2 == 0) || trial % 9 == 0;
+                        const int value = black ? 0 : trial % 7 == 0 ? 255 : rng() % 256;
+                        images[s][l][ch] = static_cast<std::uint8_t>(value);
+                    }
             const PixelTriple* pointers[16];
             for (int s = 0; s < c.lights; ++s) pointers[s] = images[s].data();
             const TripleSet set{triples.data(), inverses.data(), triples.size()};
