@@ -1,6 +1,5 @@
 #include "refinement/refinement_run.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,21 +43,6 @@ std::unique_ptr<T[]> Obtain(std::int64_t elements, std::uint64_t& bytes) {
     std::unique_ptr<T[]> block(new T[static_cast<std::size_t>(elements)]);
     bytes += static_cast<std::uint64_t>(elements) * sizeof(T);
     return block;
-}
-
-// Asks for huge pages for a large block before it is first touched: solving the candidate table
-// then takes a five-hundredth of the page faults, and giving it back is quicker too.
-void PreferHugePages(const void* block, std::size_t bytes) {
-#if defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
-    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t begin = (start + kHuge - 1) & ~(kHuge - 1);
-    const std::uintptr_t end = (start + bytes) & ~(kHuge - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)block;
-    (void)bytes;
-#endif
 }
 
 }  // namespace
@@ -117,8 +101,6 @@ RefinementRun::RefinementRun(CTevraView& view, CandidateStore store, int threads
             static_cast<std::uint64_t>(pixels) * 3 * sizeof(std::uint16_t);
         const auto obtainTable = [&] {
             m_table = Obtain<double>(tableElements, m_scratchBytes);
-            PreferHugePages(m_table.get(),
-                            static_cast<std::size_t>(tableElements) * sizeof(double));
             m_tableCounts = Obtain<std::uint16_t>(SizeProduct(pixels, 3), m_scratchBytes);
         };
         if (t > 0 && store == CandidateStore::Table) obtainTable();
