@@ -89,7 +89,7 @@ BENCHMARK(BM_IterateStepTable)
     ->UseRealTime();
 BENCHMARK(BM_IterateStepRecompute)
     ->ArgNames({"", "", "n", "threads"})
-    ->ArgsProduct({{640}, {480}, {3, 4, 10}, {1, 4, 8, 0}})
+    ->ArgsProduct({{640}, {480}, {3, 4, 10}, {1, 2, 4, 8, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -22,7 +22,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 filter='^BM_(Open/n:(4|10)|Compute/n:(4|10)/threads:(1|0)/|IterateSetup/640/480/n:(4|10)/threads:(1|0)/'
-filter+='|IterateStepTable/640/480/n:(4|10)/threads:(1|2|0)/|SaveSeries/640/(4|10)/)'
+filter+='|IterateStep(Table|Recompute)/640/480/n:(4|10)/threads:(1|2|0)/|SaveSeries/640/(4|10)/)'
 echo "Timing the stages ..." >&2
 "$bench" --benchmark_filter="$filter" --benchmark_repetitions="$runs" \
     --benchmark_report_aggregates_only=true --benchmark_min_time=0.1 \
@@ -91,6 +91,10 @@ for n in (4, 10):
           stage("BM_IterateStepTable/640/480/n:%d/threads:1/real_time" % n),
           stage("BM_IterateStepTable/640/480/n:%d/threads:2/real_time" % n),
           stage("BM_IterateStepTable/640/480/n:%d/threads:0/real_time" % n), lim("step")))
+    print("| one iteration, candidates recomputed (no table) | %d | %s | %s | %s | |" % (n,
+          stage("BM_IterateStepRecompute/640/480/n:%d/threads:1/real_time" % n),
+          stage("BM_IterateStepRecompute/640/480/n:%d/threads:2/real_time" % n),
+          stage("BM_IterateStepRecompute/640/480/n:%d/threads:0/real_time" % n)))
     print("| Save series (one thread) | %d | %s | | | %s |" % (n,
           stage("BM_SaveSeries/640/%d/threads:1" % n), lim("save")))
     for mode in ("default", "no-iterate"):

@@ -71,7 +71,7 @@ void VoteNormalsAcross(const LightInverse& inverse, const double intensity[3][3]
                        int used, double epsilon, double unformed, SimdLevel level,
                        double normal[3][kCandidateLanes]) {
 #if defined(TEVRA_CANDIDATE_LANES_X86)
-    if (level == SimdLevel::Avx2) {
+    if (level >= SimdLevel::Avx2) {
         VoteFourLanes(inverse, intensity, epsilon, unformed, normal);
         return;
     }

@@ -92,7 +92,7 @@ struct Pack {
 void EstimateMediansAcross(const double* values, const int* counts, int lanes, double low,
                            double high, SimdLevel level, double* out) {
 #if defined(TEVRA_MEDIAN_LANES_X86)
-    if (level == SimdLevel::Avx2 && lanes == 4) {
+    if (level >= SimdLevel::Avx2 && lanes == 4) {
         lanes_avx2::Medians(values, counts, lanes, 0, low, high, out);
         return;
     }

@@ -9,8 +9,11 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 
+#include "refinement/candidate_group.h"
 #include "refinement/candidate_lanes.h"
 #include "refinement/estimate_median.h"
 #include "refinement/median_lanes.h"
@@ -96,7 +99,7 @@ RefinementRun::RefinementRun(const InputSet& input, const RefinementRule& rule,
         // Pixels are estimated kMedianLanes at a time with AVX2 when their samples fit in the
         // same bound; otherwise one at a time.
         m_simd = ActiveSimdLevel();
-        m_lanes = m_simd == SimdLevel::Avx2 && perChunk <= limit / kMedianLanes ? kMedianLanes : 1;
+        m_lanes = m_simd >= SimdLevel::Avx2 && perChunk <= limit / kMedianLanes ? kMedianLanes : 1;
 
         m_inverses.resize(m_triples.size());
         // The table holds whole groups of lanes: columns are padded to a multiple of m_lanes.
@@ -154,7 +157,17 @@ RefinementRun::RefinementRun(const InputSet& input, const RefinementRule& rule,
     m_status = Status::Ready;
 }
 
-RefinementRun::~RefinementRun() = default;
+RefinementRun::~RefinementRun() {
+    // Giving a large table back to the system takes tens of milliseconds: a thread of its own
+    // does it while the command goes on. Without a thread it is given back here.
+    constexpr std::uint64_t kReleaseAside = std::uint64_t{64} << 20;
+    if (m_table && m_scratchBytes >= kReleaseAside) {
+        try {
+            std::thread([table = std::move(m_table)] {}).detach();
+        } catch (const std::system_error&) {
+        }
+    }
+}
 
 // Doubles between the sample buffers of two threads: whole cache lines apart, so that no two
 // threads ever write into the same line.
@@ -170,23 +183,11 @@ std::int64_t RefinementRun::ChunkStride() const {
 void RefinementRun::ComputeCandidates(int x, int y0, int used, double* const out[3],
                                       int count[][3]) const {
     const std::size_t first = static_cast<std::size_t>(x) * m_height + y0;
-    const double epsilon = m_rule.epsilon;
-    const int G = m_lanes;
-    for (int l = 0; l < used; ++l) count[l][0] = count[l][1] = count[l][2] = 0;
-    for (std::size_t k = 0; k < m_triples.size(); ++k) {
-        double intensity[3][3][kCandidateLanes] = {};
-        for (int j = 0; j < 3; ++j) {
-            const PixelTriple* image = m_images[m_triples[k][j]] + first;
-            for (int l = 0; l < used; ++l)
-                for (int c = 0; c < 3; ++c) intensity[c][j][l] = image[l][c];
-        }
-        double normal[3][kCandidateLanes];
-        VoteNormalsAcross(m_inverses[k], intensity, used, epsilon, kNoValue,
-                          G == kCandidateLanes ? m_simd : SimdLevel::Sse2, normal);
-        for (int l = 0; l < used; ++l)
-            for (int q = 0; q < 3; ++q)
-                if (normal[q][l] < kValidLimit) out[q][count[l][q]++ * G + l] = normal[q][l];
-    }
+    const PixelTriple* images[kMaxLights];
+    for (int s = 0; s < m_pairs; ++s) images[s] = m_images[s] + first;
+    const TripleSet set{m_triples.data(), m_inverses.data(), m_triples.size()};
+    SolveCandidateGroup(set, images, used, m_lanes, m_rule.epsilon, kNoValue, kValidLimit, m_simd,
+                        out, count);
 }
 
 // The table keeps, for every group of m_lanes pixels of a column and every component, the

@@ -43,7 +43,7 @@ std::vector<double> RandomSample(std::mt19937_64& rng, double low, double high) 
 
 TEST(MedianLanesTest, EveryLevelAgreesWithEstimateMedianBitForBit) {
     std::vector<SimdLevel> levels = {SimdLevel::Scalar, SimdLevel::Sse2};
-    if (ActiveSimdLevel() == SimdLevel::Avx2) levels.push_back(SimdLevel::Avx2);
+    if (ActiveSimdLevel() >= SimdLevel::Avx2) levels.push_back(SimdLevel::Avx2);
     std::mt19937_64 rng(11);
     for (int trial = 0; trial < 6000; ++trial) {
         const bool normal = trial % 2 == 1;
@@ -82,6 +82,8 @@ TEST(MedianLanesTest, TheEnvironmentLowersTheLevel) {
     setenv("TEVRA_SIMD", "sse2", 1);
     EXPECT_EQ(ActiveSimdLevel(), widest < SimdLevel::Sse2 ? widest : SimdLevel::Sse2);
     setenv("TEVRA_SIMD", "avx2", 1);
+    EXPECT_EQ(ActiveSimdLevel(), widest < SimdLevel::Avx2 ? widest : SimdLevel::Avx2);
+    setenv("TEVRA_SIMD", "avx512", 1);
     EXPECT_EQ(ActiveSimdLevel(), widest);
     unsetenv("TEVRA_SIMD");
     EXPECT_EQ(ActiveSimdLevel(), widest);

@@ -1,0 +1,305 @@
+#include "refinement/candidate_group.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "refinement/candidate_lanes.h"
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(TEVRA_SCALAR_ONLY)
+#include <immintrin.h>
+#define TEVRA_CANDIDATE_GROUP_X86 1
+#endif
+
+namespace tevra {
+
+namespace {
+
+// Lights of one input set at most (the triple list allows no more), and their triples.
+constexpr int kMostLights = 30;
+constexpr int kMostTriples = kMostLights * (kMostLights - 1) * (kMostLights - 2) / 6;
+
+// Each lane and triple through VoteNormalsAcross, as the plain rule orders it.
+void SolveOneByOne(const TripleSet& set, const PixelTriple* const images[], int used, int lanes,
+                   double epsilon, double unformed, double validLimit, SimdLevel level,
+                   double* const out[3], int count[][3]) {
+    for (int l = 0; l < used; ++l) count[l][0] = count[l][1] = count[l][2] = 0;
+    for (std::size_t k = 0; k < set.count; ++k) {
+        double intensity[3][3][kCandidateLanes] = {};
+        for (int j = 0; j < 3; ++j) {
+            const PixelTriple* image = images[set.triples[k][j]];
+            for (int l = 0; l < used; ++l)
+                for (int c = 0; c < 3; ++c) intensity[c][j][l] = image[l][c];
+        }
+        double normal[3][kCandidateLanes];
+        VoteNormalsAcross(set.inverses[k], intensity, used, epsilon, unformed, level, normal);
+        for (int l = 0; l < used; ++l)
+            for (int q = 0; q < 3; ++q)
+                if (normal[q][l] < validLimit) out[q][count[l][q]++ * lanes + l] = normal[q][l];
+    }
+}
+
+}  // namespace
+
+#if defined(TEVRA_CANDIDATE_GROUP_X86)
+
+// Everything up to the matching pop is compiled for AVX2 (GCC and Clang spell it differently).
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace {
+
+constexpr int G = kCandidateLanes;
+
+// The inputs of a group as doubles, [light][channel][lane], lanes past `used` black, and the
+// triples that can form a candidate there: one whose three images are black at every pixel of
+// the group has s = 0 in every channel, so it forms none (whatever epsilon is), and is left out.
+struct GroupInput {
+    alignas(32) double intensity[kMostLights][3][G];
+    std::size_t liveCount = 0;
+    bool allLive = true;  // every light lit somewhere: live[i] is i, and is not filled
+    std::uint16_t live[kMostTriples];
+    std::size_t Triple(std::size_t i) const { return allLive ? i : live[i]; }
+    GroupInput(const TripleSet& set, const PixelTriple* const images[], int lights, int used) {
+        std::uint32_t lit = 0;
+        for (int s = 0; s < lights; ++s)
+            for (int c = 0; c < 3; ++c)
+                for (int l = 0; l < G; ++l) {
+                    const std::uint8_t value = l < used ? images[s][l][c] : 0;
+                    intensity[s][c][l] = value;
+                    if (value != 0) lit |= std::uint32_t{1} << s;
+                }
+        allLive = lit == (std::uint32_t{1} << lights) - 1;
+        if (allLive) {
+            liveCount = set.count;
+            return;
+        }
+        for (std::size_t k = 0; k < set.count; ++k) {
+            const std::array<int, 3>& triple = set.triples[k];
+            if ((lit >> triple[0] | lit >> triple[1] | lit >> triple[2]) & 1)
+                live[liveCount++] = static_cast<std::uint16_t>(k);
+        }
+    }
+};
+
+// Packs the candidates of one triple after another: lane l's valid values of component q go to
+// out[q][i · G + l]. While every lane of a component has kept the same number of candidates,
+// whole vectors are stored; the first lane that differs sends that component to the lane-by-lane
+// packing.
+class Packer {
+  public:
+    Packer(double* const out[3], int count[][3], int used, double validLimit)
+        : m_out(out),
+          m_count(count),
+          m_used(used),
+          m_usedBits((1 << used) - 1),
+          m_limit(_mm256_set1_pd(validLimit)) {
+        for (int q = 0; q < 3; ++q) m_uniform[q] = used == G;
+        for (int l = 0; l < used; ++l) count[l][0] = count[l][1] = count[l][2] = 0;
+    }
+    void Put(int q, __m256d normal) {
+        const int valid =
+            _mm256_movemask_pd(_mm256_cmp_pd(normal, m_limit, _CMP_LT_OQ)) & m_usedBits;
+        if (m_uniform[q]) {
+            if (valid == m_usedBits) {
+                _mm256_storeu_pd(m_out[q] + m_together[q]++ * G, normal);
+                return;
+            }
+            if (valid == 0) return;
+            m_uniform[q] = false;
+            for (int l = 0; l < m_used; ++l) m_count[l][q] = m_together[q];
+        }
+        alignas(32) double lane[G];
+        _mm256_store_pd(lane, normal);
+        for (int l = 0; l < m_used; ++l)
+            if (valid >> l & 1) m_out[q][m_count[l][q]++ * G + l] = lane[l];
+    }
+    void Finish() {
+        for (int q = 0; q < 3; ++q)
+            if (m_uniform[q])
+                for (int l = 0; l < m_used; ++l) m_count[l][q] = m_together[q];
+    }
+
+  private:
+    double* const* m_out;
+    int (*m_count)[3];
+    int m_used;
+    int m_usedBits;
+    __m256d m_limit;
+    int m_together[3] = {0, 0, 0};
+    bool m_uniform[3];
+};
+
+// VoteFourLanes's operations for the live triples i0 .. i1 − 1 in turn. No fused multiply-add.
+void SolveFourLanes(const TripleSet& set, std::size_t i0, std::size_t i1, const GroupInput& in,
+                    double epsilon, double unformed, Packer& packer) {
+    const __m256d three = _mm256_set1_pd(3.0);
+    const __m256d eps = _mm256_set1_pd(epsilon);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d none = _mm256_set1_pd(unformed);
+    for (std::size_t i = i0; i < i1; ++i) {
+        const std::size_t k = in.Triple(i);
+        const std::array<int, 3>& triple = set.triples[k];
+        const LightInverse& inverse = set.inverses[k];
+        const double* a = in.intensity[triple[0]][0];
+        const double* b = in.intensity[triple[1]][0];
+        const double* d = in.intensity[triple[2]][0];
+        __m256d m[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int j = 0; j < 3; ++j) m[r][j] = _mm256_set1_pd(inverse.row[r][j]);
+        __m256d acc[3] = {zero, zero, zero};
+#pragma GCC unroll 3
+        for (int c = 0; c < 3; ++c) {
+            const __m256d i0 = _mm256_load_pd(a + c * G);
+            const __m256d i1 = _mm256_load_pd(b + c * G);
+            const __m256d i2 = _mm256_load_pd(d + c * G);
+            const __m256d mean = _mm256_div_pd(_mm256_add_pd(_mm256_add_pd(i0, i1), i2), three);
+            const __m256d weight = _mm256_mul_pd(mean, mean);
+            __m256d s[3];
+#pragma GCC unroll 3
+            for (int r = 0; r < 3; ++r)
+                s[r] = _mm256_add_pd(
+                    _mm256_add_pd(_mm256_mul_pd(m[r][0], i0), _mm256_mul_pd(m[r][1], i1)),
+                    _mm256_mul_pd(m[r][2], i2));
+            const __m256d length = _mm256_sqrt_pd(
+                _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(s[0], s[0]), _mm256_mul_pd(s[1], s[1])),
+                              _mm256_mul_pd(s[2], s[2])));
+            const __m256d votes = _mm256_cmp_pd(length, eps, _CMP_GT_OQ);
+            // acc is never −0, so adding +0 for a channel that does not vote changes nothing.
+#pragma GCC unroll 3
+            for (int r = 0; r < 3; ++r)
+                acc[r] = _mm256_add_pd(
+                    acc[r], _mm256_blendv_pd(
+                                zero, _mm256_div_pd(_mm256_mul_pd(weight, s[r]), length), votes));
+        }
+        const __m256d length = _mm256_sqrt_pd(_mm256_add_pd(
+            _mm256_add_pd(_mm256_mul_pd(acc[0], acc[0]), _mm256_mul_pd(acc[1], acc[1])),
+            _mm256_mul_pd(acc[2], acc[2])));
+        const __m256d formed = _mm256_cmp_pd(length, eps, _CMP_GT_OQ);
+#pragma GCC unroll 3
+        for (int q = 0; q < 3; ++q)
+            packer.Put(q, _mm256_blendv_pd(none, _mm256_div_pd(acc[q], length), formed));
+    }
+}
+
+}  // namespace
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+// The same with AVX-512: two triples side by side, one in each half of a vector, which the
+// divider takes at nearly the rate of one. Each lane does the same operations as above.
+// GCC 12 warns of the undefined upper halves inside its own AVX-512 headers.
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+#endif
+namespace {
+
+__m512d Halves(__m256d low, __m256d high) {
+    return _mm512_insertf64x4(_mm512_castpd256_pd512(low), high, 1);
+}
+
+void SolveTriplePairs(const TripleSet& set, const GroupInput& in, double epsilon, double unformed,
+                      Packer& packer) {
+    const __m512d three = _mm512_set1_pd(3.0);
+    const __m512d eps = _mm512_set1_pd(epsilon);
+    const __m512d zero = _mm512_setzero_pd();
+    const __m512d none = _mm512_set1_pd(unformed);
+    std::size_t i = 0;
+    for (; i + 1 < in.liveCount; i += 2) {
+        const std::size_t k0 = in.Triple(i), k1 = in.Triple(i + 1);
+        const std::array<int, 3>& t0 = set.triples[k0];
+        const std::array<int, 3>& t1 = set.triples[k1];
+        const LightInverse& v0 = set.inverses[k0];
+        const LightInverse& v1 = set.inverses[k1];
+        __m512d m[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int j = 0; j < 3; ++j)
+                m[r][j] = Halves(_mm256_set1_pd(v0.row[r][j]), _mm256_set1_pd(v1.row[r][j]));
+        __m512d acc[3] = {zero, zero, zero};
+#pragma GCC unroll 3
+        for (int c = 0; c < 3; ++c) {
+            const __m512d i0 = Halves(_mm256_load_pd(in.intensity[t0[0]][c]),
+                                      _mm256_load_pd(in.intensity[t1[0]][c]));
+            const __m512d i1 = Halves(_mm256_load_pd(in.intensity[t0[1]][c]),
+                                      _mm256_load_pd(in.intensity[t1[1]][c]));
+            const __m512d i2 = Halves(_mm256_load_pd(in.intensity[t0[2]][c]),
+                                      _mm256_load_pd(in.intensity[t1[2]][c]));
+            const __m512d mean = _mm512_div_pd(_mm512_add_pd(_mm512_add_pd(i0, i1), i2), three);
+            const __m512d weight = _mm512_mul_pd(mean, mean);
+            __m512d s[3];
+#pragma GCC unroll 3
+            for (int r = 0; r < 3; ++r)
+                s[r] = _mm512_add_pd(
+                    _mm512_add_pd(_mm512_mul_pd(m[r][0], i0), _mm512_mul_pd(m[r][1], i1)),
+                    _mm512_mul_pd(m[r][2], i2));
+            const __m512d length = _mm512_sqrt_pd(
+                _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(s[0], s[0]), _mm512_mul_pd(s[1], s[1])),
+                              _mm512_mul_pd(s[2], s[2])));
+            // A channel that does not vote adds +0, as above.
+            const __mmask8 votes = _mm512_cmp_pd_mask(length, eps, _CMP_GT_OQ);
+#pragma GCC unroll 3
+            for (int r = 0; r < 3; ++r)
+                acc[r] = _mm512_add_pd(
+                    acc[r], _mm512_maskz_div_pd(votes, _mm512_mul_pd(weight, s[r]), length));
+        }
+        const __m512d length = _mm512_sqrt_pd(_mm512_add_pd(
+            _mm512_add_pd(_mm512_mul_pd(acc[0], acc[0]), _mm512_mul_pd(acc[1], acc[1])),
+            _mm512_mul_pd(acc[2], acc[2])));
+        const __mmask8 formed = _mm512_cmp_pd_mask(length, eps, _CMP_GT_OQ);
+        __m512d normal[3];
+        for (int q = 0; q < 3; ++q) normal[q] = _mm512_mask_div_pd(none, formed, acc[q], length);
+        for (int q = 0; q < 3; ++q) packer.Put(q, _mm512_castpd512_pd256(normal[q]));
+        for (int q = 0; q < 3; ++q) packer.Put(q, _mm512_extractf64x4_pd(normal[q], 1));
+    }
+    if (i < in.liveCount) SolveFourLanes(set, i, in.liveCount, in, epsilon, unformed, packer);
+}
+
+}  // namespace
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+#endif
+
+void SolveCandidateGroup(const TripleSet& set, const PixelTriple* const images[], int used,
+                         int lanes, double epsilon, double unformed, double validLimit,
+                         SimdLevel level, double* const out[3], int count[][3]) {
+#if defined(TEVRA_CANDIDATE_GROUP_X86)
+    if (level >= SimdLevel::Avx2 && lanes == kCandidateLanes) {
+        int lights = 0;
+        for (std::size_t k = 0; k < set.count; ++k)
+            lights = std::max(lights, set.triples[k][2] + 1);
+        if (lights <= kMostLights && set.count <= static_cast<std::size_t>(kMostTriples)) {
+            const GroupInput in(set, images, lights, used);
+            Packer packer(out, count, used, validLimit);
+            if (level == SimdLevel::Avx512)
+                SolveTriplePairs(set, in, epsilon, unformed, packer);
+            else
+                SolveFourLanes(set, 0, in.liveCount, in, epsilon, unformed, packer);
+            packer.Finish();
+            return;
+        }
+    }
+#endif
+    SolveOneByOne(set, images, used, lanes, epsilon, unformed, validLimit,
+                  lanes == kCandidateLanes ? level : SimdLevel::Sse2, out, count);
+}
+
+}  // namespace tevra
