@@ -10,7 +10,7 @@
 #include "cli/batch_window.h"
 #include "cli/created_folders.h"
 #include "evaluation/reference_files.h"
-#include "imageio/export.h"
+#include "export/export.h"
 #include "imageio/source_geometry.h"
 #include "workspace/file_error.h"
 #include "workspace/translation.h"

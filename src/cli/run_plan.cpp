@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "output/save_series.h"
-#include "surface/surface_export.h"
+#include "export/surface_export.h"
 #include "workspace/file_error.h"
 #include "workspace/tevra_view.h"
 #include "workspace/translation.h"

@@ -5,7 +5,7 @@
 
 #include "cli/batch_window.h"
 #include "surface/surface_error.h"
-#include "surface/surface_export.h"
+#include "export/surface_export.h"
 #include "workspace/file_error.h"
 #include "workspace/translation.h"
 

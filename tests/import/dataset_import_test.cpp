@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "dataset_fixtures.h"
-#include "imageio/export.h"
+#include "export/export.h"
 #include "imageio/image_read.h"
 #include "imageio/image_write.h"
 #include "imageio/source_geometry.h"

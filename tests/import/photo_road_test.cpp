@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "imageio/export.h"
+#include "export/export.h"
 #include "imageio/image_read.h"
 #include "imageio/image_write.h"
 #include "import/import_command.h"

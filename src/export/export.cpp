@@ -1,4 +1,4 @@
-#include "imageio/export.h"
+#include "export/export.h"
 
 #include <algorithm>
 #include <cmath>

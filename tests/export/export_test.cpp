@@ -1,5 +1,5 @@
 // Exports decoded by independent readers: stb_image for PNG, libtiff itself for TIFF.
-#include "imageio/export.h"
+#include "export/export.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>

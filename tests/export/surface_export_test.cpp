@@ -9,8 +9,7 @@
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
 #include "surface/surface_error.h"
-#include "surface/surface_export.h"
-#include "surface_fixtures.h"
+#include "export/surface_export.h"
 #include "workspace/file_error.h"
 #include "workspace/tevra_view.h"
 
