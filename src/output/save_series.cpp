@@ -68,32 +68,28 @@ std::string Format(const char* format, int a, int b = 0) {
     return text;
 }
 
-// Puts the display state back as it was when the series began, on every way out.
-class DisplayStateKeeper {
-  public:
-    explicit DisplayStateKeeper(CTevraView& view)
-        : m_view(view),
-          m_colorDisplay(view.m_colorDisplay),
-          m_displayMode(view.m_displayMode),
-          m_imageIndex(view.m_imageIndex) {}
-    ~DisplayStateKeeper() { Restore(); }
-    DisplayStateKeeper(const DisplayStateKeeper&) = delete;
-    DisplayStateKeeper& operator=(const DisplayStateKeeper&) = delete;
-
-    void Restore() {
-        m_view.m_colorDisplay = m_colorDisplay;
-        m_view.m_displayMode = m_displayMode;
-        m_view.m_imageIndex = m_imageIndex;
-    }
-
-  private:
-    CTevraView& m_view;
-    bool m_colorDisplay;
-    int m_displayMode;
-    int m_imageIndex;
-};
-
 }  // namespace
+
+DisplayStateKeeper::DisplayStateKeeper(CTevraView& view)
+    : m_view(view),
+      m_colorDisplay(view.m_colorDisplay),
+      m_displayMode(view.m_displayMode),
+      m_imageIndex(view.m_imageIndex) {}
+
+void DisplayStateKeeper::Show(const SaveStep& step) {
+    NotePictureBuilt();
+    ShowSaveStep(m_view, step);
+}
+
+void DisplayStateKeeper::Restore() {
+    m_view.m_colorDisplay = m_colorDisplay;
+    m_view.m_displayMode = m_displayMode;
+    m_view.m_imageIndex = m_imageIndex;
+    if (!m_pictureBuilt) return;
+    m_pictureBuilt = false;
+    m_view.UpdateDisplayBits();
+    m_view.Window().InvalidateView(false);
+}
 
 std::vector<SaveStep> SaveSeriesSteps(const CTevraView& view) {
     std::vector<SaveStep> steps;
@@ -119,15 +115,19 @@ bool SaveStepResultExists(const CTevraView& view, const SaveStep& step) {
            view.m_modeReady[static_cast<std::size_t>(step.resultId)] != 0;
 }
 
+void ShowSaveStep(CTevraView& view, const SaveStep& step) {
+    view.m_colorDisplay = step.colorDisplay;
+    view.m_displayMode = step.resultId;
+    if (step.imageIndex >= 0) view.m_imageIndex = step.imageIndex;
+    view.UpdateDisplayBits();
+}
+
 void WriteSaveStep(CTevraView& view, const SaveStep& step, const std::string& path) {
     if (step.kind == SaveStep::Kind::NormalFile) {
         view.WriteNormalFile(path, step.resultId);
         return;
     }
-    view.m_colorDisplay = step.colorDisplay;
-    view.m_displayMode = step.resultId;
-    if (step.imageIndex >= 0) view.m_imageIndex = step.imageIndex;
-    view.UpdateDisplayBits();
+    ShowSaveStep(view, step);
     view.WriteDisplayBmp(path);
 }
 
@@ -136,21 +136,13 @@ SaveSeriesOutcome RunSaveSeries(CTevraView& view, const SavePathChooser& choose,
     SaveSeriesOutcome outcome;
     if (!view.IsUsable()) return outcome;
     DisplayStateKeeper keeper(view);
-    bool pictureBuilt = false;
-    // Leaves the window showing the picture of the restored state, not the last one written.
-    auto restore = [&] {
-        keeper.Restore();
-        if (!pictureBuilt) return;
-        view.UpdateDisplayBits();
-        view.Window().InvalidateView(false);
-    };
 
     for (const SaveStep& step : SaveSeriesSteps(view)) {
         const std::optional<std::string> path = choose(step);
         if (!path) continue;
         std::string failure;
         try {
-            pictureBuilt = pictureBuilt || step.kind == SaveStep::Kind::Picture;
+            if (step.kind == SaveStep::Kind::Picture) keeper.NotePictureBuilt();
             write(view, step, *path);
             outcome.writtenPaths.push_back(*path);
             continue;
@@ -159,12 +151,12 @@ SaveSeriesOutcome RunSaveSeries(CTevraView& view, const SavePathChooser& choose,
         } catch (const std::bad_alloc&) {
             failure = FileError(*path, Tr(kMessageNoMemory)).what();
         }
-        restore();
+        keeper.Restore();
         outcome.failed = true;
         view.Window().ShowMessage(failure, MessageKind::Error);
         return outcome;
     }
-    restore();
+    keeper.Restore();
     return outcome;
 }
 

@@ -38,9 +38,38 @@ using SavePathChooser = std::function<std::optional<std::string>(const SaveStep&
 // Writes one step to a path; throws FileError or std::bad_alloc when it fails.
 using SaveStepWriter = std::function<void(CTevraView&, const SaveStep&, const std::string&)>;
 
-// The writer of the program: for a picture, puts the view into the step's display state,
-// rebuilds the display picture and writes it as BMP; for a normal file, writes the map.
+// Puts the view into a picture step's display state (colour switch, mode, and the pair of a
+// rendered picture) and builds its display picture.
+void ShowSaveStep(CTevraView& view, const SaveStep& step);
+
+// The writer of the program: for a picture, shows the step (ShowSaveStep) and writes the display
+// picture as BMP; for a normal file, writes the map.
 void WriteSaveStep(CTevraView& view, const SaveStep& step, const std::string& path);
+
+// Keeps the display state (m_colorDisplay, m_displayMode, m_imageIndex) while pictures are built
+// from other states. Restore, also on destruction, puts it back and, when a picture was built
+// since, rebuilds the display picture of the kept state and invalidates the view, so that the
+// window never shows the last picture written under another mode's radio mark.
+class DisplayStateKeeper {
+  public:
+    explicit DisplayStateKeeper(CTevraView& view);
+    ~DisplayStateKeeper() { Restore(); }
+    DisplayStateKeeper(const DisplayStateKeeper&) = delete;
+    DisplayStateKeeper& operator=(const DisplayStateKeeper&) = delete;
+
+    // Notes that the display picture is being built for another state.
+    void NotePictureBuilt() { m_pictureBuilt = true; }
+    // Shows the step (ShowSaveStep) and notes it.
+    void Show(const SaveStep& step);
+    void Restore();
+
+  private:
+    CTevraView& m_view;
+    bool m_colorDisplay;
+    int m_displayMode;
+    int m_imageIndex;
+    bool m_pictureBuilt = false;
+};
 
 struct SaveSeriesOutcome {
     std::vector<std::string> writtenPaths;  // in the order written
