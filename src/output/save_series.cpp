@@ -1,8 +1,11 @@
 #include "output/save_series.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <new>
 
+#include "output/result_files.h"
 #include "workspace/file_error.h"
 #include "workspace/tevra_view.h"
 #include "workspace/translation.h"
@@ -61,6 +64,53 @@ SaveStep NormalStep(std::string title, std::string name, int resultId) {
     step.resultId = resultId;
     return step;
 }
+
+// The files of a series, written but not yet in place, in the order of their steps.
+class WrittenFiles {
+  public:
+    void Add(const std::string& path, std::unique_ptr<AtomicFileWriter> file) {
+        // The disc writes this file while the next one is built.
+        if (file) file->StartWriteback();
+        m_paths.push_back(path);
+        m_files.push_back(std::move(file));
+    }
+
+    // Puts them in place together; written gets the paths in place, up to the first file that
+    // fails. Returns that file's message, or an empty text.
+    std::string Commit(CTevraView& view, std::vector<std::string>& written) {
+        if (m_files.empty()) return {};
+        std::vector<AtomicFileWriter*> writers;
+        for (const auto& file : m_files)
+            if (file) writers.push_back(file.get());
+        std::string failure;
+        try {
+            WaitCursor wait(view.Window());
+            AtomicFileWriter::CommitTogether(writers);
+        } catch (const FileError& error) {
+            failure = error.what();
+        } catch (const std::bad_alloc&) {
+            const std::size_t failed = std::min(m_paths.size() - 1, Placed());
+            failure = FileError(m_paths[failed], Tr(kMessageNoMemory)).what();
+        }
+        const std::vector<std::string>::const_iterator first = m_paths.begin();
+        written.insert(written.end(), first, first + static_cast<std::ptrdiff_t>(Placed()));
+        return failure;
+    }
+
+  private:
+    // How many files from the first are in place.
+    std::size_t Placed() const {
+        std::size_t count = 0;
+        for (const auto& file : m_files) {
+            if (file && !file->Committed()) break;
+            ++count;
+        }
+        return count;
+    }
+
+    std::vector<std::string> m_paths;
+    std::vector<std::unique_ptr<AtomicFileWriter>> m_files;
+};
 
 std::string Format(const char* format, int a, int b = 0) {
     char text[64];
@@ -122,13 +172,12 @@ void ShowSaveStep(CTevraView& view, const SaveStep& step) {
     view.UpdateDisplayBits();
 }
 
-void WriteSaveStep(CTevraView& view, const SaveStep& step, const std::string& path) {
-    if (step.kind == SaveStep::Kind::NormalFile) {
-        view.WriteNormalFile(path, step.resultId);
-        return;
-    }
+std::unique_ptr<AtomicFileWriter> WriteSaveStep(CTevraView& view, const SaveStep& step,
+                                                const std::string& path) {
+    if (step.kind == SaveStep::Kind::NormalFile)
+        return WriteNormalFileUncommitted(view, path, step.resultId);
     ShowSaveStep(view, step);
-    view.WriteDisplayBmp(path);
+    return WriteDisplayBmpUncommitted(view, path);
 }
 
 SaveSeriesOutcome RunSaveSeries(CTevraView& view, const SavePathChooser& choose,
@@ -136,27 +185,30 @@ SaveSeriesOutcome RunSaveSeries(CTevraView& view, const SavePathChooser& choose,
     SaveSeriesOutcome outcome;
     if (!view.IsUsable()) return outcome;
     DisplayStateKeeper keeper(view);
-
+    WrittenFiles files;
+    std::string failure;
     for (const SaveStep& step : SaveSeriesSteps(view)) {
         const std::optional<std::string> path = choose(step);
         if (!path) continue;
-        std::string failure;
         try {
             if (step.kind == SaveStep::Kind::Picture) keeper.NotePictureBuilt();
-            write(view, step, *path);
-            outcome.writtenPaths.push_back(*path);
+            files.Add(*path, write(view, step, *path));
             continue;
         } catch (const FileError& error) {
             failure = error.what();
         } catch (const std::bad_alloc&) {
             failure = FileError(*path, Tr(kMessageNoMemory)).what();
         }
-        keeper.Restore();
-        outcome.failed = true;
-        view.Window().ShowMessage(failure, MessageKind::Error);
-        return outcome;
+        break;
     }
+    // An earlier file that cannot be put in place is the first failure: written and committed
+    // one by one, it would have ended the series before the later write.
+    std::string commitFailure = files.Commit(view, outcome.writtenPaths);
+    if (!commitFailure.empty()) failure = std::move(commitFailure);
     keeper.Restore();
+    if (failure.empty()) return outcome;
+    outcome.failed = true;
+    view.Window().ShowMessage(failure, MessageKind::Error);
     return outcome;
 }
 
