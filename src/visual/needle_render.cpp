@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "visual/colour_maps.h"
+#include "workspace/parallel.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {
@@ -13,6 +14,7 @@ constexpr int kGridStart = 8;
 constexpr int kGridPitch = 16;
 constexpr int kNeedleScale = 14;  // pixels per unit of a normal component
 constexpr int kNeedleSteps = 14;  // samples 0..14 along a needle
+constexpr int kBandColumns = 32;  // columns per band of work of the threads, at least
 
 }  // namespace
 
@@ -21,33 +23,49 @@ void CTevraView::UpdateNeedleImage(int mode) {
     WaitCursor wait(m_window);
     const Vec3Map& normals = mode == MODE_NEEDLE_NEW ? m_normalNew : m_normal;
     const PixelTriple white{{255, 255, 255}};
-    std::fill(m_needleImage.Data(), m_needleImage.Data() + m_needleImage.Size(), PixelTriple{});
+    const int width = m_width, height = m_height, xIndex = m_xIndex, yIndex = m_yIndex;
 
-    // Dots: 3 × 3 blocks around every grid point, clipped to the picture.
-    for (int cx = kGridStart; cx < m_width; cx += kGridPitch) {
-        for (int cy = kGridStart; cy < m_height; cy += kGridPitch) {
-            for (int x = std::max(0, cx - 1); x <= std::min(m_width - 1, cx + 1); ++x)
-                for (int y = std::max(0, cy - 1); y <= std::min(m_height - 1, cy + 1); ++y)
-                    m_needleImage[x][y] = white;
-        }
-    }
+    // One band of columns per thread. Each band clears its columns and draws every dot and
+    // needle sample that falls into them, so no two threads write one pixel; every mark is the
+    // same white, so the picture is the one the whole-picture passes draw, for any band count.
+    const int threads = ResolveThreadCount(m_threadCount);
+    const int bands = std::max(1, std::min(threads, width / kBandColumns));
+    const int bandWidth = (width + bands - 1) / bands;
+    ParallelFor(0, bands, threads, [&](int band) {
+        const int bx0 = band * bandWidth, bx1 = std::min(width, bx0 + bandWidth);
+        if (bx0 >= bx1) return;
+        std::fill(m_needleImage[bx0],
+                  m_needleImage[bx0] + static_cast<std::size_t>(bx1 - bx0) * height, PixelTriple{});
 
-    // Needles: 15 samples from the grid point to (x0 + dx, y0 + dy), rounded half up. The
-    // positions are formed in double, exact for every offset an int holds, and tested against
-    // the picture before they become indices.
-    for (int x0 = kGridStart; x0 < m_width; x0 += kGridPitch) {
-        for (int y0 = kGridStart; y0 < m_height; y0 += kGridPitch) {
-            const Vec3& n = normals[x0][y0];
-            const double dx = FloorToInt(kNeedleScale * n[m_xIndex]);
-            const double dy = FloorToInt(kNeedleScale * n[m_yIndex]);
-            for (int k = 0; k <= kNeedleSteps; ++k) {
-                const double px = std::floor((kNeedleScale * x0 + k * dx) / 14.0 + 0.5);
-                const double py = std::floor((kNeedleScale * y0 + k * dy) / 14.0 + 0.5);
-                if (px >= 0.0 && px < m_width && py >= 0.0 && py < m_height)
-                    m_needleImage[static_cast<int>(px)][static_cast<int>(py)] = white;
+        // Dots: 3 × 3 blocks around every grid point, clipped to the picture.
+        for (int cx = kGridStart; cx < width; cx += kGridPitch) {
+            for (int cy = kGridStart; cy < height; cy += kGridPitch) {
+                for (int x = std::max(bx0, cx - 1); x <= std::min(bx1 - 1, cx + 1); ++x)
+                    for (int y = std::max(0, cy - 1); y <= std::min(height - 1, cy + 1); ++y)
+                        m_needleImage[x][y] = white;
             }
         }
-    }
+
+        // Needles: 15 samples from the grid point to (x0 + dx, y0 + dy), rounded half up. The
+        // positions are formed in double, exact for every offset an int holds, and tested
+        // against the band and the picture before they become indices. The samples lie between
+        // x0 and x0 + dx, so a needle that stays outside the band is passed over.
+        for (int x0 = kGridStart; x0 < width; x0 += kGridPitch) {
+            for (int y0 = kGridStart; y0 < height; y0 += kGridPitch) {
+                const Vec3& n = normals[x0][y0];
+                const double dx = FloorToInt(kNeedleScale * n[xIndex]);
+                const double from = x0, to = x0 + dx;
+                if (std::max(from, to) < bx0 || std::min(from, to) >= bx1) continue;
+                const double dy = FloorToInt(kNeedleScale * n[yIndex]);
+                for (int k = 0; k <= kNeedleSteps; ++k) {
+                    const double px = std::floor((kNeedleScale * x0 + k * dx) / 14.0 + 0.5);
+                    const double py = std::floor((kNeedleScale * y0 + k * dy) / 14.0 + 0.5);
+                    if (px >= bx0 && px < bx1 && py >= 0.0 && py < height)
+                        m_needleImage[static_cast<int>(px)][static_cast<int>(py)] = white;
+                }
+            }
+        }
+    });
 }
 
 void CTevraView::UpdateRenderImage() {
@@ -60,12 +78,19 @@ void CTevraView::UpdateRenderImage() {
     const Vec3* normal = m_normalNew.Data();
     const Vec3* albedo = m_albedoNew.Data();
     PixelTriple* out = m_renderImage.Data();
+    const int xIndex = m_xIndex, yIndex = m_yIndex, zIndex = m_zIndex;
+    // Each pixel depends on its own inputs only, so bands of columns go to the threads.
+    const std::size_t bandPixels = static_cast<std::size_t>(kBandColumns) * m_height;
     const std::size_t count = m_renderImage.Size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Vec3& n = normal[i];
-        const double s = lx * n[m_xIndex] + ly * n[m_yIndex] + lz * n[m_zIndex];
-        for (int c = 0; c < 3; ++c) out[i][c] = FloorToByte(albedo[i][c] * s);
-    }
+    const int bands = static_cast<int>((count + bandPixels - 1) / bandPixels);
+    ParallelFor(0, bands, ResolveThreadCount(m_threadCount), [&](int band) {
+        const std::size_t end = std::min(count, (band + 1) * bandPixels);
+        for (std::size_t i = band * bandPixels; i < end; ++i) {
+            const Vec3& n = normal[i];
+            const double s = lx * n[xIndex] + ly * n[yIndex] + lz * n[zIndex];
+            for (int c = 0; c < 3; ++c) out[i][c] = FloorToByte(albedo[i][c] * s);
+        }
+    });
 }
 
 }  // namespace tevra
