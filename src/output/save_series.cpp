@@ -75,8 +75,9 @@ class WrittenFiles {
         m_files.push_back(std::move(file));
     }
 
-    // Puts them in place together; written gets the paths in place, up to the first file that
-    // fails. Returns that file's message, or an empty text.
+    // Puts them in place together and lets them go (the temporary files of those not in place
+    // are removed); written gets the paths in place, up to the first file that fails. Returns
+    // that file's message, or an empty text.
     std::string Commit(CTevraView& view, std::vector<std::string>& written) {
         if (m_files.empty()) return {};
         std::vector<AtomicFileWriter*> writers;
@@ -94,6 +95,8 @@ class WrittenFiles {
         }
         const std::vector<std::string>::const_iterator first = m_paths.begin();
         written.insert(written.end(), first, first + static_cast<std::ptrdiff_t>(Placed()));
+        m_paths.clear();
+        m_files.clear();
         return failure;
     }
 
@@ -198,6 +201,11 @@ SaveSeriesOutcome RunSaveSeries(CTevraView& view, const SavePathChooser& choose,
             failure = error.what();
         } catch (const std::bad_alloc&) {
             failure = FileError(*path, Tr(kMessageNoMemory)).what();
+        } catch (...) {
+            // Not a file's failure: it goes on after the files before it are in place, unless
+            // one of them fails, which would have ended the series first.
+            failure = files.Commit(view, outcome.writtenPaths);
+            if (failure.empty()) throw;
         }
         break;
     }

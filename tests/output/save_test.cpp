@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,25 @@ TEST(SaveSeriesTest, FailedWriteRestoresStateReportsTheFileAndEndsTheSeries) {
         // The files before the failure are in place; nothing else is left behind.
         EXPECT_EQ(testing::Names(folder.Path().string()), (std::set<std::string>{"0", "1"}));
     }
+}
+
+TEST(SaveSeriesTest, AnErrorThatIsNoFileFailureGoesOnOnceTheFilesBeforeItAreInPlace) {
+    TempDir folder;
+    RecordingWindow window;
+    CTevraView view(window, 8, 6);
+    ShownState shown(view);
+    for (int i = 0; i < 22; ++i) window.saveAnswers.push_back(folder.File(std::to_string(i)));
+    EXPECT_THROW(RunSaveSeries(
+                     view, [&](const SaveStep& s) { return window.RunSaveDialog(s.request); },
+                     [&](CTevraView& v, const SaveStep& step, const std::string& path) {
+                         if (path == folder.File("2")) throw std::logic_error("a fault");
+                         return WriteSaveStep(v, step, path);
+                     }),
+                 std::logic_error);
+    EXPECT_EQ(testing::Names(folder.Path().string()), (std::set<std::string>{"0", "1"}));
+    EXPECT_TRUE(window.messages.empty());
+    ExpectStateKept(view);
+    EXPECT_EQ(window.invalidations.size(), 1u);
 }
 
 TEST(SaveSeriesTest, FilesAreInPlaceOnlyAtTheEndAndAFailedRenameIsReportedLikeAFailedWrite) {
