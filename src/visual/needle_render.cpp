@@ -16,6 +16,19 @@ constexpr int kNeedleScale = 14;  // pixels per unit of a normal component
 constexpr int kNeedleSteps = 14;  // samples 0..14 along a needle
 constexpr int kBandColumns = 32;  // columns per band of work of the threads, at least
 
+// Pixels [begin, end) of the rendering, Lambert without shadows limited to bytes. Everything
+// comes in as arguments, so that the byte stores, which may alias anything, do not make the
+// compiler read the inputs again for every pixel.
+void RenderPixels(const Vec3* normal, const Vec3* albedo, PixelTriple* out, std::size_t begin,
+                  std::size_t end, double lx, double ly, double lz, int xIndex, int yIndex,
+                  int zIndex) {
+    for (std::size_t i = begin; i < end; ++i) {
+        const Vec3& n = normal[i];
+        const double s = lx * n[xIndex] + ly * n[yIndex] + lz * n[zIndex];
+        for (int c = 0; c < 3; ++c) out[i][c] = FloorToByte(albedo[i][c] * s);
+    }
+}
+
 }  // namespace
 
 void CTevraView::UpdateNeedleImage(int mode) {
@@ -84,12 +97,8 @@ void CTevraView::UpdateRenderImage() {
     const std::size_t count = m_renderImage.Size();
     const int bands = static_cast<int>((count + bandPixels - 1) / bandPixels);
     ParallelFor(0, bands, ResolveThreadCount(m_threadCount), [&](int band) {
-        const std::size_t end = std::min(count, (band + 1) * bandPixels);
-        for (std::size_t i = band * bandPixels; i < end; ++i) {
-            const Vec3& n = normal[i];
-            const double s = lx * n[xIndex] + ly * n[yIndex] + lz * n[zIndex];
-            for (int c = 0; c < 3; ++c) out[i][c] = FloorToByte(albedo[i][c] * s);
-        }
+        RenderPixels(normal, albedo, out, band * bandPixels,
+                     std::min(count, (band + 1) * bandPixels), lx, ly, lz, xIndex, yIndex, zIndex);
     });
 }
 
