@@ -87,7 +87,9 @@ TEST(AtomicFileTest, CommitTogetherPutsEveryFileInPlace) {
     AtomicFileWriter::CommitTogether(series.All());
     for (std::size_t i = 0; i < series.paths.size(); ++i) {
         EXPECT_TRUE(series.writers[i]->Committed());
-        if (i != 2) EXPECT_EQ(ReadAll(series.paths[i]), series.paths[i]);
+        if (i != 2) {  // the device keeps nothing
+            EXPECT_EQ(ReadAll(series.paths[i]), series.paths[i]);
+        }
     }
     EXPECT_EQ(Names(dir.Path().string()), (std::set<std::string>{"b", "one", "three"}));
     EXPECT_EQ(Names(dir.File("b")), std::set<std::string>{"two"});
