@@ -12,13 +12,15 @@
 
 namespace {
 
-// Arguments: picture width (height 3/4 of it), number of pairs.
+// Arguments: picture width (height 3/4 of it), number of pairs, workspace threads (0: one per
+// processor).
 void BM_SaveSeries(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int pairs = static_cast<int>(state.range(1));
     tevra::bench::BenchWindow window;
     tevra::CTevraView view(window, width, width * 3 / 4);
     view.m_pairCount = pairs;
+    view.m_threadCount = static_cast<int>(state.range(2));
     // Every result ready, from a tilted surface with a coloured albedo.
     for (int x = 0; x < view.m_width; ++x)
         for (int y = 0; y < view.m_height; ++y) {
@@ -46,10 +48,13 @@ void BM_SaveSeries(benchmark::State& state) {
     state.counters["files"] = static_cast<double>(files);
 }
 BENCHMARK(BM_SaveSeries)
-    ->Args({640, 4})
-    ->Args({640, 10})
-    ->Args({160, 4})
+    ->ArgNames({"", "n", "threads"})
+    ->Args({640, 4, 1})
+    ->Args({640, 10, 1})
+    ->Args({640, 4, 0})
+    ->Args({640, 10, 0})
+    ->Args({160, 4, 0})
     ->Unit(benchmark::kMillisecond)
-    ->Threads(1);
+    ->UseRealTime();
 
 }  // namespace

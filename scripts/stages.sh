@@ -95,8 +95,9 @@ for n in (4, 10):
           stage("BM_IterateStepRecompute/640/480/n:%d/threads:1/real_time" % n),
           stage("BM_IterateStepRecompute/640/480/n:%d/threads:2/real_time" % n),
           stage("BM_IterateStepRecompute/640/480/n:%d/threads:0/real_time" % n)))
-    print("| Save series (one thread) | %d | %s | | | %s |" % (n,
-          stage("BM_SaveSeries/640/%d/threads:1" % n), lim("save")))
+    print("| Save series | %d | %s | | %s | %s |" % (n,
+          stage("BM_SaveSeries/640/n:%d/threads:1/real_time" % n),
+          stage("BM_SaveSeries/640/n:%d/threads:0/real_time" % n), lim("save")))
     for mode in ("default", "no-iterate"):
         w1, c1, p1 = runs(n, 1, mode)
         wa, ca, pa = runs(n, 0, mode)

@@ -8,9 +8,9 @@
 
 #include "cli/batch_window.h"
 #include "cli/created_folders.h"
+#include "export/export.h"
 #include "files/file_error.h"
 #include "files/mask_file.h"
-#include "imageio/export.h"
 #include "imageio/source_geometry.h"
 #include "workspace/translation.h"
 
@@ -37,15 +37,15 @@ bool RunExport(CTevraView& view, const ExportChoice& choice, BatchWindow& window
                bool quiet) {
     if (choice.folder.empty()) return true;
     if (!PrepareExportFolder(window, choice)) return false;
-    imageio::ExportOptions options;
+    exporting::ExportOptions options;
     options.normalY =
-        choice.normalY == "up" ? imageio::NormalYAxis::Up : imageio::NormalYAxis::Down;
+        choice.normalY == "up" ? exporting::NormalYAxis::Up : exporting::NormalYAxis::Down;
     std::vector<std::string> written;
     try {
         options.geometry = imageio::FindSourceGeometry(choice.setFolder, view.m_baseName);
         if (!choice.mask.empty())
             options.mask = ReadMaskBytes(choice.mask, view.m_width, view.m_height);
-        written = imageio::ExportResults(view, choice.folder, options);
+        written = exporting::ExportResults(view, choice.folder, options);
     } catch (const FileError& failure) {
         window.PrintError(failure.what());
         return false;

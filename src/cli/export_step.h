@@ -1,5 +1,5 @@
 // The --export option of the batch tool: after the Save series, the results as files that 3D
-// tools read (normal maps, albedo, pictures; see imageio/export.h).
+// tools read (normal maps, albedo, pictures; see export/export.h).
 #pragma once
 
 #include <ostream>

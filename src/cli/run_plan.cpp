@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "export/surface_export.h"
 #include "files/file_error.h"
 #include "output/save_series.h"
-#include "surface/surface_export.h"
 #include "workspace/tevra_view.h"
 #include "workspace/translation.h"
 

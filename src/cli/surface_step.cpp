@@ -4,10 +4,10 @@
 #include <ostream>
 
 #include "cli/batch_window.h"
+#include "export/surface_export.h"
 #include "files/file_error.h"
 #include "files/mask_file.h"
 #include "surface/surface_error.h"
-#include "surface/surface_export.h"
 #include "workspace/translation.h"
 
 namespace tevra::batch {

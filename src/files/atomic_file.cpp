@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -138,6 +139,12 @@ void AtomicFileWriter::Commit() {
     // Devices and pipes may not support syncing; their written data is what counts.
     if (::fsync(m_fd) != 0 && !(m_direct && (errno == EINVAL || errno == EROFS)))
         Fail(kCannotWrite, errno);
+    PutInPlace();
+    if (!m_direct) SyncFolder(FolderOf(m_target));
+}
+
+// Closes the synced file and renames it over the target.
+void AtomicFileWriter::PutInPlace() {
     const int fd = m_fd;
     m_fd = -1;  // released by close whatever it returns
     if (::close(fd) != 0 && errno != EINTR) Fail(kCannotWrite, errno);
@@ -145,9 +152,51 @@ void AtomicFileWriter::Commit() {
         if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) Fail(kCannotReplace, errno);
         ForgetTemporaryFile(m_signalSlot);
         m_signalSlot = -1;
-        SyncFolder(FolderOf(m_target));
     }
     m_committed = true;
+}
+
+void AtomicFileWriter::StartWriteback() {
+    if (m_fd >= 0 && !m_direct) ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+void AtomicFileWriter::CommitTogether(const std::vector<AtomicFileWriter*>& writers) {
+    // Every file is synced before any is renamed: the file system's journal then commits the
+    // data and metadata of all of them in the first sync, and the later ones find little left
+    // to do, where a rename and a folder sync between them would each start a commit of its own.
+    // Only these files are waited for; a sync of the whole file system (syncfs) would also wait
+    // for every other program's unwritten data on it.
+    std::size_t synced = 0;
+    int syncError = 0;
+    for (; synced < writers.size(); ++synced) {
+        const AtomicFileWriter& writer = *writers[synced];
+        if (writer.m_committed || writer.m_direct || writer.m_fd < 0) continue;
+        if (::fsync(writer.m_fd) != 0) {
+            syncError = errno;
+            break;
+        }
+    }
+    // Each folder is synced once, after its last rename, also when a later file fails.
+    struct FolderSync {
+        std::vector<std::string> folders;
+        ~FolderSync() {
+            for (const std::string& folder : folders) SyncFolder(folder);
+        }
+    } folderSync;
+    for (std::size_t i = 0; i < synced; ++i) {
+        AtomicFileWriter& writer = *writers[i];
+        if (writer.m_committed) continue;
+        if (writer.m_direct || writer.m_fd < 0) {
+            writer.Commit();
+            continue;
+        }
+        writer.PutInPlace();
+        const std::string folder = FolderOf(writer.m_target);
+        if (std::find(folderSync.folders.begin(), folderSync.folders.end(), folder) ==
+            folderSync.folders.end())
+            folderSync.folders.push_back(folder);
+    }
+    if (synced < writers.size()) writers[synced]->Fail(kCannotWrite, syncError);
 }
 
 void AtomicFileWriter::Fail(const char* what, int errorNumber) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace tevra {
 
@@ -30,11 +31,24 @@ class AtomicFileWriter {
 
     // Whether the target is written directly (it is not a regular file).
     bool WritesDirectly() const { return m_direct; }
+    // Whether the file is in place (Commit or CommitTogether).
+    bool Committed() const { return m_committed; }
+
+    // Asks the system to start writing the data written so far to the disc, without waiting, so
+    // that the sync of a later commit has little left to wait for. Best effort.
+    void StartWriteback();
+
+    // Commits the writers in their order as Commit would, but syncs every file before the first
+    // rename and each folder once after its last, instead of syncing the folder after each
+    // rename. Throws FileError at the first file that fails: the files before it are in place,
+    // it and the later ones are not (their writers remove their temporary files).
+    static void CommitTogether(const std::vector<AtomicFileWriter*>& writers);
 
   private:
     void OpenDirect();
     void OpenTemporary(const std::string& folder, bool keepMode, mode_t mode, uid_t owner,
                        gid_t group);
+    void PutInPlace();
     [[noreturn]] void Fail(const char* what, int errorNumber);
 
     std::string m_path;       // the name the user gave, used in every message

@@ -1,9 +1,12 @@
 #include "output/save_series.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <new>
 
 #include "files/file_error.h"
+#include "output/result_files.h"
 #include "workspace/tevra_view.h"
 #include "workspace/translation.h"
 
@@ -62,38 +65,84 @@ SaveStep NormalStep(std::string title, std::string name, int resultId) {
     return step;
 }
 
+// The files of a series, written but not yet in place, in the order of their steps.
+class WrittenFiles {
+  public:
+    void Add(const std::string& path, std::unique_ptr<AtomicFileWriter> file) {
+        // The disc writes this file while the next one is built.
+        if (file) file->StartWriteback();
+        m_paths.push_back(path);
+        m_files.push_back(std::move(file));
+    }
+
+    // Puts them in place together and lets them go (the temporary files of those not in place
+    // are removed); written gets the paths in place, up to the first file that fails. Returns
+    // that file's message, or an empty text.
+    std::string Commit(CTevraView& view, std::vector<std::string>& written) {
+        if (m_files.empty()) return {};
+        std::vector<AtomicFileWriter*> writers;
+        for (const auto& file : m_files)
+            if (file) writers.push_back(file.get());
+        std::string failure;
+        try {
+            WaitCursor wait(view.Window());
+            AtomicFileWriter::CommitTogether(writers);
+        } catch (const FileError& error) {
+            failure = error.what();
+        } catch (const std::bad_alloc&) {
+            const std::size_t failed = std::min(m_paths.size() - 1, Placed());
+            failure = FileError(m_paths[failed], Tr(kMessageNoMemory)).what();
+        }
+        const std::vector<std::string>::const_iterator first = m_paths.begin();
+        written.insert(written.end(), first, first + static_cast<std::ptrdiff_t>(Placed()));
+        m_paths.clear();
+        m_files.clear();
+        return failure;
+    }
+
+  private:
+    // How many files from the first are in place.
+    std::size_t Placed() const {
+        std::size_t count = 0;
+        for (const auto& file : m_files) {
+            if (file && !file->Committed()) break;
+            ++count;
+        }
+        return count;
+    }
+
+    std::vector<std::string> m_paths;
+    std::vector<std::unique_ptr<AtomicFileWriter>> m_files;
+};
+
 std::string Format(const char* format, int a, int b = 0) {
     char text[64];
     std::snprintf(text, sizeof text, format, a, b);
     return text;
 }
 
-// Puts the display state back as it was when the series began, on every way out.
-class DisplayStateKeeper {
-  public:
-    explicit DisplayStateKeeper(CTevraView& view)
-        : m_view(view),
-          m_colorDisplay(view.m_colorDisplay),
-          m_displayMode(view.m_displayMode),
-          m_imageIndex(view.m_imageIndex) {}
-    ~DisplayStateKeeper() { Restore(); }
-    DisplayStateKeeper(const DisplayStateKeeper&) = delete;
-    DisplayStateKeeper& operator=(const DisplayStateKeeper&) = delete;
-
-    void Restore() {
-        m_view.m_colorDisplay = m_colorDisplay;
-        m_view.m_displayMode = m_displayMode;
-        m_view.m_imageIndex = m_imageIndex;
-    }
-
-  private:
-    CTevraView& m_view;
-    bool m_colorDisplay;
-    int m_displayMode;
-    int m_imageIndex;
-};
-
 }  // namespace
+
+DisplayStateKeeper::DisplayStateKeeper(CTevraView& view)
+    : m_view(view),
+      m_colorDisplay(view.m_colorDisplay),
+      m_displayMode(view.m_displayMode),
+      m_imageIndex(view.m_imageIndex) {}
+
+void DisplayStateKeeper::Show(const SaveStep& step) {
+    NotePictureBuilt();
+    ShowSaveStep(m_view, step);
+}
+
+void DisplayStateKeeper::Restore() {
+    m_view.m_colorDisplay = m_colorDisplay;
+    m_view.m_displayMode = m_displayMode;
+    m_view.m_imageIndex = m_imageIndex;
+    if (!m_pictureBuilt) return;
+    m_pictureBuilt = false;
+    m_view.UpdateDisplayBits();
+    m_view.Window().InvalidateView(false);
+}
 
 std::vector<SaveStep> SaveSeriesSteps(const CTevraView& view) {
     std::vector<SaveStep> steps;
@@ -119,16 +168,19 @@ bool SaveStepResultExists(const CTevraView& view, const SaveStep& step) {
            view.m_modeReady[static_cast<std::size_t>(step.resultId)] != 0;
 }
 
-void WriteSaveStep(CTevraView& view, const SaveStep& step, const std::string& path) {
-    if (step.kind == SaveStep::Kind::NormalFile) {
-        view.WriteNormalFile(path, step.resultId);
-        return;
-    }
+void ShowSaveStep(CTevraView& view, const SaveStep& step) {
     view.m_colorDisplay = step.colorDisplay;
     view.m_displayMode = step.resultId;
     if (step.imageIndex >= 0) view.m_imageIndex = step.imageIndex;
     view.UpdateDisplayBits();
-    view.WriteDisplayBmp(path);
+}
+
+std::unique_ptr<AtomicFileWriter> WriteSaveStep(CTevraView& view, const SaveStep& step,
+                                                const std::string& path) {
+    if (step.kind == SaveStep::Kind::NormalFile)
+        return WriteNormalFileUncommitted(view, path, step.resultId);
+    ShowSaveStep(view, step);
+    return WriteDisplayBmpUncommitted(view, path);
 }
 
 SaveSeriesOutcome RunSaveSeries(CTevraView& view, const SavePathChooser& choose,
@@ -136,35 +188,35 @@ SaveSeriesOutcome RunSaveSeries(CTevraView& view, const SavePathChooser& choose,
     SaveSeriesOutcome outcome;
     if (!view.IsUsable()) return outcome;
     DisplayStateKeeper keeper(view);
-    bool pictureBuilt = false;
-    // Leaves the window showing the picture of the restored state, not the last one written.
-    auto restore = [&] {
-        keeper.Restore();
-        if (!pictureBuilt) return;
-        view.UpdateDisplayBits();
-        view.Window().InvalidateView(false);
-    };
-
+    WrittenFiles files;
+    std::string failure;
     for (const SaveStep& step : SaveSeriesSteps(view)) {
         const std::optional<std::string> path = choose(step);
         if (!path) continue;
-        std::string failure;
         try {
-            pictureBuilt = pictureBuilt || step.kind == SaveStep::Kind::Picture;
-            write(view, step, *path);
-            outcome.writtenPaths.push_back(*path);
+            if (step.kind == SaveStep::Kind::Picture) keeper.NotePictureBuilt();
+            files.Add(*path, write(view, step, *path));
             continue;
         } catch (const FileError& error) {
             failure = error.what();
         } catch (const std::bad_alloc&) {
             failure = FileError(*path, Tr(kMessageNoMemory)).what();
+        } catch (...) {
+            // Not a file's failure: it goes on after the files before it are in place, unless
+            // one of them fails, which would have ended the series first.
+            failure = files.Commit(view, outcome.writtenPaths);
+            if (failure.empty()) throw;
         }
-        restore();
-        outcome.failed = true;
-        view.Window().ShowMessage(failure, MessageKind::Error);
-        return outcome;
+        break;
     }
-    restore();
+    // An earlier file that cannot be put in place is the first failure: written and committed
+    // one by one, it would have ended the series before the later write.
+    std::string commitFailure = files.Commit(view, outcome.writtenPaths);
+    if (!commitFailure.empty()) failure = std::move(commitFailure);
+    keeper.Restore();
+    if (failure.empty()) return outcome;
+    outcome.failed = true;
+    view.Window().ShowMessage(failure, MessageKind::Error);
     return outcome;
 }
 

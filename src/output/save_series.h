@@ -3,10 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "files/atomic_file.h"
 #include "workspace/window_layer.h"
 
 namespace tevra {
@@ -35,22 +37,57 @@ bool SaveStepResultExists(const CTevraView& view, const SaveStep& step);
 
 // Gives the path to write a step to, or nothing to skip it.
 using SavePathChooser = std::function<std::optional<std::string>(const SaveStep&)>;
-// Writes one step to a path; throws FileError or std::bad_alloc when it fails.
-using SaveStepWriter = std::function<void(CTevraView&, const SaveStep&, const std::string&)>;
+// Writes one step to a path and gives back its file written but not yet in place (nullptr when
+// nothing is left to commit); throws FileError or std::bad_alloc when it fails.
+using SaveStepWriter = std::function<std::unique_ptr<AtomicFileWriter>(CTevraView&, const SaveStep&,
+                                                                       const std::string&)>;
 
-// The writer of the program: for a picture, puts the view into the step's display state,
-// rebuilds the display picture and writes it as BMP; for a normal file, writes the map.
-void WriteSaveStep(CTevraView& view, const SaveStep& step, const std::string& path);
+// Puts the view into a picture step's display state (colour switch, mode, and the pair of a
+// rendered picture) and builds its display picture.
+void ShowSaveStep(CTevraView& view, const SaveStep& step);
+
+// The writer of the program: for a picture, shows the step (ShowSaveStep) and writes the display
+// picture as BMP; for a normal file, writes the map (src/output/result_files.h).
+std::unique_ptr<AtomicFileWriter> WriteSaveStep(CTevraView& view, const SaveStep& step,
+                                                const std::string& path);
+
+// Keeps the display state (m_colorDisplay, m_displayMode, m_imageIndex) while pictures are built
+// from other states. Restore, also on destruction, puts it back and, when a picture was built
+// since, rebuilds the display picture of the kept state and invalidates the view, so that the
+// window never shows the last picture written under another mode's radio mark.
+class DisplayStateKeeper {
+  public:
+    explicit DisplayStateKeeper(CTevraView& view);
+    ~DisplayStateKeeper() { Restore(); }
+    DisplayStateKeeper(const DisplayStateKeeper&) = delete;
+    DisplayStateKeeper& operator=(const DisplayStateKeeper&) = delete;
+
+    // Notes that the display picture is being built for another state.
+    void NotePictureBuilt() { m_pictureBuilt = true; }
+    // Shows the step (ShowSaveStep) and notes it.
+    void Show(const SaveStep& step);
+    void Restore();
+
+  private:
+    CTevraView& m_view;
+    bool m_colorDisplay;
+    int m_displayMode;
+    int m_imageIndex;
+    bool m_pictureBuilt = false;
+};
 
 struct SaveSeriesOutcome {
     std::vector<std::string> writtenPaths;  // in the order written
     bool failed = false;                    // a write failed and ended the series
 };
 
-// Runs the series: asks choose for every step in order and writes each chosen one. The display
-// state (m_colorDisplay, m_displayMode, m_imageIndex) is restored on every way out, and when a
-// picture was built, the display picture is rebuilt for it and the view invalidated. A failed
-// write ends the series with a message naming the file and the cause.
+// Runs the series: asks choose for every step in order and writes each chosen one; the files
+// written are put in place together at the end (AtomicFileWriter::CommitTogether: one sync for
+// all of them instead of one per file), and a target is either its old file or the whole new
+// one. The display state (m_colorDisplay, m_displayMode, m_imageIndex) is restored on every way
+// out, and when a picture was built, the display picture is rebuilt for it and the view
+// invalidated. A failed write ends the series: the files written before it are put in place, as
+// if each had been at once, and a message names the file that failed first and the cause.
 SaveSeriesOutcome RunSaveSeries(CTevraView& view, const SavePathChooser& choose,
                                 const SaveStepWriter& write = WriteSaveStep);
 

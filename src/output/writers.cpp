@@ -3,40 +3,56 @@
 #include <stdexcept>
 #include <vector>
 
-#include "files/atomic_file.h"
 #include "files/bmp_file.h"
 #include "files/normal_file.h"
+#include "output/result_files.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {
 
-void CTevraView::WriteDisplayBmp(const std::string& path) {
-    if (!m_usable) throw std::logic_error("WriteDisplayBmp on an unusable workspace");
-    WaitCursor wait(m_window);
+std::unique_ptr<AtomicFileWriter> WriteDisplayBmpUncommitted(CTevraView& view,
+                                                             const std::string& path) {
+    if (!view.IsUsable()) throw std::logic_error("WriteDisplayBmp on an unusable workspace");
+    WaitCursor wait(view.Window());
     const std::vector<std::uint8_t> file =
-        EncodeDisplayBmp(m_displayBits.data(), m_width, m_height);
-    WriteWholeFile(path, file.data(), file.size());
+        EncodeDisplayBmp(view.m_displayBits.data(), view.m_width, view.m_height);
+    auto writer = std::make_unique<AtomicFileWriter>(path);
+    writer->Write(file.data(), file.size());
+    return writer;
 }
 
-void CTevraView::WriteNormalFile(const std::string& path, int resultId) {
-    if (!m_usable) throw std::logic_error("WriteNormalFile on an unusable workspace");
-    if (resultId != MODE_NORMAL && resultId != MODE_NORMAL_NEW)
+std::unique_ptr<AtomicFileWriter> WriteNormalFileUncommitted(CTevraView& view,
+                                                             const std::string& path,
+                                                             int resultId) {
+    if (!view.IsUsable()) throw std::logic_error("WriteNormalFile on an unusable workspace");
+    if (resultId != view.MODE_NORMAL && resultId != view.MODE_NORMAL_NEW)
         throw std::invalid_argument("WriteNormalFile needs MODE_NORMAL or MODE_NORMAL_NEW");
-    WaitCursor wait(m_window);
-    const Vec3Map& map = resultId == MODE_NORMAL ? m_normal : m_normalNew;
+    WaitCursor wait(view.Window());
+    const Vec3Map& map = resultId == view.MODE_NORMAL ? view.m_normal : view.m_normalNew;
+    const int width = view.m_width, height = view.m_height;
 
     // Blocks of rows are encoded into a buffer and written as it fills; a block reads each
     // column of the map as one run.
-    const std::size_t rowBytes = 24 * static_cast<std::size_t>(m_width);
-    const int rowsPerChunk = std::min(m_height, NormalRowsPerBlock(m_width));
+    const std::size_t rowBytes = 24 * static_cast<std::size_t>(width);
+    const int rowsPerChunk = std::min(height, NormalRowsPerBlock(width));
     std::vector<std::uint8_t> buffer(rowBytes * static_cast<std::size_t>(rowsPerChunk));
-    AtomicFileWriter writer(path);
-    for (int y0 = 0; y0 < m_height; y0 += rowsPerChunk) {
-        const int y1 = std::min(m_height, y0 + rowsPerChunk);
+    auto writer = std::make_unique<AtomicFileWriter>(path);
+    for (int y0 = 0; y0 < height; y0 += rowsPerChunk) {
+        const int y1 = std::min(height, y0 + rowsPerChunk);
         EncodeNormalRows(map, y0, y1, buffer.data());
-        writer.Write(buffer.data(), rowBytes * static_cast<std::size_t>(y1 - y0));
+        writer->Write(buffer.data(), rowBytes * static_cast<std::size_t>(y1 - y0));
     }
-    writer.Commit();
+    return writer;
+}
+
+void CTevraView::WriteDisplayBmp(const std::string& path) {
+    WaitCursor wait(m_window);
+    WriteDisplayBmpUncommitted(*this, path)->Commit();
+}
+
+void CTevraView::WriteNormalFile(const std::string& path, int resultId) {
+    WaitCursor wait(m_window);
+    WriteNormalFileUncommitted(*this, path, resultId)->Commit();
 }
 
 }  // namespace tevra

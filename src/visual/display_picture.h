@@ -40,13 +40,14 @@ void ComposeDisplayPicture(const PictureSource& source, const PictureSettings& s
 
 // The needle map of `normals` into `out` (the same size): black, a white 3 × 3 dot at every
 // grid point (8 + 16i, 8 + 16j), and from each a white needle of 15 samples reaching
-// ⌊14 · n[xIndex]⌋, ⌊14 · n[yIndex]⌋ pixels away, both clipped to the picture.
-void DrawNeedleMap(const Vec3Map& normals, int xIndex, int yIndex, PixelMap8& out);
+// ⌊14 · n[xIndex]⌋, ⌊14 · n[yIndex]⌋ pixels away, both clipped to the picture. Drawn in bands
+// of columns on up to `threads` threads; the picture does not depend on it.
+void DrawNeedleMap(const Vec3Map& normals, int xIndex, int yIndex, PixelMap8& out, int threads = 1);
 
 // The rendering under `light` into `out` (the same size as the maps): per channel
 // albedo · (light · normal) over the components xIndex, yIndex, zIndex, rounded down and limited
-// to 0..255.
+// to 0..255. Bands of columns go to up to `threads` threads; the picture does not depend on it.
 void RenderShading(const Vec3Map& normals, const Vec3Map& albedos, const Vec3& light, int xIndex,
-                   int yIndex, int zIndex, PixelMap8& out);
+                   int yIndex, int zIndex, PixelMap8& out, int threads = 1);
 
 }  // namespace tevra

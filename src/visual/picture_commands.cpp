@@ -68,14 +68,14 @@ void CTevraView::UpdateNeedleImage(int mode) {
     if (!m_usable) return;
     WaitCursor wait(m_window);
     DrawNeedleMap(mode == MODE_NEEDLE_NEW ? m_normalNew : m_normal, m_xIndex, m_yIndex,
-                  m_needleImage);
+                  m_needleImage, ResolveThreadCount(m_threadCount));
 }
 
 void CTevraView::UpdateRenderImage() {
     if (!m_usable || m_imageIndex < 0 || m_imageIndex >= m_maxPairs) return;
     WaitCursor wait(m_window);
     RenderShading(m_normalNew, m_albedoNew, m_lights[static_cast<std::size_t>(m_imageIndex)],
-                  m_xIndex, m_yIndex, m_zIndex, m_renderImage);
+                  m_xIndex, m_yIndex, m_zIndex, m_renderImage, ResolveThreadCount(m_threadCount));
 }
 
 }  // namespace tevra

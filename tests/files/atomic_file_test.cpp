@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "files/file_error.h"
 #include "output/test_files.h"
@@ -56,6 +59,61 @@ TEST(AtomicFileTest, PipeWithoutReaderFailsInsteadOfWaiting) {
     const std::string path = dir.File("pipe");
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     EXPECT_THROW(AtomicFileWriter writer(path), FileError);
+}
+
+// Writers of three files in two folders and of a device, committed together.
+struct Series {
+    explicit Series(const testing::TempDir& dir) {
+        std::filesystem::create_directory(dir.File("b"));
+        paths = {dir.Write("one", "earlier"), dir.File("b/two"), "/dev/null", dir.File("three")};
+        for (const std::string& path : paths) {
+            writers.push_back(std::make_unique<AtomicFileWriter>(path));
+            writers.back()->Write(path.data(), path.size());
+        }
+    }
+    std::vector<AtomicFileWriter*> All() const {
+        std::vector<AtomicFileWriter*> all;
+        for (const auto& writer : writers) all.push_back(writer.get());
+        return all;
+    }
+    std::vector<std::string> paths;
+    std::vector<std::unique_ptr<AtomicFileWriter>> writers;
+};
+
+TEST(AtomicFileTest, CommitTogetherPutsEveryFileInPlace) {
+    testing::TempDir dir;
+    Series series(dir);
+    EXPECT_EQ(ReadAll(series.paths[0]), "earlier");  // nothing is visible before the commit
+    AtomicFileWriter::CommitTogether(series.All());
+    for (std::size_t i = 0; i < series.paths.size(); ++i) {
+        EXPECT_TRUE(series.writers[i]->Committed());
+        if (i != 2) {  // the device keeps nothing
+            EXPECT_EQ(ReadAll(series.paths[i]), series.paths[i]);
+        }
+    }
+    EXPECT_EQ(Names(dir.Path().string()), (std::set<std::string>{"b", "one", "three"}));
+    EXPECT_EQ(Names(dir.File("b")), std::set<std::string>{"two"});
+    EXPECT_NO_THROW(AtomicFileWriter::CommitTogether(series.All()));  // nothing left to do
+}
+
+TEST(AtomicFileTest, CommitTogetherStopsAtTheFirstFileThatFails) {
+    testing::TempDir dir;
+    Series series(dir);
+    // A folder that a file cannot replace, where the second file goes.
+    std::filesystem::create_directories(dir.File("b/two/inside"));
+    try {
+        AtomicFileWriter::CommitTogether(series.All());
+        ADD_FAILURE() << "no FileError";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.Path(), series.paths[1]);
+    }
+    EXPECT_TRUE(series.writers[0]->Committed());
+    EXPECT_EQ(ReadAll(series.paths[0]), series.paths[0]);
+    for (std::size_t i = 1; i < series.paths.size(); ++i)
+        EXPECT_FALSE(series.writers[i]->Committed());
+    series.writers.clear();  // the writers not committed remove their temporary files
+    EXPECT_EQ(Names(dir.Path().string()), (std::set<std::string>{"b", "one"}));
+    EXPECT_EQ(Names(dir.File("b")), std::set<std::string>{"two"});
 }
 
 }  // namespace

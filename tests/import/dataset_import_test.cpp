@@ -9,13 +9,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "apps/tevra-import/import_command.h"
 #include "dataset_fixtures.h"
+#include "export/export.h"
 #include "files/file_error.h"
-#include "imageio/export.h"
 #include "imageio/image_read.h"
 #include "imageio/image_write.h"
 #include "imageio/source_geometry.h"
-#include "apps/tevra-import/import_command.h"
 #include "import/import_error.h"
 #include "import/light_selection.h"
 #include "import/reference_input.h"
@@ -175,13 +175,13 @@ TEST(DatasetImport, ExportUndoesThePlacementAtThePhotographsSize) {
         view.OpenSelection(selection);
         ASSERT_EQ(view.m_pairCount, 6) << size;
         view.OnCompute();
-        imageio::ExportOptions options;
+        exporting::ExportOptions options;
         options.pictures = false;
         options.geometry = g;
         const std::string mask =
             ReadBytes(out + "/ball.mask." + std::string(size).replace(2, 1, ".") + ".uchar");
         options.mask.assign(mask.begin(), mask.end());
-        imageio::ExportResults(view, out, options);
+        exporting::ExportResults(view, out, options);
 
         const imageio::FloatImage normals = imageio::ReadFloatTiff(out + "/ball-normal.tif");
         const imageio::Image png = imageio::ReadImage(out + "/ball-normal.png");

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "imageio/export.h"
+#include "export/export.h"
 #include "imageio/image_read.h"
 #include "imageio/image_write.h"
 #include "apps/tevra-import/import_command.h"
@@ -90,9 +90,9 @@ TEST(PhotoRoad, ImportComputeExportRecoversTheTrueNormals) {
     view.OnCompute();
     ASSERT_TRUE(view.m_modeReady[static_cast<std::size_t>(view.MODE_NORMAL)]);
 
-    imageio::ExportOptions exportOptions;
+    exporting::ExportOptions exportOptions;
     exportOptions.pictures = false;
-    imageio::ExportResults(view, dir.Path().string(), exportOptions);
+    exporting::ExportResults(view, dir.Path().string(), exportOptions);
     int w = 0, h = 0, n = 0;
     stbi_us* codes = stbi_load_16(dir.File("obj-normal.png").c_str(), &w, &h, &n, 3);
     ASSERT_NE(codes, nullptr);
@@ -125,7 +125,7 @@ TEST(PhotoRoad, ImportComputeExportRecoversTheTrueNormals) {
     view.OnComputeIterate();
     ASSERT_TRUE(view.m_modeReady[static_cast<std::size_t>(view.MODE_RENDER)]);
     const std::vector<std::string> written =
-        imageio::ExportResults(view, dir.File("set"), imageio::ExportOptions{});
+        exporting::ExportResults(view, dir.File("set"), exporting::ExportOptions{});
     EXPECT_EQ(written.size(), 8u + 8u + 5u);
     EXPECT_TRUE(std::filesystem::exists(dir.File("set/obj-new-normal.tif")));
     const imageio::Image render = imageio::ReadImage(dir.File("set/obj-render-04.png"));

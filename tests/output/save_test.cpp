@@ -3,7 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <new>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "output/save_series.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
+#include "test_files.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {
@@ -110,7 +114,10 @@ TEST(SaveSeriesTest, CancellingEveryDialogWritesAndChangesNothing) {
     int writes = 0;
     const auto outcome = RunSaveSeries(
         view, [&](const SaveStep& s) { return window.RunSaveDialog(s.request); },
-        [&](CTevraView&, const SaveStep&, const std::string&) { ++writes; });
+        [&](CTevraView&, const SaveStep&, const std::string&) -> std::unique_ptr<AtomicFileWriter> {
+            ++writes;
+            return nullptr;
+        });
 
     EXPECT_EQ(window.saveRequests.size(), 22u);
     EXPECT_EQ(writes, 0);
@@ -143,9 +150,10 @@ TEST(SaveSeriesTest, EachFileIsWrittenFromItsDisplayStateAndTheStateComesBack) {
     const auto outcome = RunSaveSeries(
         view, [&](const SaveStep& s) { return window.RunSaveDialog(s.request); },
         [&](CTevraView& v, const SaveStep& step, const std::string& path) {
-            WriteSaveStep(v, step, path);
+            auto file = WriteSaveStep(v, step, path);
             written.push_back({path, step.kind, v.m_displayMode, v.m_colorDisplay, v.m_imageIndex,
                                step.resultId});
+            return file;
         });
 
     ASSERT_EQ(written.size(), 22u);
@@ -203,12 +211,13 @@ TEST(SaveSeriesTest, FailedWriteRestoresStateReportsTheFileAndEndsTheSeries) {
         const auto outcome = RunSaveSeries(
             view, [&](const SaveStep& s) { return window.RunSaveDialog(s.request); },
             [&](CTevraView& v, const SaveStep& step, const std::string& path) {
-                WriteSaveStep(v, step, path);
+                auto file = WriteSaveStep(v, step, path);
                 if (path == folder.File("2")) {
                     // The message comes after the state is back.
                     EXPECT_TRUE(window.messages.empty());
                     c.fail(path);
                 }
+                return file;
             });
 
         EXPECT_TRUE(outcome.failed);
@@ -220,7 +229,59 @@ TEST(SaveSeriesTest, FailedWriteRestoresStateReportsTheFileAndEndsTheSeries) {
         EXPECT_EQ(window.messages[0].kind, MessageKind::Error);
         ExpectStateKept(view);
         EXPECT_EQ(window.invalidations.size(), 1u);
+        // The files before the failure are in place; nothing else is left behind.
+        EXPECT_EQ(testing::Names(folder.Path().string()), (std::set<std::string>{"0", "1"}));
     }
+}
+
+TEST(SaveSeriesTest, AnErrorThatIsNoFileFailureGoesOnOnceTheFilesBeforeItAreInPlace) {
+    TempDir folder;
+    RecordingWindow window;
+    CTevraView view(window, 8, 6);
+    ShownState shown(view);
+    for (int i = 0; i < 22; ++i) window.saveAnswers.push_back(folder.File(std::to_string(i)));
+    EXPECT_THROW(RunSaveSeries(
+                     view, [&](const SaveStep& s) { return window.RunSaveDialog(s.request); },
+                     [&](CTevraView& v, const SaveStep& step, const std::string& path) {
+                         if (path == folder.File("2")) throw std::logic_error("a fault");
+                         return WriteSaveStep(v, step, path);
+                     }),
+                 std::logic_error);
+    EXPECT_EQ(testing::Names(folder.Path().string()), (std::set<std::string>{"0", "1"}));
+    EXPECT_TRUE(window.messages.empty());
+    ExpectStateKept(view);
+    EXPECT_EQ(window.invalidations.size(), 1u);
+}
+
+TEST(SaveSeriesTest, FilesAreInPlaceOnlyAtTheEndAndAFailedRenameIsReportedLikeAFailedWrite) {
+    TempDir folder;
+    RecordingWindow window;
+    CTevraView view(window, 8, 6);
+    ShownState shown(view);
+    for (int i = 0; i < 22; ++i) window.saveAnswers.push_back(folder.File(std::to_string(i)));
+    const auto outcome = RunSaveSeries(
+        view, [&](const SaveStep& s) { return window.RunSaveDialog(s.request); },
+        [&](CTevraView& v, const SaveStep& step, const std::string& path) {
+            // No file of the series is in place before all are written.
+            EXPECT_EQ(testing::Names(folder.Path().string()).count("0"), 0u) << path;
+            if (path == folder.File("3")) {
+                // The target of step 2 becomes a folder that a file cannot replace.
+                fs::create_directories(folder.File("2") + "/inside");
+            }
+            return WriteSaveStep(v, step, path);
+        });
+
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(outcome.writtenPaths, (std::vector<std::string>{folder.File("0"), folder.File("1")}));
+    EXPECT_EQ(window.saveRequests.size(), 22u);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.messages[0].text.rfind("ファイル「" + folder.File("2") + "」: ", 0), 0u)
+        << window.messages[0].text;
+    ExpectStateKept(view);
+    EXPECT_EQ(window.invalidations.size(), 1u);
+    EXPECT_EQ(testing::Names(folder.Path().string()), (std::set<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(fs::file_size(folder.File("1")), kBmpSize);
+    EXPECT_TRUE(fs::is_directory(folder.File("2")));
 }
 
 // A BMP read back by an independent reader: RGB bytes, rows from the top.

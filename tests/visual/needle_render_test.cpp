@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "support/recording_window.h"
+#include "visual/colour_maps.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {
@@ -133,6 +136,51 @@ TEST(NeedleMapTest, DiagonalNeedleSamplesRoundHalfUp) {
                             {11, 12}, {11, 13}, {12, 14}, {13, 14}, {13, 15},
                             {14, 16}, {14, 17}, {15, 17}, {15, 18}, {16, 19}};
     EXPECT_EQ(WhitePixels(view), Join(Dot(8, 8), samples));
+}
+
+// The needle picture drawn by the rule over the whole picture at once: a dot at every grid
+// point, then the 15 samples of its needle, each clipped to the picture.
+Points PlainNeedles(const Vec3Map& normals, int width, int height) {
+    Points white;
+    for (int x0 = 8; x0 < width; x0 += 16)
+        for (int y0 = 8; y0 < height; y0 += 16) {
+            for (int x = std::max(0, x0 - 1); x <= std::min(width - 1, x0 + 1); ++x)
+                for (int y = std::max(0, y0 - 1); y <= std::min(height - 1, y0 + 1); ++y)
+                    white.insert({x, y});
+            const double dx = FloorToInt(14 * normals[x0][y0][0]);
+            const double dy = FloorToInt(14 * normals[x0][y0][1]);
+            for (int k = 0; k <= 14; ++k) {
+                const double px = std::floor((14 * x0 + k * dx) / 14.0 + 0.5);
+                const double py = std::floor((14 * y0 + k * dy) / 14.0 + 0.5);
+                if (px >= 0 && px < width && py >= 0 && py < height)
+                    white.insert({static_cast<int>(px), static_cast<int>(py)});
+            }
+        }
+    return white;
+}
+
+// The picture is drawn in bands of columns on the threads: needles that cross from one band
+// into another, either way, and broken ones, are drawn whole, on any thread count.
+TEST(NeedleMapTest, NeedlesAcrossBandsOfColumnsAreDrawnWhole) {
+    testing::RecordingWindow window;
+    CTevraView view(window, 150, 40);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> component(-1.0, 1.0);
+    const Vec3 special[] = {{{1, 0, 0}},    {{-1, 0, 0}},       {{0.99, 0.1, 0}}, {{-0.7, 0.7, 0}},
+                            {{kNaN, 0, 1}}, {{kInf, -kInf, 0}}, {{1e300, 0, 0}}};
+    int next = 0;
+    for (int x = 0; x < view.m_width; ++x)
+        for (int y = 0; y < view.m_height; ++y)
+            view.m_normal[x][y] = (x % 16 == 8 && y % 16 == 8 && next < 7)
+                                      ? special[next++]
+                                      : Vec3{{component(random), component(random), 0.5}};
+    const Points expected = PlainNeedles(view.m_normal, view.m_width, view.m_height);
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        view.m_threadCount = threads;
+        view.UpdateNeedleImage(view.MODE_NEEDLE);
+        EXPECT_EQ(WhitePixels(view), expected);
+    }
 }
 
 TEST(NeedleMapTest, DotsAreClippedToThePicture) {

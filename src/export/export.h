@@ -8,7 +8,7 @@
 #include "imageio/source_geometry.h"
 #include "workspace/tevra_view.h"
 
-namespace tevra::imageio {
+namespace tevra::exporting {
 
 // The y direction of exported normals. The program's own normals have y pointing down the
 // picture (as DirectX-style tools expect); OpenGL-style tools (Blender, Unity) want y up.
@@ -22,7 +22,7 @@ struct ExportOptions {
     std::vector<std::uint8_t> mask;
     // When given, every file is written at the photograph's size with the import's crop, pad
     // and scale undone (maps interpolated, pictures and the mask nearest).
-    std::optional<SourceGeometry> geometry;
+    std::optional<imageio::SourceGeometry> geometry;
 };
 
 // Writes into the existing folder, for the estimated results (when Compute has run) and the
@@ -32,11 +32,12 @@ struct ExportOptions {
 //   BASE[-new]-normal.tif   32-bit float RGB, the normal's components as floats
 //   BASE[-new]-albedo.png   16-bit RGB, albedo / 255 × 65535 (limited), linear: gAMA 1.0
 //   BASE[-new]-albedo.tif   32-bit float RGB, the albedo as floats (0..255 scale)
-// and with options.pictures the colour display pictures of every ready result (BASE-albedo-
-// color.png ... BASE-needlenew-color.png, named as Save names them) and one rendering per pair
-// (BASE-render-00.png ...), built by the display composition. The display state (mode, colour,
-// current pair) is restored afterwards. Returns the paths written, in order. Throws FileError,
-// also when options.geometry's frame is not the workspace's size.
+// and with options.pictures the colour pictures of the Save series whose result is ready, as
+// PNG under Save's names (BASE-albedo-color.png ... BASE-needlenew-color.png, one rendering per
+// pair BASE-render-00.png ...), each built by the display composition. The display state (mode,
+// colour, current pair) is given back as Save gives it back (DisplayStateKeeper), also when a
+// write fails: its picture is rebuilt and the view invalidated. Returns the paths written, in
+// order. Throws FileError, also when options.geometry's frame is not the workspace's size.
 std::vector<std::string> ExportResults(CTevraView& view, const std::string& folder,
                                        const ExportOptions& options);
 
@@ -48,4 +49,4 @@ std::uint16_t EncodeNormalComponent(double n);
 // NaN gives 0.
 std::uint16_t EncodeAlbedo(double a);
 
-}  // namespace tevra::imageio
+}  // namespace tevra::exporting

@@ -1,5 +1,7 @@
 // Writing the surface: the preview codes, the float heights, and the workspace's choice of
 // normals, read back through the picture readers.
+#include "export/surface_export.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,8 +12,6 @@
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
 #include "surface/surface_error.h"
-#include "surface/surface_export.h"
-#include "surface_fixtures.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra::surface {

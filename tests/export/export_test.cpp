@@ -1,21 +1,23 @@
 // Exports decoded by independent readers: stb_image for PNG, libtiff itself for TIFF.
-#include "imageio/export.h"
+#include "export/export.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 
+#include "files/file_error.h"
 #include "imageio/image_read.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
 
-namespace tevra::imageio {
+namespace tevra::exporting {
 namespace {
 
 using testing::TempDir;
@@ -112,7 +114,7 @@ TEST_F(ExportTest, NormalPngDecodesToTheNormalsWithinQuantisationInBothConventio
         const std::string png = FileBytes(dir.File("obj-normal.png"));
         EXPECT_NE(png.find(std::string("tEXtTevra.NormalYAxis") + '\0' + word), std::string::npos);
         bool described = false;
-        for (const TextEntry& e : ReadPngText(dir.File("obj-normal.png")))
+        for (const imageio::TextEntry& e : imageio::ReadPngText(dir.File("obj-normal.png")))
             described |=
                 e.key == "Description" && e.value.find("green = y (" + word) != std::string::npos;
         EXPECT_TRUE(described);
@@ -173,20 +175,44 @@ TEST_F(ExportTest, AlphaMarksTheObjectAndTheAlbedoSaysItIsLinear) {
     // gAMA holds 100000 × the file gamma: 1.0, the values are linear.
     EXPECT_NE(albedo.find(std::string("gAMA\x00\x01\x86\xa0", 8)), std::string::npos);
     bool stated = false;
-    for (const TextEntry& e : ReadPngText(dir.File("obj-albedo.png")))
+    for (const imageio::TextEntry& e : imageio::ReadPngText(dir.File("obj-albedo.png")))
         stated |= e.key == "Tevra.ColourEncoding" && e.value.find("linear") == 0;
     EXPECT_TRUE(stated);
 }
 
-TEST_F(ExportTest, WritesWhatIsReadyInOrderAndRestoresTheDisplayState) {
+// The grey zenith picture with pair 1 current, shown as a picture no rebuild would produce.
+void ShowGreyZenith(CTevraView& view) {
     view.m_displayMode = view.MODE_ZENITH;
     view.m_colorDisplay = false;
     view.m_imageIndex = 1;
-    EXPECT_TRUE(ExportResults(view, dir.Path().string(), {}).empty());
+    std::fill(view.m_displayBits.begin(), view.m_displayBits.end(), 7);
+}
 
-    MarkReady({view.MODE_ALBEDO, view.MODE_ZENITH, view.MODE_AZIMUTH, view.MODE_NEEDLE,
-               view.MODE_NORMAL, view.MODE_ALBEDO_NEW, view.MODE_ZENITH_NEW, view.MODE_AZIMUTH_NEW,
-               view.MODE_NEEDLE_NEW, view.MODE_NORMAL_NEW, view.MODE_RENDER});
+// The state of ShowGreyZenith is back, with its picture rebuilt and one repaint asked for.
+void ExpectGreyZenithRebuilt(CTevraView& view, const testing::RecordingWindow& window) {
+    EXPECT_EQ(view.m_displayMode, view.MODE_ZENITH);
+    EXPECT_FALSE(view.m_colorDisplay);
+    EXPECT_EQ(view.m_imageIndex, 1);
+    const std::vector<std::uint8_t> shown = view.m_displayBits;
+    view.UpdateDisplayBits();
+    EXPECT_EQ(shown, view.m_displayBits);
+    EXPECT_EQ(window.invalidations.size(), 1u);
+}
+
+void MarkEveryResultReady(CTevraView& view) {
+    for (int id :
+         {view.MODE_ALBEDO, view.MODE_ZENITH, view.MODE_AZIMUTH, view.MODE_NEEDLE, view.MODE_NORMAL,
+          view.MODE_ALBEDO_NEW, view.MODE_ZENITH_NEW, view.MODE_AZIMUTH_NEW, view.MODE_NEEDLE_NEW,
+          view.MODE_NORMAL_NEW, view.MODE_RENDER})
+        view.m_modeReady[static_cast<std::size_t>(id)] = 1;
+}
+
+TEST_F(ExportTest, WritesWhatIsReadyInOrderAndRestoresTheDisplayState) {
+    ShowGreyZenith(view);
+    EXPECT_TRUE(ExportResults(view, dir.Path().string(), {}).empty());
+    EXPECT_TRUE(window.invalidations.empty());  // no picture built, none to rebuild
+
+    MarkEveryResultReady(view);
     const std::vector<std::string> written = ExportResults(view, dir.Path().string(), {});
     std::vector<std::string> names;
     for (const std::string& path : written) names.push_back(std::filesystem::path(path).filename());
@@ -199,8 +225,14 @@ TEST_F(ExportTest, WritesWhatIsReadyInOrderAndRestoresTheDisplayState) {
         "obj-needlenew-color.png", "obj-render-00.png",       "obj-render-01.png"};
     EXPECT_EQ(names, expected);
     for (const std::string& path : written) EXPECT_TRUE(std::filesystem::is_regular_file(path));
-    // A picture is the display picture as 8-bit RGB.
-    const Image picture = ReadImage(dir.File("obj-render-01.png"));
+    // The window shows the picture of its own state again, not the last one written.
+    ExpectGreyZenithRebuilt(view, window);
+
+    // A picture is the display picture of its state as 8-bit RGB.
+    view.m_displayMode = view.MODE_RENDER;
+    view.m_colorDisplay = true;
+    view.UpdateDisplayBits();
+    const imageio::Image picture = imageio::ReadImage(dir.File("obj-render-01.png"));
     EXPECT_EQ(picture.bitDepth, 8);
     EXPECT_EQ(picture.channels, 3);
     EXPECT_EQ(picture.width, kW);
@@ -208,13 +240,20 @@ TEST_F(ExportTest, WritesWhatIsReadyInOrderAndRestoresTheDisplayState) {
         for (int c = 0; c < 3; ++c)
             ASSERT_EQ(picture.samples[p * 3 + c], view.m_displayBits[p * 4 + 2 - c]);
 
-    EXPECT_EQ(view.m_displayMode, view.MODE_ZENITH);
-    EXPECT_FALSE(view.m_colorDisplay);
-    EXPECT_EQ(view.m_imageIndex, 1);
-
     ExportOptions mapsOnly;
     mapsOnly.pictures = false;
     EXPECT_EQ(ExportResults(view, dir.Path().string(), mapsOnly).size(), 8u);
+}
+
+TEST_F(ExportTest, AFailedPictureStillRestoresTheDisplayStateAndItsPicture) {
+    ShowGreyZenith(view);
+    MarkEveryResultReady(view);
+    // A folder where the second picture goes: the albedo picture is built and written first.
+    std::filesystem::create_directory(dir.File("obj-zenith-color.png"));
+    EXPECT_THROW(ExportResults(view, dir.Path().string(), {}), FileError);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("obj-albedo-color.png")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("obj-azimuth-color.png")));
+    ExpectGreyZenithRebuilt(view, window);
 }
 
 TEST(EncodeNormalComponent, CodesTheRangeAndItsEdges) {
@@ -229,4 +268,4 @@ TEST(EncodeNormalComponent, CodesTheRangeAndItsEdges) {
 }
 
 }  // namespace
-}  // namespace tevra::imageio
+}  // namespace tevra::exporting

@@ -1,16 +1,16 @@
-#include "imageio/export.h"
+#include "export/export.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 
 #include "files/file_error.h"
 #include "imageio/image_write.h"
 #include "imageio/source_mapping.h"
+#include "output/save_series.h"
 #include "workspace/translation.h"
 
-namespace tevra::imageio {
+namespace tevra::exporting {
 
 namespace {
 
@@ -47,19 +47,23 @@ std::vector<Out> Converted(const std::vector<double>& values, int channels,
 
 struct Writer {
     CTevraView& view;
-    std::string base;  // folder / base name
+    std::string folder;
     const ExportOptions& options;
     std::vector<std::string> written;
     std::vector<double> alpha;  // 0 or 1 per output pixel: the object
 
-    std::string Path(const std::string& tail) { return base + tail; }
+    // The path of the file name in the folder.
+    std::string Path(const std::string& name) const {
+        return (std::filesystem::path(folder) / name).string();
+    }
     int Width() const { return options.geometry ? options.geometry->sourceWidth : view.m_width; }
     int Height() const { return options.geometry ? options.geometry->sourceHeight : view.m_height; }
 
     // Frame values at the output's geometry.
-    std::vector<double> Placed(std::vector<double> frame, int channels, Sampling sampling) const {
+    std::vector<double> Placed(std::vector<double> frame, int channels,
+                               imageio::Sampling sampling) const {
         if (!options.geometry) return frame;
-        return FrameToSource(frame, channels, *options.geometry, sampling);
+        return imageio::FrameToSource(frame, channels, *options.geometry, sampling);
     }
 
     // The object: the mask when given, otherwise the pixels of non-zero estimated albedo.
@@ -73,7 +77,7 @@ struct Writer {
                 const Vec3& a = view.m_albedo[x][y];
                 inside[p] = masked ? options.mask[p] != 0 : (a[0] != 0 || a[1] != 0 || a[2] != 0);
             }
-        alpha = Placed(std::move(inside), 1, Sampling::Nearest);
+        alpha = Placed(std::move(inside), 1, imageio::Sampling::Nearest);
     }
 
     void Maps(const Vec3Map& normalMap, const Vec3Map& albedoMap, const std::string& part,
@@ -81,7 +85,7 @@ struct Writer {
         const int w = Width(), h = Height();
         const double ySign = axis == NormalYAxis::Up ? -1.0 : 1.0;
         std::vector<double> normal =
-            Placed(Rows(normalMap, view.m_width, view.m_height), 3, Sampling::Linear);
+            Placed(Rows(normalMap, view.m_width, view.m_height), 3, imageio::Sampling::Linear);
         for (std::size_t p = 0; p < normal.size(); p += 3) {
             normal[p + 1] *= ySign;
             // Interpolated normals are unit again; copied ones keep their exact bits.
@@ -94,9 +98,9 @@ struct Writer {
             }
         }
         const std::vector<double> albedo =
-            Placed(Rows(albedoMap, view.m_width, view.m_height), 3, Sampling::Linear);
+            Placed(Rows(albedoMap, view.m_width, view.m_height), 3, imageio::Sampling::Linear);
         const std::string yText = std::string("y ") + AxisWord(axis);
-        const std::vector<TextEntry> normalText = {
+        const std::vector<imageio::TextEntry> normalText = {
             {"Software", "Tevra"},
             {"Title", std::string("Tevra ") + which + " normal map"},
             {"Tevra.Content", "normal"},
@@ -113,43 +117,45 @@ struct Writer {
             for (int k = 0; k < 3; ++k) codes[p * 4 + k] = EncodeNormalComponent(normal[p * 3 + k]);
             codes[p * 4 + 3] = alpha[p] != 0 ? 65535 : 0;
         }
-        written.push_back(Path(part + "-normal.png"));
-        WritePng16(written.back(), w, h, 4, codes, normalText);
-        written.push_back(Path(part + "-normal.tif"));
-        WriteFloatTiff(written.back(), w, h, 3,
-                       Converted<float>(normal, 3, [](double v, int) { return ToFloat(v); }),
-                       std::string("Tevra ") + which + " normal map: x right, " + yText +
-                           ", z toward the viewer");
-        const std::vector<TextEntry> albedoText = {
+        written.push_back(Path(view.m_baseName + part + "-normal.png"));
+        imageio::WritePng16(written.back(), w, h, 4, codes, normalText);
+        written.push_back(Path(view.m_baseName + part + "-normal.tif"));
+        imageio::WriteFloatTiff(
+            written.back(), w, h, 3,
+            Converted<float>(normal, 3, [](double v, int) { return ToFloat(v); }),
+            std::string("Tevra ") + which + " normal map: x right, " + yText +
+                ", z toward the viewer");
+        const std::vector<imageio::TextEntry> albedoText = {
             {"Software", "Tevra"},
             {"Title", std::string("Tevra ") + which + " albedo"},
             {"Tevra.Content", "albedo"},
             {"Tevra.Encoding", "value = albedo / 255 * 65535"},
             {"Tevra.ColourEncoding", "linear (gAMA 1.0): values are proportional to reflectance"},
         };
-        written.push_back(Path(part + "-albedo.png"));
-        WritePng16(
+        written.push_back(Path(view.m_baseName + part + "-albedo.png"));
+        imageio::WritePng16(
             written.back(), w, h, 3,
             Converted<std::uint16_t>(albedo, 3, [](double v, int) { return EncodeAlbedo(v); }),
             albedoText, 1.0);
-        written.push_back(Path(part + "-albedo.tif"));
-        WriteFloatTiff(written.back(), w, h, 3,
-                       Converted<float>(albedo, 3, [](double v, int) { return ToFloat(v); }),
-                       std::string("Tevra ") + which +
-                           " albedo: red, green, blue on the 0..255 scale, linear");
+        written.push_back(Path(view.m_baseName + part + "-albedo.tif"));
+        imageio::WriteFloatTiff(
+            written.back(), w, h, 3,
+            Converted<float>(albedo, 3, [](double v, int) { return ToFloat(v); }),
+            std::string("Tevra ") + which +
+                " albedo: red, green, blue on the 0..255 scale, linear");
     }
 
-    // The current display picture (blue, green, red, 0) as an 8-bit RGB PNG.
-    void Display(const std::string& tail) {
+    // The current display picture (blue, green, red, 0) as an 8-bit RGB PNG named name.
+    void Display(const std::string& name) {
         const std::size_t pixels = static_cast<std::size_t>(view.m_width) * view.m_height;
         std::vector<double> frame(pixels * 3);
         for (std::size_t p = 0; p < pixels; ++p)
             for (int c = 0; c < 3; ++c) frame[p * 3 + c] = view.m_displayBits[p * 4 + 2 - c];
-        const std::vector<double> placed = Placed(std::move(frame), 3, Sampling::Nearest);
+        const std::vector<double> placed = Placed(std::move(frame), 3, imageio::Sampling::Nearest);
         std::vector<std::uint8_t> rgb(placed.size());
         for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(placed[i]);
-        written.push_back(Path(tail));
-        WritePng8(written.back(), Width(), Height(), 3, rgb, {{"Software", "Tevra"}});
+        written.push_back(Path(name));
+        imageio::WritePng8(written.back(), Width(), Height(), 3, rgb, {{"Software", "Tevra"}});
     }
 };
 
@@ -169,8 +175,7 @@ std::vector<std::string> ExportResults(CTevraView& view, const std::string& fold
                                     std::to_string(options.geometry->frameWidth) + Tr("×") +
                                     std::to_string(options.geometry->frameHeight) +
                                     Tr("）が結果の大きさと違います"));
-    Writer writer{
-        view, (std::filesystem::path(folder) / view.m_baseName).string(), options, {}, {}};
+    Writer writer{view, folder, options, {}, {}};
     writer.MakeAlpha();
     const auto ready = [&](int id) { return view.m_modeReady[static_cast<std::size_t>(id)] != 0; };
     if (ready(view.MODE_NORMAL))
@@ -179,48 +184,16 @@ std::vector<std::string> ExportResults(CTevraView& view, const std::string& fold
         writer.Maps(view.m_normalNew, view.m_albedoNew, "-new", "refined", options.normalY);
     if (!options.pictures) return writer.written;
 
-    const bool colour = view.m_colorDisplay;
-    const int mode = view.m_displayMode;
-    const int index = view.m_imageIndex;
-    struct Kind {
-        int id;
-        const char* part;
-    };
-    const Kind kinds[] = {
-        {view.MODE_ALBEDO, "-albedo-"},          {view.MODE_ZENITH, "-zenith-"},
-        {view.MODE_AZIMUTH, "-azimuth-"},        {view.MODE_NEEDLE, "-needle-"},
-        {view.MODE_ALBEDO_NEW, "-albedonew-"},   {view.MODE_ZENITH_NEW, "-zenithnew-"},
-        {view.MODE_AZIMUTH_NEW, "-azimuthnew-"}, {view.MODE_NEEDLE_NEW, "-needlenew-"},
-    };
-    // Restores the display state on every way out, as Save leaves it.
-    struct Restore {
-        CTevraView& v;
-        bool colour;
-        int mode, index;
-        ~Restore() {
-            v.m_colorDisplay = colour;
-            v.m_displayMode = mode;
-            v.m_imageIndex = index;
-        }
-    } restore{view, colour, mode, index};
-    view.m_colorDisplay = true;
-    for (const Kind& kind : kinds) {
-        if (!ready(kind.id)) continue;
-        view.m_displayMode = kind.id;
-        view.UpdateDisplayBits();
-        writer.Display(std::string(kind.part) + "color.png");
-    }
-    if (ready(view.MODE_RENDER)) {
-        view.m_displayMode = view.MODE_RENDER;
-        for (int i = 0; i < view.m_pairCount; ++i) {
-            view.m_imageIndex = i;
-            view.UpdateDisplayBits();
-            char tail[32];
-            std::snprintf(tail, sizeof tail, "-render-%02d.png", i);
-            writer.Display(tail);
-        }
+    // The colour pictures and renderings of the Save series, named as Save names them.
+    DisplayStateKeeper keeper(view);
+    for (const SaveStep& step : SaveSeriesSteps(view)) {
+        if (step.kind != SaveStep::Kind::Picture || !step.colorDisplay ||
+            !SaveStepResultExists(view, step))
+            continue;
+        keeper.Show(step);
+        writer.Display(std::filesystem::path(step.request.proposedName).replace_extension(".png"));
     }
     return writer.written;
 }
 
-}  // namespace tevra::imageio
+}  // namespace tevra::exporting

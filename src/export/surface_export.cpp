@@ -1,4 +1,4 @@
-#include "surface/surface_export.h"
+#include "export/surface_export.h"
 
 #include <algorithm>
 #include <cmath>
