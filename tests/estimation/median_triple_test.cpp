@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "estimation_fixture.h"
+#include "reference/literal_compute.h"
 
 namespace tevra {
 namespace {
@@ -231,27 +232,6 @@ TEST(MedianTripleTest, LightFacingAwayKeepsThatChannelAtZero) {
     EXPECT_EQ(p.albedo[2], 0.0);    // dark
 }
 
-// The channel vote written out as defined, left to right: each channel's scaled normal
-// s = M⁻¹ · I adds w · s / |s|, that is (w · s) / |s|. `divideFirst` takes the other reading,
-// w · (s / |s|), which the tests below use to show that a case tells the two apart.
-void LiteralVote(const LightInverse& inverse, const double intensity[3][3], Vec3& normal,
-                 bool divideFirst = false) {
-    double acc[3] = {0, 0, 0};
-    for (int k = 0; k < 3; ++k) {
-        const double* i = intensity[k];
-        const double w = ((i[0] + i[1] + i[2]) / 3.0) * ((i[0] + i[1] + i[2]) / 3.0);
-        double s[3];
-        for (int r = 0; r < 3; ++r)
-            s[r] = inverse.row[r][0] * i[0] + inverse.row[r][1] * i[1] + inverse.row[r][2] * i[2];
-        const double length = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
-        if (!(length > 1e-15)) continue;
-        for (int r = 0; r < 3; ++r) acc[r] += divideFirst ? w * (s[r] / length) : w * s[r] / length;
-    }
-    const double length = std::sqrt(acc[0] * acc[0] + acc[1] * acc[1] + acc[2] * acc[2]);
-    if (length > 1e-15)
-        for (int r = 0; r < 3; ++r) normal[r] = acc[r] / length;
-}
-
 // Cases where the two readings of the vote differ in the last bit: the kernel, alone and in
 // the estimate of a pixel, takes the one as written. Where one chosen image is black, that bit
 // decides whether its light meets the normal at exactly 0 (0 / 0: no albedo) or not.
@@ -281,8 +261,9 @@ TEST(MedianTripleTest, ChannelVoteDividesTheWeightedScaledNormalByItsLength) {
         for (int k = 0; k < 3; ++k)
             for (int t = 0; t < 3; ++t) intensity[k][t] = c.grey[t];
         Vec3 asWritten{{0, 0, 1}}, divideFirst{{0, 0, 1}}, kernel{{0, 0, 1}};
-        LiteralVote(inverse, intensity, asWritten);
-        LiteralVote(inverse, intensity, divideFirst, true);
+        reference::LiteralVote(inverse.row, intensity, 1e-15, asWritten);
+        reference::LiteralVote(inverse.row, intensity, 1e-15, divideFirst,
+                               reference::VoteReading::DivideFirst);
         ASSERT_FALSE(SameBits(asWritten, divideFirst));
         ASSERT_TRUE(VoteNormal(inverse, intensity, 1e-15, kernel));
         EXPECT_TRUE(SameBits(kernel, asWritten));
@@ -295,60 +276,17 @@ TEST(MedianTripleTest, ChannelVoteDividesTheWeightedScaledNormalByItsLength) {
     }
 }
 
-// The solve of one pixel written out step by step as the estimate is defined: a literal
-// insertion sort (start values, search from the bottom, shift up), the triple, its inverse and
-// the channel vote, the per-channel albedo.
-PixelOutcome LiteralPixel(const std::vector<Vec3>& lights, const std::vector<PixelTriple>& px,
-                          Vec3& normal, Vec3& albedo) {
-    const int n = static_cast<int>(px.size());
-    std::vector<int> keys(10, 0x7fff), images(10, 0);
-    for (int i = 0; i < n; ++i) {
-        const int key = px[i][0] * px[i][0] + px[i][1] * px[i][1] + px[i][2] * px[i][2];
-        int p = i;
-        for (int q = 0; q < i; ++q)
-            if (keys[q] > key) {
-                p = q;
-                break;
-            }
-        for (int q = n - 2; q >= p; --q) {
-            keys[q + 1] = keys[q];
-            images[q + 1] = images[q];
-        }
-        keys[p] = key;
-        images[p] = i;
+// The kernel's outcome as the literal rules name it.
+reference::LiteralOutcome AsLiteral(PixelOutcome outcome) {
+    switch (outcome) {
+        case PixelOutcome::Done:
+            return reference::LiteralOutcome::Done;
+        case PixelOutcome::SortFault:
+            return reference::LiteralOutcome::SortFault;
+        case PixelOutcome::DegenerateLights:
+            return reference::LiteralOutcome::DegenerateLights;
     }
-    const int f = std::max(0, (n - 5) / 2);
-    if (n < 3) return PixelOutcome::SortFault;
-    const int j0 = images[f], j1 = images[f + 1], j2 = images[f + 2];
-    if (j0 == j1 || j0 == j2 || j1 == j2) return PixelOutcome::SortFault;
-    LightInverse inverse;
-    if (!InvertLightTriple(lights[j0], lights[j1], lights[j2], 1e-15, inverse))
-        return PixelOutcome::DegenerateLights;
-    double intensity[3][3];
-    const int j[3] = {j0, j1, j2};
-    for (int k = 0; k < 3; ++k)
-        for (int t = 0; t < 3; ++t) intensity[k][t] = px[j[t]][k];
-    normal = Vec3{{0, 0, 1}};
-    albedo = Vec3{};
-    LiteralVote(inverse, intensity, normal);
-    for (int k = 0; k < 3; ++k) {
-        double a[3];
-        bool bad = false;
-        for (int t = 0; t < 3; ++t) {
-            const Vec3& l = lights[j[t]];
-            a[t] = intensity[k][t] / (l[0] * normal[0] + l[1] * normal[1] + l[2] * normal[2]);
-            if (a[t] < 0 || std::isnan(a[t])) bad = true;
-        }
-        if (bad) continue;
-        const double* i = intensity[k];
-        const double sum = i[0] * i[0] + i[1] * i[1] + i[2] * i[2];
-        if (sum <= 1e-15) continue;
-        double v = (a[0] * (i[0] * i[0]) + a[1] * (i[1] * i[1]) + a[2] * (i[2] * i[2])) / sum;
-        if (v < 1) v = 1;
-        if (v > 255) v = 255;
-        albedo[k] = v;
-    }
-    return PixelOutcome::Done;
+    return reference::LiteralOutcome::SortFault;
 }
 
 // Random pixels rich in ties, dark channels and awkward lights (repeated, opposite, tiny,
@@ -375,11 +313,12 @@ TEST(MedianTripleTest, AgreesBitForBitWithTheLiteralSolve) {
                 black ? Rgb(0, 0, 0)
                       : Rgb(levels[pick(11)], levels[pick(11)], pick(4) ? levels[pick(11)] : 0));
         Vec3 expectedNormal{{5, 5, 5}}, expectedAlbedo{{5, 5, 5}};
-        const PixelOutcome expected = LiteralPixel(lights, px, expectedNormal, expectedAlbedo);
+        const reference::LiteralOutcome expected = reference::LiteralPixel(
+            lights.data(), px.data(), n, 1e-15, expectedNormal, expectedAlbedo);
         OnePixel p(lights, px);
-        ASSERT_EQ(p.Run(), expected) << trial;
-        if (expected == PixelOutcome::DegenerateLights) ++degenerate;
-        if (expected != PixelOutcome::Done) continue;
+        ASSERT_EQ(AsLiteral(p.Run()), expected) << trial;
+        if (expected == reference::LiteralOutcome::DegenerateLights) ++degenerate;
+        if (expected != reference::LiteralOutcome::Done) continue;
         ASSERT_TRUE(SameBits(p.normal, expectedNormal)) << trial;
         ASSERT_TRUE(SameBits(p.albedo, expectedAlbedo)) << trial;
         ++compared;
