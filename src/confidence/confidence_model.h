@@ -44,15 +44,23 @@
 
 namespace tevra {
 
-inline constexpr int kConfidenceFeatures = 18;
+inline constexpr int kConfidenceFeatures = 25;
+// The evidence of a pixel with one or two lit measurements: shadowAngle, localSpread,
+// wideResidual, move, neighbour, neighbourMost.
+inline constexpr int kShadowFeatures = 6;
+// Where the weights of the pixels with two, then one lit measurement begin: a floor in degrees,
+// then one weight per shadow feature.
+inline constexpr int kTwoLitStart = kConfidenceFeatures + 1;
+inline constexpr int kOneLitStart = kTwoLitStart + kShadowFeatures + 1;
 inline constexpr double kMostDegrees = 180.0;
 inline constexpr double kUncheckedFloorDegrees = 4.0;
 inline constexpr double kTwoLitFloorDegrees = 30.0;
 // c0, then c1 … c10.
-using ConfidenceCoefficients = std::array<double, kConfidenceFeatures + 1>;
+using ConfidenceCoefficients = std::array<double, kOneLitStart + kShadowFeatures + 1>;
 
 // The model's features for one pixel, in the order of c1 … c10 (move is 0 for the estimate).
 std::array<double, kConfidenceFeatures> ConfidenceFeatures(const PixelEvidence& evidence);
+std::array<double, kShadowFeatures> ShadowFeatures(const PixelEvidence& evidence);
 
 // The fitted coefficients of one normal map.
 const ConfidenceCoefficients& DefaultCoefficients(NormalSet which);

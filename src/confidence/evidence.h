@@ -80,6 +80,13 @@ struct PixelEvidence {
     double shadowAngle = 0.0;
     double localResidual = 0.0;
     double localSpread = 0.0;
+    int highlights = 0;
+    double excess = 0.0;
+    double fitResidual = 0.0;
+    double neighbourMost = 0.0;
+    double localMove = 0.0;
+    double localNeighbour = 0.0;
+    double wideResidual = 0.0;
 };
 
 // The evidence of every pixel for the chosen normal map, row-major (y · width + x), on
