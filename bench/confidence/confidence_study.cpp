@@ -220,9 +220,14 @@ ConfidenceCoefficients Fit(const std::vector<SetData>& sets, int which, double q
             break;
         }
     }
-    // The shadowed pixels' weights are not part of this fit: the search chooses them.
-    ConfidenceCoefficients c =
-        DefaultCoefficients(which == 0 ? NormalSet::Estimated : NormalSet::Updated);
+    // The shadowed pixels' weights are not part of this fit: the search chooses them, from a
+    // start that knows none of the sets (the floors and the shadow's depth alone).
+    ConfidenceCoefficients c{};
+    c[kTwoLitStart] = kTwoLitFloorDegrees;
+    c[kTwoLitStart + 1] = 28.65;  // ½° per degree of depth into the shadow
+    c[kTwoLitStart + 2] = 17.19;  // 0.3° per degree of the spread around
+    c[kOneLitStart] = kTwoLitFloorDegrees;
+    c[kOneLitStart + 3] = 60.0;  // 90° deep in a shadow, where no pixel around is lit
     for (int k = 0; k < kP; ++k) c[k] = theta(k) * std::exp(offset);
     if (!hasMove) c[6] = 0.0;
     std::fprintf(stderr, "fit cost %.4f, scale %.3f\n", current, std::exp(offset));
@@ -553,7 +558,7 @@ int main(int argc, char** argv) {
         for (int which = 0; which < 2; ++which) {
             const Figures f = Measure(set.samples[which], coefficients[which]);
             std::printf(
-                "| %s | %s | %zu | %.2f° | %.2f | %.1f %% | %.0f %% | %.0f %% (%zu) | %.0f ms / "
+                "| %s | %s | %zu | %.2f° | %.3f | %.1f %% | %.0f %% | %.0f %% (%zu) | %.0f ms / "
                 "%.0f ms |\n",
                 (set.name + (("," + holdout + ",").find("," + set.name + ",") == std::string::npos
                                  ? ""

@@ -19,17 +19,12 @@ constexpr ConfidenceCoefficients kEstimated{
      0, 0.068, 0,      1.8081,  2.904,  0.1815, 30, 3.5812, 8.595,   1,
      0, 13,    5,      45,      0,      0.5,    2,  0,      0.125,   0.5}};
 constexpr ConfidenceCoefficients kUpdated{
-    {0,   0.075,  9.4911, 0.0672, 6,       0,  0,      105,    0.006, 0.0005, 0.6, 0, 0,  2.5073,
-     0,   0.0498, 0,      0.0375, 32.2448, 0,  0.0001, 0.3508, 0,     0,      0,   0, 30, 3.5812,
-     0.5, 0.125,  8,      21,     0.5,     90, 0,      0,      0,     0,      0,   0}};
+    {0,     0.0094, 17.7822, 0,  0.6,     0,  0,      65,  0,  0,    1.2, 0,  0,  0.3134,
+     0,     0.0031, 0,       0,  64.7896, 0,  0.0001, 4.8, 0,  0,    0,   0,  30, 32.65,
+     18.19, 3,      12,      96, 33,      34, 0,      0,   61, 1.25, 11,  4.5}};
 
-// Pixels with fewer than three lit measurements: the error grows with the depth into the shadow
-// (shadowAngle) and with the shadow around (the local spread of the lit pixels near it, π/2 when
-// none is).
-constexpr double kShadowWeight = 0.5;
-constexpr double kShadowAroundWeight = 0.3;
-constexpr double kOneLitDegrees = 90.0;
-constexpr double kDegreesPerRadian = 57.29577951308232;
+// A pixel with no lit measurement (the background, the deepest shadow) has no evidence at all.
+constexpr double kUnlitDegrees = 90.0;
 
 }  // namespace
 
@@ -74,6 +69,7 @@ const ConfidenceCoefficients& DefaultCoefficients(NormalSet which) {
 }
 
 double ExpectedErrorDegrees(const PixelEvidence& evidence, const ConfidenceCoefficients& c) {
+    if (evidence.lit == 0) return kUnlitDegrees;
     if (evidence.lit < 3) {
         const auto f = ShadowFeatures(evidence);
         const std::size_t start = evidence.lit == 2 ? kTwoLitStart : kOneLitStart;

@@ -171,7 +171,6 @@ PixelEvidence PixelAt(const Context& c, int x, int y) {
         if (brightest >= kLitLevel && brightest < 255) litMask |= 1 << i;
     }
     for (int i = 0; i < n; ++i) e.lit += (litMask >> i) & 1;
-    AddShapeEvidence(c, x, y, e);
     if (e.lit < 3) {
         // Nothing to fit: the values of no trust (shadow and background, most of a picture).
         e.residual = 1.0;
@@ -179,8 +178,11 @@ PixelEvidence PixelAt(const Context& c, int x, int y) {
         e.greySensitivity = HUGE_VAL;
         e.spread = kHalfPi;
         e.fitAngle = kHalfPi;
+        // Nothing lit says nothing about the shape either (the background).
+        if (e.lit > 0) AddShapeEvidence(c, x, y, e);
         return e;
     }
+    AddShapeEvidence(c, x, y, e);
 
     const Vec3& normal = (*c.normals)[x][y];
 

@@ -56,6 +56,16 @@ inline constexpr int kLitLevel = 12;
 //                explains them with setAlbedo on the dark side of the other lights (how far
 //                into a shadow the surface turns, which the estimate cannot see); 0 otherwise
 //   localResidual, localSpread   the mean residual and spread of the pixels around (5 × 5)
+//   highlights   lit measurements brighter than the Lambertian model with n by more than a
+//                tenth of ρ; excess the largest such departure over ρ (gloss and
+//                interreflections brighten, shadows only darken)
+//   fitResidual  root mean square of g_i − l_i · b over the lit measurements for their own
+//                least-squares b, over |b|: what no normal explains (0 with three)
+//   neighbourMost  the largest angle between n and one of its eight neighbours' normals: a
+//                crease, an outline or a refinement that did not settle
+//   localMove, localNeighbour   the mean move and neighbour angle around (5 × 5)
+//   wideResidual the mean residual of the pixels with three lit measurements around (17 × 17),
+//                1 when none is: how deep in a shadow a shadowed pixel lies
 // Missing evidence takes the value of no trust: fewer than three lit measurements give
 // sensitivity 1, residual 1, spread and fitAngle π/2, an infinite greySensitivity and no albedo.
 struct PixelEvidence {
