@@ -15,7 +15,6 @@ namespace {
 
 constexpr double kHalfPi = 1.57079632679489661923;
 constexpr int kMaxLights = kMaxMeasurements;
-constexpr double kHighlightShare = 0.1;
 
 // Every triple i < j < k of the lights with its inverse, shared by all pixels.
 struct TripleSolve {
@@ -139,11 +138,14 @@ void AddShapeEvidence(const Context& c, int x, int y, PixelEvidence& e) {
         for (int r = 0; r < 3; ++r) mean[r] += m[r];
     }
     e.neighbour = Norm(mean) > 0.0 ? Angle(mean, normal) : 0.0;
+    // The largest turn to one neighbour, for a shadowed pixel (whose normal comes from the
+    // edge of its shadow, or from the refinement's neighbours).
     double leastCosine = 1.0;
-    for (int ny = std::max(0, y - 1); ny <= std::min(view.m_height - 1, y + 1); ++ny)
-        for (int nx = std::max(0, x - 1); nx <= std::min(view.m_width - 1, x + 1); ++nx)
-            if (nx != x || ny != y)
-                leastCosine = std::min(leastCosine, Cosine((*c.normals)[nx][ny], normal));
+    if (e.lit < 3)
+        for (int ny = std::max(0, y - 1); ny <= std::min(view.m_height - 1, y + 1); ++ny)
+            for (int nx = std::max(0, x - 1); nx <= std::min(view.m_width - 1, x + 1); ++nx)
+                if (nx != x || ny != y)
+                    leastCosine = std::min(leastCosine, Cosine((*c.normals)[nx][ny], normal));
     e.neighbourMost = std::acos(leastCosine);
     e.slant = std::clamp(1.0 - normal[2], 0.0, 2.0);
     if (c.which == NormalSet::Updated) e.move = Angle(view.m_normal[x][y], normal);
@@ -199,12 +201,6 @@ PixelEvidence PixelAt(const Context& c, int x, int y) {
                 ++count;
             }
         e.greyResidual = std::sqrt(sum / count);
-        for (int i = 0; i < n; ++i)
-            if (litMask & (1 << i)) {
-                const double over = signedResidual[i] / albedo;
-                e.excess = std::max(e.excess, over);
-                e.highlights += over > kHighlightShare;
-            }
         e.residual = e.greyResidual / albedo;
         // The part of the residual that the next pixel shares: noise differs from pixel to
         // pixel, a surface or camera that departs from the model does not.
@@ -346,7 +342,7 @@ void FinishEvidence(const Context& c, const SetEvidence& set, std::vector<PixelE
                     int width, int height, int threads) {
     const std::size_t w1 = static_cast<std::size_t>(width) + 1;
     std::vector<double> residual(w1 * (height + 1)), spread(w1 * (height + 1)),
-        count(w1 * (height + 1)), move(w1 * (height + 1)), neighbour(w1 * (height + 1));
+        count(w1 * (height + 1)), neighbour(w1 * (height + 1));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const PixelEvidence& e = evidence[static_cast<std::size_t>(y) * width + x];
@@ -357,8 +353,6 @@ void FinishEvidence(const Context& c, const SetEvidence& set, std::vector<PixelE
             spread[at] =
                 (used ? e.spread : 0.0) + spread[at - 1] + spread[at - w1] - spread[at - w1 - 1];
             count[at] = (used ? 1.0 : 0.0) + count[at - 1] + count[at - w1] - count[at - w1 - 1];
-            move[at] = (used ? std::max(0.0, e.move) : 0.0) + move[at - 1] + move[at - w1] -
-                       move[at - w1 - 1];
             neighbour[at] = (used ? e.neighbour : 0.0) + neighbour[at - 1] + neighbour[at - w1] -
                             neighbour[at - w1 - 1];
         }
@@ -374,7 +368,6 @@ void FinishEvidence(const Context& c, const SetEvidence& set, std::vector<PixelE
             PixelEvidence& e = evidence[static_cast<std::size_t>(y) * width + x];
             e.localResidual = n > 0.0 ? box(residual, x0, y0, x1, y1) / n : 1.0;
             e.localSpread = n > 0.0 ? box(spread, x0, y0, x1, y1) / n : kHalfPi;
-            e.localMove = n > 0.0 ? box(move, x0, y0, x1, y1) / n : 0.0;
             e.localNeighbour = n > 0.0 ? box(neighbour, x0, y0, x1, y1) / n : 0.0;
             const int u0 = std::max(0, x - kWideRadius), v0 = std::max(0, y - kWideRadius);
             const int u1 = std::min(width, x + kWideRadius + 1),
