@@ -39,7 +39,7 @@
 // (the d and f start from the floors and half a degree per degree of shadow depth); a search of
 // the per-pixel weights, the d and f among them, for the rank goals themselves (rank correlation
 // and the worst decile's share, each counted only up to a little beyond its goal, so that no set's
-// surplus pays for another's miss); then one scale of all terms and the floor weight c7, the pair
+// surplus pays for another's miss); then one scale of all the c and the floor weight c7, the pair
 // that predicts the most pixels below 2° while in every set at least 85 % of them are truly below
 // 2°. No ground truth is used at run time. The same procedure fitted on six of the ten sets and
 // measured on the four left out (--holdout) shows how far the figures carry to unseen data; both
