@@ -220,7 +220,14 @@ ConfidenceCoefficients Fit(const std::vector<SetData>& sets, int which, double q
             break;
         }
     }
-    ConfidenceCoefficients c;
+    // The shadowed pixels' weights are not part of this fit: the search chooses them, from a
+    // start that knows none of the sets (the floors and the shadow's depth alone).
+    ConfidenceCoefficients c{};
+    c[kTwoLitStart] = kTwoLitFloorDegrees;
+    c[kTwoLitStart + 1] = 28.65;  // ½° per degree of depth into the shadow
+    c[kTwoLitStart + 2] = 17.19;  // 0.3° per degree of the spread around
+    c[kOneLitStart] = kTwoLitFloorDegrees;
+    c[kOneLitStart + 3] = 60.0;  // 90° deep in a shadow, where no pixel around is lit
     for (int k = 0; k < kP; ++k) c[k] = theta(k) * std::exp(offset);
     if (!hasMove) c[6] = 0.0;
     std::fprintf(stderr, "fit cost %.4f, scale %.3f\n", current, std::exp(offset));
@@ -260,12 +267,15 @@ ConfidenceCoefficients SearchRanking(const std::vector<SetData>& sets, int which
                                      ConfidenceCoefficients c) {
     const auto samples = Subsampled(sets, which);
     double best = RankScore(samples, c);
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 8; ++round) {
         bool improved = false;
-        for (int k = 1; k <= kConfidenceFeatures; ++k) {
-            if (k == 7 || k == 14 || (which == 0 && k == 6)) continue;
+        for (int k = 1; k < static_cast<int>(c.size()); ++k) {
+            if (k == 7 || k == 14 || (which == 0 && k == 6) || k == kTwoLitStart) continue;
+            // The estimate has no move.
+            if (which == 0 && (k == kTwoLitStart + 4 || k == kOneLitStart + 4)) continue;
             const double was = c[k];
-            for (const double trial : {was * 0.5, was * 2.0, 0.0, was + 1.0, was + 10.0}) {
+            for (const double trial :
+                 {was * 0.5, was * 2.0, 0.0, was + 1.0, was + 10.0, was + 30.0}) {
                 c[k] = trial;
                 const double score = RankScore(samples, c);
                 if (score > best + 1e-6) {
@@ -352,6 +362,7 @@ int main(int argc, char** argv) {
     bool search = false;
     std::string holdout;
     bool setFigures = false;
+    std::string dumpFolder;
     std::vector<std::pair<std::string, std::string>> inputs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -365,6 +376,8 @@ int main(int argc, char** argv) {
             holdout = argv[++i];
         else if (arg == "--search")
             search = true;
+        else if (arg == "--dump" && i + 1 < argc)
+            dumpFolder = argv[++i];
         else if (arg == "--sets")
             setFigures = true;
         else if (arg == "--cache" && i + 1 < argc)
@@ -458,15 +471,16 @@ int main(int argc, char** argv) {
     for (const SetData& set : sets)
         if (("," + holdout + ",").find("," + set.name + ",") == std::string::npos)
             fitSets.push_back(set);
-    if (fit) {
+    if (fit || search) {
         for (int which = 0; which < 2; ++which) {
-            coefficients[which] = Fit(fitSets, which, quantile, pinball);
+            // --search alone goes on from the model's present coefficients.
+            if (fit) coefficients[which] = Fit(fitSets, which, quantile, pinball);
             if (search) {
                 coefficients[which] = SearchRanking(fitSets, which, coefficients[which]);
                 coefficients[which] = Calibrate(fitSets, which, coefficients[which]);
             }
             std::printf("%s{{", which == 0 ? "kEstimated" : "kUpdated");
-            for (int k = 0; k <= kConfidenceFeatures; ++k)
+            for (std::size_t k = 0; k < coefficients[which].size(); ++k)
                 std::printf("%s%.4f", k ? ", " : "", coefficients[which][k]);
             std::printf("}}\n");
         }
@@ -498,6 +512,18 @@ int main(int argc, char** argv) {
                 std::printf("\n");
             }
     }
+    if (!dumpFolder.empty())
+        // Every object pixel's features and true error, one text row each, for study elsewhere.
+        for (const SetData& set : sets)
+            for (int which = 0; which < 2; ++which) {
+                std::ofstream out(dumpFolder + "/" + set.name +
+                                  (which == 0 ? ".estimated" : ".updated") + ".txt");
+                for (const Sample& s : set.samples[which]) {
+                    out << s.error << ' ' << s.evidence.lit << ' ' << s.evidence.unsaturated;
+                    for (const double f : s.features) out << ' ' << f;
+                    out << '\n';
+                }
+            }
     if (setFigures)
         for (const SetData& set : sets) {
             const PixelEvidence& e = set.samples[0].front().evidence;
@@ -532,7 +558,7 @@ int main(int argc, char** argv) {
         for (int which = 0; which < 2; ++which) {
             const Figures f = Measure(set.samples[which], coefficients[which]);
             std::printf(
-                "| %s | %s | %zu | %.2f° | %.2f | %.1f %% | %.0f %% | %.0f %% (%zu) | %.0f ms / "
+                "| %s | %s | %zu | %.2f° | %.3f | %.1f %% | %.0f %% | %.0f %% (%zu) | %.0f ms / "
                 "%.0f ms |\n",
                 (set.name + (("," + holdout + ",").find("," + set.name + ",") == std::string::npos
                                  ? ""

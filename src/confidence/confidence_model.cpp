@@ -13,20 +13,17 @@ constexpr double kHalfPi = 1.57079632679489661923;
 // (bench/confidence) on the sets of BENCHMARKS.md: the quantile fit as the start, then the
 // per-pixel weights searched for the rank goals, then the scale and the set floor (c7) chosen
 // for an honest 2°. Weights of 0 added nothing on these sets that the others did not say.
-constexpr ConfidenceCoefficients kEstimated{{0.0, 0.0, 2.3707, 53.9534, 7.4466, 0.0, 0.0, 160.0,
-                                             0.2056, 0.0123, 0.0, 0.0, 0.0333, 1.0187, 0.0, 0.0722,
-                                             0.0, 0.6, 1.0184}};
-constexpr ConfidenceCoefficients kUpdated{{0.0, 0.0375, 5.832, 0.0995, 0.6, 0.0, 0.0, 105.0, 0.0,
-                                           0.0, 0.6, 0.0, 0.0, 8.1875, 5.5105, 0.0415, 0.0, 0.0,
-                                           28.7841}};
+constexpr ConfidenceCoefficients kEstimated{
+    {0,     0,      0.6666, 16.2926, 2.7192, 0,     0,       100,   0.1631, 0.009,  0,     0,
+     0,     1.4604, 0,      0.0936,  0,      2.904, 22.3995, 0.068, 2.904,  0.1815, 30,    3.5812,
+     8.595, 1,      0,      13,      5,      45,    0,       0.5,   2,      0,      0.125, 0.5}};
+constexpr ConfidenceCoefficients kUpdated{
+    {0,     0.0094, 17.7822, 0,      0.6, 0,  0,       65,  0,  0,    1.2, 0,
+     0,     0.3134, 0,       0.0031, 0,   0,  64.7896, 4.8, 0,  0,    30,  32.65,
+     18.19, 3,      12,      96,     33,  34, 0,       0,   61, 1.25, 11,  4.5}};
 
-// Pixels with fewer than three lit measurements: the error grows with the depth into the shadow
-// (shadowAngle) and with the shadow around (the local spread of the lit pixels near it, π/2 when
-// none is).
-constexpr double kShadowWeight = 0.5;
-constexpr double kShadowAroundWeight = 0.3;
-constexpr double kOneLitDegrees = 90.0;
-constexpr double kDegreesPerRadian = 57.29577951308232;
+// A pixel with no lit measurement (the background, the deepest shadow) has no evidence at all.
+constexpr double kUnlitDegrees = 90.0;
 
 }  // namespace
 
@@ -34,12 +31,32 @@ std::array<double, kConfidenceFeatures> ConfidenceFeatures(const PixelEvidence& 
     const double albedoDeviation = e.albedo > 0.0 && e.setAlbedo > 0.0
                                        ? std::min(2.0, std::fabs(std::log(e.albedo / e.setAlbedo)))
                                        : 2.0;
-    return {{e.residual, e.spread, e.fitAngle, e.neighbour, e.sensitivity,
-             e.move < 0.0 ? 0.0 : e.move, e.setResidual, e.slant, e.lit < 4 ? 1.0 : 0.0,
-             static_cast<double>(e.saturated), albedoDeviation,
+    return {{e.residual,
+             e.spread,
+             e.fitAngle,
+             e.neighbour,
+             e.sensitivity,
+             e.move < 0.0 ? 0.0 : e.move,
+             e.setResidual,
+             e.slant,
+             e.lit < 4 ? 1.0 : 0.0,
+             static_cast<double>(e.saturated),
+             albedoDeviation,
              std::min(kHalfPi, e.setNoise * e.greySensitivity),
-             std::sqrt(std::max(0.0, e.sharedResidual)), e.setSharedResidual,
-             e.lit >= 3 ? 1.0 / (e.lit - 2) : 1.0, e.shadowAngle, e.localResidual, e.localSpread}};
+             std::sqrt(std::max(0.0, e.sharedResidual)),
+             e.setSharedResidual,
+             e.lit >= 3 ? 1.0 / (e.lit - 2) : 1.0,
+             e.shadowAngle,
+             e.localResidual,
+             e.localSpread,
+             std::min(1.0, e.fitResidual),
+             e.localNeighbour,
+             e.wideResidual}};
+}
+
+std::array<double, kShadowFeatures> ShadowFeatures(const PixelEvidence& e) {
+    return {{e.shadowAngle, e.localSpread, e.wideResidual, e.move < 0.0 ? 0.0 : e.move, e.neighbour,
+             e.neighbourMost}};
 }
 
 const ConfidenceCoefficients& DefaultCoefficients(NormalSet which) {
@@ -47,12 +64,14 @@ const ConfidenceCoefficients& DefaultCoefficients(NormalSet which) {
 }
 
 double ExpectedErrorDegrees(const PixelEvidence& evidence, const ConfidenceCoefficients& c) {
-    if (evidence.lit < 2) return kOneLitDegrees;
-    if (evidence.lit == 2)
-        return std::min(
-            kMostDegrees,
-            kTwoLitFloorDegrees + kDegreesPerRadian * (kShadowWeight * evidence.shadowAngle +
-                                                       kShadowAroundWeight * evidence.localSpread));
+    if (evidence.lit == 0) return kUnlitDegrees;
+    if (evidence.lit < 3) {
+        const auto f = ShadowFeatures(evidence);
+        const std::size_t start = evidence.lit == 2 ? kTwoLitStart : kOneLitStart;
+        double e = c[start];
+        for (std::size_t k = 0; k < f.size(); ++k) e += c[start + 1 + k] * f[k];
+        return std::isnan(e) ? kMostDegrees : std::clamp(e, kTwoLitFloorDegrees, kMostDegrees);
+    }
     const auto f = ConfidenceFeatures(evidence);
     double e = c[0];
     for (int k = 0; k < kConfidenceFeatures; ++k)

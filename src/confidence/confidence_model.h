@@ -7,7 +7,8 @@
 //   e = c0 + c1 residual + c2 spread + c3 fitAngle + c4 neighbour + c5 sensitivity + c6 move
 //          + c7 setResidual + c8 slant + c9 [lit < 4] + c10 saturated + c11 albedoDeviation
 //          + c12 noiseAngle + c13 √sharedResidual + c14 setSharedResidual + c15 / (lit − 2)
-//          + c16 shadowAngle + c17 localResidual + c18 localSpread
+//          + c16 shadowAngle + c17 localResidual + c18 localSpread + c19 min(fitResidual, 1)
+//          + c20 localNeighbour + c21 wideResidual
 //   expected error = min(e, 180°), and kUncheckedFloorDegrees more without a fourth
 //   unsaturated measurement
 //
@@ -20,18 +21,27 @@
 // gives the whole set an error that no single pixel shows, but its residual over the fully lit
 // pixels does.
 //
-// A pixel with two lit measurements gets kTwoLitFloorDegrees plus the depth of its shadow
-// (0.5 shadowAngle + 0.3 localSpread, in degrees); one with fewer, 90°.
+// A pixel with two lit measurements, or with one, has nothing to fit; its error is how far into
+// the shadow its surface turns and how little of its neighbourhood is lit. It gets, with weights
+// of its own for two lit measurements (d, d0 = kTwoLitFloorDegrees) and for one (f):
 //
-// How the c were chosen (tevra-confidence-study --fit --pinball 0.9 --quantile 0.9 --search,
-// bench/confidence, over the sets of BENCHMARKS.md: the measured DiLiGenT ball with 3, 6, 8 and
-// 10 lights, a rendered bunny, and generated scenes with shadows, highlights and noise; each
-// set weighs the same): a quantile regression of the 90th percentile as the start; a search of
-// the per-pixel weights for the rank goals themselves (rank correlation and the worst decile's
-// share, each counted only up to a little beyond its goal, so that no set's surplus pays for
-// another's miss); then one scale of all terms and the floor weight c7, the pair that predicts
-// the most pixels below 2° while in every set at least 85 % of them are truly below 2°. No
-// ground truth is used at run time. The same procedure fitted on six of the ten sets and
+//   e = d0 + d1 shadowAngle + d2 localSpread + d3 wideResidual + d4 move + d5 neighbour
+//          + d6 neighbourMost
+//   expected error = min(max(e, kTwoLitFloorDegrees), 180°); 90° with no lit measurement
+//
+// (wideResidual is 1 and localSpread π/2 where no pixel around has three lit measurements: deep
+// in a shadow). None of these pixels is ever expected below kTwoLitFloorDegrees.
+//
+// How the weights were chosen (tevra-confidence-study --fit --pinball 0.9 --quantile 0.9
+// --search, bench/confidence, over the sets of BENCHMARKS.md: the measured DiLiGenT ball with 3,
+// 6, 8 and 10 lights, a rendered bunny, and generated scenes with shadows, highlights and noise;
+// each set weighs the same): a quantile regression of the 90th percentile as the start of the c
+// (the d and f start from the floors and half a degree per degree of shadow depth); a search of
+// the per-pixel weights, the d and f among them, for the rank goals themselves (rank correlation
+// and the worst decile's share, each counted only up to a little beyond its goal, so that no set's
+// surplus pays for another's miss); then one scale of all the c and the floor weight c7, the pair
+// that predicts the most pixels below 2° while in every set at least 85 % of them are truly below
+// 2°. No ground truth is used at run time. The same procedure fitted on six of the ten sets and
 // measured on the four left out (--holdout) shows how far the figures carry to unseen data; both
 // are in the confidence section of BENCHMARKS.md.
 #pragma once
@@ -44,15 +54,24 @@
 
 namespace tevra {
 
-inline constexpr int kConfidenceFeatures = 18;
+inline constexpr int kConfidenceFeatures = 21;
+// The evidence of a pixel with one or two lit measurements: shadowAngle, localSpread,
+// wideResidual, move, neighbour, neighbourMost.
+inline constexpr int kShadowFeatures = 6;
+// Where the weights of the pixels with two, then one lit measurement begin: a floor in degrees,
+// then one weight per shadow feature.
+inline constexpr int kTwoLitStart = kConfidenceFeatures + 1;
+inline constexpr int kOneLitStart = kTwoLitStart + kShadowFeatures + 1;
 inline constexpr double kMostDegrees = 180.0;
 inline constexpr double kUncheckedFloorDegrees = 4.0;
 inline constexpr double kTwoLitFloorDegrees = 30.0;
-// c0, then c1 … c10.
-using ConfidenceCoefficients = std::array<double, kConfidenceFeatures + 1>;
+// c0 … c21, then d0 … d6, then f0 … f6.
+using ConfidenceCoefficients = std::array<double, kOneLitStart + kShadowFeatures + 1>;
 
-// The model's features for one pixel, in the order of c1 … c10 (move is 0 for the estimate).
+// The model's features for one pixel, in the order of c1 … c21 (move is 0 for the estimate).
 std::array<double, kConfidenceFeatures> ConfidenceFeatures(const PixelEvidence& evidence);
+// Those of a pixel with one or two lit measurements, in the order of d1 … d6.
+std::array<double, kShadowFeatures> ShadowFeatures(const PixelEvidence& evidence);
 
 // The fitted coefficients of one normal map.
 const ConfidenceCoefficients& DefaultCoefficients(NormalSet which);

@@ -138,6 +138,15 @@ void AddShapeEvidence(const Context& c, int x, int y, PixelEvidence& e) {
         for (int r = 0; r < 3; ++r) mean[r] += m[r];
     }
     e.neighbour = Norm(mean) > 0.0 ? Angle(mean, normal) : 0.0;
+    // The largest turn to one neighbour, for a shadowed pixel (whose normal comes from the
+    // edge of its shadow, or from the refinement's neighbours).
+    double leastCosine = 1.0;
+    if (e.lit < 3)
+        for (int ny = std::max(0, y - 1); ny <= std::min(view.m_height - 1, y + 1); ++ny)
+            for (int nx = std::max(0, x - 1); nx <= std::min(view.m_width - 1, x + 1); ++nx)
+                if (nx != x || ny != y)
+                    leastCosine = std::min(leastCosine, Cosine((*c.normals)[nx][ny], normal));
+    e.neighbourMost = std::acos(leastCosine);
     e.slant = std::clamp(1.0 - normal[2], 0.0, 2.0);
     if (c.which == NormalSet::Updated) e.move = Angle(view.m_normal[x][y], normal);
 }
@@ -164,7 +173,6 @@ PixelEvidence PixelAt(const Context& c, int x, int y) {
         if (brightest >= kLitLevel && brightest < 255) litMask |= 1 << i;
     }
     for (int i = 0; i < n; ++i) e.lit += (litMask >> i) & 1;
-    AddShapeEvidence(c, x, y, e);
     if (e.lit < 3) {
         // Nothing to fit: the values of no trust (shadow and background, most of a picture).
         e.residual = 1.0;
@@ -172,8 +180,11 @@ PixelEvidence PixelAt(const Context& c, int x, int y) {
         e.greySensitivity = HUGE_VAL;
         e.spread = kHalfPi;
         e.fitAngle = kHalfPi;
+        // Nothing lit says nothing about the shape either (the background).
+        if (e.lit > 0) AddShapeEvidence(c, x, y, e);
         return e;
     }
+    AddShapeEvidence(c, x, y, e);
 
     const Vec3& normal = (*c.normals)[x][y];
 
@@ -224,8 +235,18 @@ PixelEvidence PixelAt(const Context& c, int x, int y) {
     e.greySensitivity = albedo > 0.0 ? inverseNorm / albedo : HUGE_VAL;
 
     Vec3 fitted;
-    e.fitAngle = e.lit >= 3 && FitNormal(c.lights, grey, n, litMask, fitted) ? Angle(fitted, normal)
-                                                                             : kHalfPi;
+    const bool fittedOk = FitNormal(c.lights, grey, n, litMask, fitted);
+    e.fitAngle = fittedOk ? Angle(fitted, normal) : kHalfPi;
+    e.fitResidual = 1.0;
+    if (fittedOk && Norm(fitted) > 0.0) {
+        double sum = 0.0;
+        for (int i = 0; i < n; ++i)
+            if (litMask & (1 << i)) {
+                const double d = grey[i] - Dot(c.lights[i], fitted);
+                sum += d * d;
+            }
+        e.fitResidual = std::sqrt(sum / e.lit) / Norm(fitted);
+    }
 
     // Spread of the triple normals of the lit measurements around this normal.
     double cosines[kMaxLights * kMaxLights * kMaxLights / 6 + 1];
@@ -315,12 +336,13 @@ struct SetEvidence {
 // from the noise of single pixels. With the set's evidence and the depth of the shadows, in one
 // pass over the pixels.
 constexpr int kLocalRadius = 2;
+constexpr int kWideRadius = 8;
 
 void FinishEvidence(const Context& c, const SetEvidence& set, std::vector<PixelEvidence>& evidence,
                     int width, int height, int threads) {
     const std::size_t w1 = static_cast<std::size_t>(width) + 1;
     std::vector<double> residual(w1 * (height + 1)), spread(w1 * (height + 1)),
-        count(w1 * (height + 1));
+        count(w1 * (height + 1)), neighbour(w1 * (height + 1));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const PixelEvidence& e = evidence[static_cast<std::size_t>(y) * width + x];
@@ -331,6 +353,8 @@ void FinishEvidence(const Context& c, const SetEvidence& set, std::vector<PixelE
             spread[at] =
                 (used ? e.spread : 0.0) + spread[at - 1] + spread[at - w1] - spread[at - w1 - 1];
             count[at] = (used ? 1.0 : 0.0) + count[at - 1] + count[at - w1] - count[at - w1 - 1];
+            neighbour[at] = (used ? e.neighbour : 0.0) + neighbour[at - 1] + neighbour[at - w1] -
+                            neighbour[at - w1 - 1];
         }
     const auto box = [&](const std::vector<double>& sums, int x0, int y0, int x1, int y1) {
         return sums[y1 * w1 + x1] - sums[y0 * w1 + x1] - sums[y1 * w1 + x0] + sums[y0 * w1 + x0];
@@ -344,6 +368,12 @@ void FinishEvidence(const Context& c, const SetEvidence& set, std::vector<PixelE
             PixelEvidence& e = evidence[static_cast<std::size_t>(y) * width + x];
             e.localResidual = n > 0.0 ? box(residual, x0, y0, x1, y1) / n : 1.0;
             e.localSpread = n > 0.0 ? box(spread, x0, y0, x1, y1) / n : kHalfPi;
+            e.localNeighbour = n > 0.0 ? box(neighbour, x0, y0, x1, y1) / n : 0.0;
+            const int u0 = std::max(0, x - kWideRadius), v0 = std::max(0, y - kWideRadius);
+            const int u1 = std::min(width, x + kWideRadius + 1),
+                      v1 = std::min(height, y + kWideRadius + 1);
+            const double wn = box(count, u0, v0, u1, v1);
+            e.wideResidual = wn > 0.0 ? box(residual, u0, v0, u1, v1) / wn : 1.0;
             e.setResidual = set.residual;
             e.setAlbedo = set.albedo;
             e.setNoise = set.noise;

@@ -56,6 +56,14 @@ inline constexpr int kLitLevel = 12;
 //                explains them with setAlbedo on the dark side of the other lights (how far
 //                into a shadow the surface turns, which the estimate cannot see); 0 otherwise
 //   localResidual, localSpread   the mean residual and spread of the pixels around (5 × 5)
+//   fitResidual  root mean square of g_i − l_i · b over the lit measurements for their own
+//                least-squares b, over |b|: what no normal explains (0 with three)
+//   neighbourMost  with one or two lit measurements, the largest angle between n and one of
+//                its eight neighbours' normals (0 otherwise): a
+//                crease, an outline or a refinement that did not settle
+//   localNeighbour   the mean neighbour angle around (5 × 5)
+//   wideResidual the mean residual of the pixels with three lit measurements around (17 × 17),
+//                1 when none is: how deep in a shadow a shadowed pixel lies
 // Missing evidence takes the value of no trust: fewer than three lit measurements give
 // sensitivity 1, residual 1, spread and fitAngle π/2, an infinite greySensitivity and no albedo.
 struct PixelEvidence {
@@ -80,6 +88,10 @@ struct PixelEvidence {
     double shadowAngle = 0.0;
     double localResidual = 0.0;
     double localSpread = 0.0;
+    double fitResidual = 0.0;
+    double neighbourMost = 0.0;
+    double localNeighbour = 0.0;
+    double wideResidual = 0.0;
 };
 
 // The evidence of every pixel for the chosen normal map, row-major (y · width + x), on

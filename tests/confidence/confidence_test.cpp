@@ -12,11 +12,11 @@
 #include "confidence/confidence_model.h"
 #include "confidence/confidence_view.h"
 #include "evaluation/error_picture.h"
+#include "files/file_error.h"
 #include "imageio/image_read.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
-#include "files/file_error.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {
@@ -152,6 +152,34 @@ TEST(ConfidenceMaps, DeeperShadowsGetLargerExpectedErrors) {
     high /= static_cast<double>(shadowed.size() - half);
     EXPECT_GT(high, 1.5 * low) << low << "° against " << high << "°";
     EXPECT_GE(shadowed.front().first, kTwoLitFloorDegrees);
+}
+
+// Shadowed pixels by their evidence alone: nothing lit is 90° whatever else is known, and a
+// pixel with one or two lit measurements is never trusted below the floor, more so deep in a
+// shadow (no lit pixel around) than at its edge.
+TEST(ShadowedPixels, AreRankedByHowDeepTheyLieInTheShadow) {
+    struct Case {
+        const char* name;
+        int lit;
+    };
+    for (const Case& c : {Case{"one lit", 1}, Case{"two lit", 2}})
+        for (const NormalSet which : {NormalSet::Estimated, NormalSet::Updated}) {
+            PixelEvidence edge;
+            edge.lit = c.lit;
+            edge.localSpread = 0.05;
+            edge.wideResidual = 0.02;
+            PixelEvidence deep = edge;
+            deep.localSpread = kPi / 2;
+            deep.wideResidual = 1.0;
+            deep.shadowAngle = c.lit == 2 ? 0.5 : 0.0;
+            const ConfidenceCoefficients& k = DefaultCoefficients(which);
+            const double atEdge = ExpectedErrorDegrees(edge, k);
+            EXPECT_GE(atEdge, kTwoLitFloorDegrees) << c.name;
+            EXPECT_GT(ExpectedErrorDegrees(deep, k), atEdge) << c.name;
+            PixelEvidence unlit = deep;
+            unlit.lit = 0;
+            EXPECT_EQ(ExpectedErrorDegrees(unlit, k), 90.0) << c.name;
+        }
 }
 
 TEST(ConfidenceMaps, AreTheSameBitsForAnyThreadCount) {
