@@ -8,6 +8,8 @@
 #include "files/image_file.h"
 #include "files/light_file.h"
 #include "input/selection.h"
+#include "input/open_command.h"
+#include "visual/view_commands.h"
 #include "workspace/parallel.h"
 #include "workspace/tevra_view.h"
 #include "workspace/translation.h"
