@@ -1,11 +1,14 @@
-# tevra_add_module(NAME DEPS dep... [PRIVATE_DEPS dep...]): a static library of every .cpp in
-# the current folder. Its link line names the modules it may use, so the layering can be read
-# off the build files; PRIVATE_DEPS are the libraries only its .cpp files include (codecs,
-# numerics), which its users then neither see nor compile against.
+# tevra_add_module(NAME SOURCES src... DEPS dep... [PRIVATE_DEPS dep...]): a static library of
+# the listed .cpp files of the current folder. Its link line names the modules it may use, so the
+# layering can be read off the build files (tools/module-graph.sh checks it against the
+# includes); PRIVATE_DEPS are the libraries only its .cpp files include (codecs, numerics), which
+# its users then neither see nor compile against.
 function(tevra_add_module name)
-    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    add_library(${name} STATIC ${sources})
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+    if(NOT ARG_SOURCES)
+        message(FATAL_ERROR "tevra_add_module(${name}): no SOURCES")
+    endif()
+    add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()

@@ -9,6 +9,7 @@
 # headers its files include, the libraries of src/ its target links directly (read from
 # cmake --graphviz; the interface tevra_core stands for its members), and every folder that is
 # included but not linked, or linked but not included.
+# CMAKE names the cmake program (default: cmake on the PATH).
 # Exit status: 0 when the two graphs agree, 1 when some folder differs, 2 on a usage error.
 set -euo pipefail
 
@@ -21,7 +22,7 @@ fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cmake --graphviz="$work/graph.dot" "$build" >/dev/null
+"${CMAKE:-cmake}" --graphviz="$work/graph.dot" "$build" >/dev/null
 # "A -> B" for every direct link, from the comments cmake writes beside the edges.
 sed -n 's/.*\/\/ \(tevra_[a-z_]*\) -> \(tevra_[a-z_]*\)$/\1 \2/p' "$work/graph.dot" | sort -u \
     >"$work/links"

@@ -18,6 +18,7 @@
 #include "cli/run_plan.h"
 #include "cli/selection_report.h"
 #include "files/file_error.h"
+#include "input/open_command.h"
 #include "input/selection.h"
 #include "output/save_series.h"
 #include "workspace/tevra_view.h"

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <string>
 
+#include "estimation/compute_command.h"
 #include "workspace/tevra_view.h"
 #include "workspace/translation.h"
 

@@ -1,3 +1,5 @@
+#include "input/open_command.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -8,6 +10,7 @@
 #include "files/image_file.h"
 #include "files/light_file.h"
 #include "input/selection.h"
+#include "visual/view_commands.h"
 #include "workspace/parallel.h"
 #include "workspace/tevra_view.h"
 #include "workspace/translation.h"

@@ -1,6 +1,7 @@
 // The workspace's two reader commands.
 #include "files/image_file.h"
 #include "files/light_file.h"
+#include "input/open_command.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {

@@ -1,4 +1,5 @@
 // The Save command.
+#include "output/save_command.h"
 #include "output/save_series.h"
 #include "workspace/tevra_view.h"
 

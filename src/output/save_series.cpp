@@ -7,6 +7,7 @@
 
 #include "files/file_error.h"
 #include "output/result_files.h"
+#include "visual/view_commands.h"
 #include "workspace/tevra_view.h"
 #include "workspace/translation.h"
 

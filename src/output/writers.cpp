@@ -6,6 +6,7 @@
 #include "files/bmp_file.h"
 #include "files/normal_file.h"
 #include "output/result_files.h"
+#include "output/save_command.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "estimation/compute_command.h"
 #include "visual/view_commands.h"
 #include "workspace/parallel.h"
 #include "workspace/translation.h"

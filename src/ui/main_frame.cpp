@@ -21,6 +21,8 @@
 
 #include "confidence/confidence_view.h"
 #include "estimation/compute_command.h"
+#include "input/open_command.h"
+#include "output/save_command.h"
 #include "refinement/iterate_command.h"
 #include "robust/robust_commands.h"
 #include "ui/about_dlg.h"

@@ -39,7 +39,7 @@ class CTevraView {
     void CheckModeRadio(int position);
     void UpdateStatusPane();
 
-    // Input set (src/input).
+    // Input set (src/input, input/open_command.h).
     void OnFileOpen();
     // The selection step of Open on a list of full paths, as the open dialog would return them.
     void OpenSelection(const std::vector<std::string>& paths);
@@ -72,7 +72,8 @@ class CTevraView {
     void OnViewColor();
     void OnKeyDown(ViewKey key);
 
-    // Output (src/output). The writers throw FileError; the target is replaced only when whole.
+    // Output (src/output, output/save_command.h). The writers throw FileError; the target is
+    // replaced only when whole.
     void OnSaveResults();
     void WriteDisplayBmp(const std::string& path);
     void WriteNormalFile(const std::string& path, int resultId);
@@ -151,10 +152,5 @@ inline constexpr const char* kMessageNegativeSetting = TEVRA_TEXT("0以上の値
 
 // The loaded pairs of a workspace as the kernels read them: m_pairCount of its slots.
 InputSet InputSetOf(const CTevraView& view);
-
-// The completion report of Compute and Iterate: start and end calendar times in seconds and
-// the elapsed milliseconds (src/estimation).
-std::string FormatCompletionReport(std::int64_t startTime, std::int64_t endTime,
-                                   std::uint32_t elapsedMilliseconds);
 
 }  // namespace tevra

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <limits>
 
-#include "workspace/tevra_view.h"
+#include "estimation/compute_command.h"
 
 namespace tevra {
 namespace {
