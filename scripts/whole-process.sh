@@ -4,7 +4,8 @@
 # Usage: scripts/whole-process.sh [BUILD_DIR] [--runs N]
 #   TEVRA_BATCH and TEVRA_MAKE_SCENE may name the programs one by one (to time another build).
 # The machine is shared: each cell gives the median and the quickest of N runs (default 7), and
-# the load average is printed before and after.
+# the load average is printed before and after. Each case writes into a folder of its own, after
+# one run that is not counted, so that every counted run replaces the files of a run like it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dir="$root/build"
@@ -38,9 +39,10 @@ for n in (4, 10):
         sorted(glob.glob(f"{work}/n{n}/scene.*.light.tev"))
     for iterate in (True, False):
         for threads in (0, 1):
-            args = [batch, "-q", "-j", str(threads), "-o", f"{work}/out"]
+            args = [batch, "-q", "-j", str(threads), "-o", f"{work}/out-{n}-{iterate}-{threads}"]
             if not iterate:
                 args.append("--no-iterate")
+            subprocess.run(args + files, check=True, stdout=subprocess.DEVNULL)
             times = []
             for _ in range(runs):
                 start = time.perf_counter()
