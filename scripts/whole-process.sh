@@ -5,7 +5,9 @@
 #   TEVRA_BATCH and TEVRA_MAKE_SCENE may name the programs one by one (to time another build).
 # The machine is shared: each cell gives the median and the quickest of N runs (default 7), and
 # the load average is printed before and after. Each case writes into a folder of its own, after
-# one run that is not counted, so that every counted run replaces the files of a run like it.
+# one run that is not counted, so that every counted run replaces the files of a run like it;
+# before each run everything unwritten is written out (sync, not timed), so that a run's syncs
+# do not wait for the files of the runs before it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dir="$root/build"
@@ -45,6 +47,7 @@ for n in (4, 10):
             subprocess.run(args + files, check=True, stdout=subprocess.DEVNULL)
             times = []
             for _ in range(runs):
+                os.sync()
                 start = time.perf_counter()
                 subprocess.run(args + files, check=True, stdout=subprocess.DEVNULL)
                 times.append((time.perf_counter() - start) * 1e3)
