@@ -136,6 +136,18 @@ bool CheckMemory(const BatchOptions& options, PictureSize size, BatchWindow& win
     return false;
 }
 
+// The workspace of the last run. It stays allocated after the run: the tool ends right after,
+// and the kernel takes its maps back at exit more quickly than freeing them one by one while the
+// pool's threads still live. Being reachable, it is no leak to the leak checker.
+CTevraView* g_keptWorkspace = nullptr;
+
+CTevraView& KeptWorkspace(BatchWindow& window, int width, int height) {
+    delete g_keptWorkspace;
+    g_keptWorkspace = nullptr;
+    g_keptWorkspace = new CTevraView(window, width, height);
+    return *g_keptWorkspace;
+}
+
 int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
         CreatedFolders& created) {
     const BatchOptions options = WithFolderArguments(given);
@@ -146,7 +158,7 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
         return kExitUsage;
     }
     if (options.checkMemory && !CheckMemory(options, size.size, window)) return kExitFailure;
-    CTevraView view(window, size.size.width, size.size.height);
+    CTevraView& view = KeptWorkspace(window, size.size.width, size.size.height);
     if (!view.IsUsable()) return kExitFailure;
     if (!ApplySettings(view, options.settings)) return kExitUsage;
     view.m_threadCount = options.threadCount;

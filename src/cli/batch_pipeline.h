@@ -37,7 +37,8 @@ struct BatchOptions {
 };
 
 // Runs the pipeline; reports and the list of written files go to out, messages of failures and
-// the progress bar to err. Returns the exit status.
+// the progress bar to err. Returns the exit status. The workspace of the run stays allocated until
+// the next call or the end of the process, which takes it back faster than freeing it.
 int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace tevra::batch

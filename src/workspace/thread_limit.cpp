@@ -1,15 +1,14 @@
 #include "workspace/thread_limit.h"
 
-#include <omp.h>
-
 #include <algorithm>
 
+#include "workspace/parallel.h"
 #include "workspace/translation.h"
 
 namespace tevra {
 
 int MaxThreadSetting() {
-    const int processors = std::max(1, omp_get_num_procs());
+    const int processors = std::max(1, ResolveThreadCount(0));
     return std::min(1024, 4 * processors);
 }
 
