@@ -16,7 +16,9 @@ std::string Describe(const std::string& path, const std::string& cause) {
 }  // namespace
 
 FileError::FileError(std::string path, std::string cause)
-    : std::runtime_error(Describe(path, cause)), m_path(std::move(path)), m_cause(std::move(cause)) {}
+    : std::runtime_error(Describe(path, cause)),
+      m_path(std::move(path)),
+      m_cause(std::move(cause)) {}
 
 std::string SystemErrorText(int errorNumber) {
     switch (errorNumber) {
@@ -46,7 +48,8 @@ std::string SystemErrorText(int errorNumber) {
             return Tr("そのようなデバイスまたはアドレスはありません");
         case EFBIG:
             return Tr("ファイルが大きすぎます");
-        default: break;
+        default:
+            break;
     }
     char buffer[256];
     // GNU strerror_r returns the text, which may not be in the buffer.

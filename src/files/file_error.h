@@ -7,12 +7,12 @@
 namespace tevra {
 
 class FileError : public std::runtime_error {
-public:
+  public:
     FileError(std::string path, std::string cause);
     const std::string& Path() const { return m_path; }
     const std::string& Cause() const { return m_cause; }
 
-private:
+  private:
     std::string m_path;
     std::string m_cause;
 };

@@ -9,9 +9,7 @@ namespace tevra::import {
 
 namespace {
 
-bool IsFloatFile(const std::string& path) {
-    return imageio::IsFloatTiff(ReadWholeFile(path));
-}
+bool IsFloatFile(const std::string& path) { return imageio::IsFloatTiff(ReadWholeFile(path)); }
 
 }  // namespace
 

@@ -121,9 +121,8 @@ Selection ClassifySelection(const std::vector<std::string>& paths, int width, in
         ++entryCount;
     }
 
-    s.accepted = s.imageCount >= minPairs && s.imageCount <= maxPairs &&
-                 s.lightCount >= minPairs && s.lightCount <= maxPairs &&
-                 s.imageCount == s.lightCount;
+    s.accepted = s.imageCount >= minPairs && s.imageCount <= maxPairs && s.lightCount >= minPairs &&
+                 s.lightCount <= maxPairs && s.imageCount == s.lightCount;
     if (!s.accepted) return s;
 
     std::vector<char> hasImage(static_cast<std::size_t>(maxPairs), 0);

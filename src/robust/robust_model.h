@@ -34,8 +34,9 @@
 // the colour residual above over one n, since each channel says ρ_c n with noise of the same
 // grey levels, so a channel counts in proportion to its albedo. The first solve, before any
 // albedo is known, takes the plain channel sum (ρ grey). On the bunny set this takes the estimate
-// from 0.178° to 0.174°, generated n = 10 from 0.69° to 0.60°. Each channel's albedo given n is the weighted least-squares
-// ρ_c = Σ w_i I_ic (l_i · n) / Σ w_i (l_i · n)² over the measurements with l_i · n > 0.
+// from 0.178° to 0.174°, generated n = 10 from 0.69° to 0.60°. Each channel's albedo given n is the
+// weighted least-squares ρ_c = Σ w_i I_ic (l_i · n) / Σ w_i (l_i · n)² over the measurements with
+// l_i · n > 0.
 #pragma once
 
 #include <cstdint>

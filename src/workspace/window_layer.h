@@ -31,14 +31,14 @@ struct ProgressFrame {
     const std::uint8_t* displayBits = nullptr;  // width × height × 4 bytes: blue, green, red, 0
     int width = 0;
     int height = 0;
-    std::string line;       // the text drawn over the picture
-    int iteration = 0;      // iterations done so far
+    std::string line;           // the text drawn over the picture
+    int iteration = 0;          // iterations done so far
     double albedoChange = 0.0;  // changes of the iteration before (the huge start value at first)
     double normalChange = 0.0;
 };
 
 class WindowLayer {
-public:
+  public:
     virtual ~WindowLayer() = default;
 
     // A modal message box with an OK button only; returns when the user confirmed it.
@@ -66,13 +66,13 @@ public:
 
 // Shows the wait cursor for the lifetime of the object, whichever way the scope is left.
 class WaitCursor {
-public:
+  public:
     explicit WaitCursor(WindowLayer& window) : m_window(window) { m_window.BeginWaitCursor(); }
     ~WaitCursor() { m_window.EndWaitCursor(); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 
-private:
+  private:
     WindowLayer& m_window;
 };
 

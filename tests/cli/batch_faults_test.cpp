@@ -318,10 +318,10 @@ TEST_F(BatchFaultsTest, MemoryRunningOutAfterTheSaveSeriesStillListsTheWrittenFi
     // estimate before computing would refuse such a run; it is skipped to reach the late step.
     for (int megabytes = 40; megabytes <= 400; megabytes += 8) {
         for (const auto& entry : fs::directory_iterator(m_out.Path())) fs::remove_all(entry.path());
-        const ProcessResult run = RunInShell(
-            "ulimit -v " + std::to_string(megabytes * 1024) + " &&", "",
-            {"--out", m_out.Path().string(), "--no-iterate", "--threads", "1", "--surface",
-             "--no-memory-check"});
+        const ProcessResult run =
+            RunInShell("ulimit -v " + std::to_string(megabytes * 1024) + " &&", "",
+                       {"--out", m_out.Path().string(), "--no-iterate", "--threads", "1",
+                        "--surface", "--no-memory-check"});
         const auto written =
             std::distance(fs::directory_iterator(m_out.Path()), fs::directory_iterator());
         if (written < 9) continue;  // the Save series did not get through yet

@@ -49,8 +49,9 @@ TEST(BatchFolder, AFolderIsItsSetAndBringsItsMaskTruthAndPlacement) {
 
     // An explicit --ground-truth still wins, and a folder without truth gives no report.
     std::filesystem::remove(folder + "/ball.640.480.gtnormal.tev");
-    const testing::ProcessResult plain = RunProcess(
-        TEVRA_BATCH_PATH, {folder, "-o", out.File("plain"), "--no-iterate"}, scratch.Path().string());
+    const testing::ProcessResult plain =
+        RunProcess(TEVRA_BATCH_PATH, {folder, "-o", out.File("plain"), "--no-iterate"},
+                   scratch.Path().string());
     ASSERT_EQ(plain.status, 0) << plain.err;
     EXPECT_EQ(plain.out.find("角度誤差"), std::string::npos);
 }

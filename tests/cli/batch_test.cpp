@@ -420,11 +420,12 @@ double ReportedMean(const std::string& out, const std::string& label) {
 }
 
 TEST_F(BatchToolTest, GroundTruthFiguresAgreeWithAnIndependentMeasure) {
-    const ProcessResult first = Run({"--out", m_out.Path().string(), "--iterations", "5",
-                                     "--ground-truth", s_files->normals, "--mask", s_files->mask,
-                                     "--error-pictures"});
+    const ProcessResult first =
+        Run({"--out", m_out.Path().string(), "--iterations", "5", "--ground-truth",
+             s_files->normals, "--mask", s_files->mask, "--error-pictures"});
     ASSERT_EQ(first.status, 0) << first.err;
-    NormalErrors errors = AngularErrors((m_out.Path() / "scene.640.480.normal.tev").string(), *s_scene);
+    NormalErrors errors =
+        AngularErrors((m_out.Path() / "scene.640.480.normal.tev").string(), *s_scene);
     double sum = 0.0;
     for (double e : errors.lit) sum += e;
     for (double e : errors.shadowed) sum += e;

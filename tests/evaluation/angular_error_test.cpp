@@ -32,7 +32,8 @@ TEST(AngularErrorTest, AnglesMaskAndStatistics) {
     EXPECT_NEAR(stats.median, 67.5, 1e-12);
     EXPECT_NEAR(stats.p90, 90.0 + 0.7 * 90.0, 1e-12);  // rank 2.7 between 90 and 180
     // A mask chooses the pixels instead.
-    const AngularErrorStats masked = SummariseErrors(AngularErrors(estimate, truth, {0, 1, 0, 0, 0}));
+    const AngularErrorStats masked =
+        SummariseErrors(AngularErrors(estimate, truth, {0, 1, 0, 0, 0}));
     EXPECT_EQ(masked.count, 1u);
     EXPECT_NEAR(masked.mean, 45.0, 1e-12);
     EXPECT_EQ(SummariseErrors({}).count, 0u);

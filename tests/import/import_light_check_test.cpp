@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "imageio/image_write.h"
 #include "apps/tevra-import/import_command.h"
+#include "imageio/image_write.h"
 #include "support/temp_dir.h"
 
 namespace tevra::import {

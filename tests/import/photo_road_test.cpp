@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <sstream>
 
+#include "apps/tevra-import/import_command.h"
 #include "export/export.h"
 #include "imageio/image_read.h"
 #include "imageio/image_write.h"
-#include "apps/tevra-import/import_command.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"

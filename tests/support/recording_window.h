@@ -11,7 +11,7 @@
 namespace tevra::testing {
 
 class RecordingWindow : public WindowLayer {
-public:
+  public:
     struct Message {
         std::string text;
         MessageKind kind;
@@ -34,9 +34,9 @@ public:
     std::vector<OpenDialogRequest> openRequests;
     std::vector<SaveDialogRequest> saveRequests;
     std::vector<int> radioPositions;
-    std::vector<std::string> paneTexts;  // texts of pane 1
+    std::vector<std::string> paneTexts;         // texts of pane 1
     std::vector<std::string> messagePaneTexts;  // texts of pane 0, the message pane
-    std::vector<bool> invalidations;     // erase flag of each request
+    std::vector<bool> invalidations;            // erase flag of each request
     std::vector<Progress> progress;
     int waitDepth = 0;
     int maxWaitDepth = 0;

@@ -312,8 +312,8 @@ class X11Test : public QObject {
         // The events take a few progress steps to arrive; far fewer than the whole run.
         QVERIFY2(last - askedAt <= 5,
                  qPrintable(QStringLiteral("asked at %1, ended at %2").arg(askedAt).arg(last)));
-        QVERIFY(frame.Workspace().m_modeReady[static_cast<std::size_t>(
-            frame.Workspace().MODE_NORMAL_NEW)]);
+        QVERIFY(frame.Workspace()
+                    .m_modeReady[static_cast<std::size_t>(frame.Workspace().MODE_NORMAL_NEW)]);
     }
 
     void missingFileBoxIsCentredOnTheWindowWhereTheWindowManagerPlacedIt() {

@@ -82,8 +82,8 @@ TEST(ViewKeysTest, UpAndDownWrapAroundThePairs) {
         int expected;
     };
     const Case cases[] = {
-        {3, 0, ViewKey::Up, 2},   {3, 2, ViewKey::Down, 0}, {3, 1, ViewKey::Up, 0},
-        {3, 1, ViewKey::Down, 2}, {0, 0, ViewKey::Up, 0},   {0, 0, ViewKey::Down, 0},
+        {3, 0, ViewKey::Up, 2},    {3, 2, ViewKey::Down, 0}, {3, 1, ViewKey::Up, 0},
+        {3, 1, ViewKey::Down, 2},  {0, 0, ViewKey::Up, 0},   {0, 0, ViewKey::Down, 0},
         {3, 1, ViewKey::Other, 1},
     };
     for (const Case& c : cases) {

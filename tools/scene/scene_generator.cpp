@@ -77,12 +77,13 @@ Surface SurfaceAt(int x, int y, const std::vector<Sphere>& spheres, int width, i
         best.albedo = band ? s.colourA : s.colourB;
     }
     if (best.inside) return best;
-    const bool inPlane = px > 0.05 * width && px < 0.95 * width && py > 0.62 * height &&
-                         py < 0.95 * height;
+    const bool inPlane =
+        px > 0.05 * width && px < 0.95 * width && py > 0.62 * height && py < 0.95 * height;
     if (inPlane) {
         best.inside = true;
         best.normal = Normalised(0.25, -0.35, 1.0);
-        const int cell = static_cast<int>(px / (width / 16.0)) + static_cast<int>(py / (height / 12.0));
+        const int cell =
+            static_cast<int>(px / (width / 16.0)) + static_cast<int>(py / (height / 12.0));
         best.albedo = cell % 2 == 0 ? Vec3{{90, 170, 210}} : Vec3{{210, 190, 80}};
     }
     return best;

@@ -26,10 +26,10 @@ struct Scene {
     int width = 0;
     int height = 0;
     std::vector<std::vector<std::uint8_t>> images;  // per light: width × height × 3, R, G, B
-    std::vector<Vec3> lights;                        // unit vectors, x right, y down, z to viewer
-    std::vector<Vec3> normals;                       // unit inside the mask, (0, 0, 0) outside
-    std::vector<Vec3> albedo;                        // 0..255 per channel, 0 outside
-    std::vector<std::uint8_t> mask;                  // 1 inside an object, 0 on the background
+    std::vector<Vec3> lights;                       // unit vectors, x right, y down, z to viewer
+    std::vector<Vec3> normals;                      // unit inside the mask, (0, 0, 0) outside
+    std::vector<Vec3> albedo;                       // 0..255 per channel, 0 outside
+    std::vector<std::uint8_t> mask;                 // 1 inside an object, 0 on the background
 };
 
 Scene GenerateScene(const SceneOptions& options);

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "tevra_version.h"
 #include "files/file_error.h"
+#include "tevra_version.h"
 #include "workspace/translation.h"
 
 namespace tevra::apps {

@@ -12,7 +12,6 @@
 #include "import/dataset_command.h"
 #include "import/import_error.h"
 #include "import/import_set.h"
-#include "files/file_error.h"
 #include "workspace/thread_limit.h"
 #include "workspace/translation.h"
 
@@ -203,9 +202,8 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
                 if (!file.empty()) out << file << "\n";
             for (const std::string& stale : result.removedFiles)
                 out << Tr("前の書き出しの残りを削除しました: ") << stale << "\n";
-            out << FormatLightSetCheck(CheckLightSet(result.lights.data(),
-                                                     static_cast<int>(result.lights.size()),
-                                                     kLightTolerance));
+            out << FormatLightSetCheck(CheckLightSet(
+                result.lights.data(), static_cast<int>(result.lights.size()), kLightTolerance));
         }
     } catch (const UsageError& e) {
         err << "tevra-import: " << e.what() << "\n";
