@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libstb-dev
     qt6-base-dev libgl-dev qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
     libfftw3-dev libeigen3-dev libpng-dev libtiff-dev libjpeg-dev
-    clang libclang-rt-14-dev libomp-14-dev
+    clang clang-format libclang-rt-14-dev libomp-14-dev
     libmatio-dev parallel
     xvfb xauth fonts-noto-cjk libxcb-xkb-dev xdotool
     help2man man-db bash-completion dpkg-dev lintian
