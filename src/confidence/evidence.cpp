@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -449,42 +450,49 @@ void FinishEvidence(const Context& c, const MapContext& map, const SetEvidence& 
 bool SetEvidenceOf(const Context& c, std::span<const PixelEvidence> evidence, int threads,
                    SetEvidence& set) {
     // Over the fully lit pixels, where shadows cannot add to the residual; over every pixel
-    // with three lit measurements when no pixel is fully lit. The values are gathered in bands
-    // on the threads; a median does not depend on their order.
-    struct Values {
-        std::vector<double> of[2][4];  // [fully lit, three or more][residual, albedo, grey, shared]
-    };
+    // with three lit measurements when no pixel is fully lit. Bands of pixels are counted, then
+    // copied into place on the threads: a median does not depend on the order of its values.
     constexpr int kBands = 64;
-    std::vector<Values> bands(kBands);
+    const auto bandRange = [&](int b) {
+        return std::pair{evidence.size() * b / kBands, evidence.size() * (b + 1) / kBands};
+    };
+    std::size_t counts[kBands][2] = {};  // [band][fully lit, three or more]
     ParallelForDynamic(0, kBands, threads, [&](int b, int) {
-        Values& v = bands[static_cast<std::size_t>(b)];
-        const std::size_t from = evidence.size() * b / kBands;
-        const std::size_t to = evidence.size() * (b + 1) / kBands;
+        const auto [from, to] = bandRange(b);
+        for (std::size_t i = from; i < to; ++i)
+            if (evidence[i].lit >= 3) ++counts[b][evidence[i].lit == c.n ? 0 : 1];
+    });
+    bool anyFull = false;
+    for (const auto& band : counts) anyFull |= band[0] > 0;
+    std::size_t offsets[kBands + 1] = {};
+    for (int b = 0; b < kBands; ++b)
+        offsets[b + 1] = offsets[b] + counts[b][0] + (anyFull ? 0 : counts[b][1]);
+    // Uninitialised: the threads that fill the values touch their pages first.
+    const std::size_t total = offsets[kBands];
+    std::unique_ptr<double[]> values[4];  // residual, albedo, grey residual, shared residual
+    for (auto& v : values) v = std::make_unique_for_overwrite<double[]>(total);
+    ParallelForDynamic(0, kBands, threads, [&](int b, int) {
+        const auto [from, to] = bandRange(b);
+        // The fully lit pixels of each band before its others, as the values were always taken.
+        std::size_t at[2] = {offsets[b], offsets[b] + counts[b][0]};
         for (std::size_t i = from; i < to; ++i) {
             const PixelEvidence& e = evidence[i];
             if (e.lit < 3) continue;
-            auto& of = v.of[e.lit == c.n ? 0 : 1];
-            of[0].push_back(e.residual);
-            of[1].push_back(e.albedo);
-            of[2].push_back(e.greyResidual);
-            of[3].push_back(e.sharedResidual);
+            const int kind = e.lit == c.n ? 0 : 1;
+            if (anyFull && kind == 1) continue;
+            const std::size_t k = at[kind]++;
+            values[0][k] = e.residual;
+            values[1][k] = e.albedo;
+            values[2][k] = e.greyResidual;
+            values[3][k] = e.sharedResidual;
         }
     });
-    bool anyFull = false;
-    for (const Values& v : bands) anyFull |= !v.of[0][0].empty();
-    std::vector<double> values[4];
-    for (const Values& v : bands)
-        for (int kind = 0; kind < 2; ++kind)
-            if (kind == 0 || !anyFull)
-                for (int q = 0; q < 4; ++q)
-                    values[q].insert(values[q].end(), v.of[kind][q].begin(), v.of[kind][q].end());
-    if (values[0].empty()) return false;
+    if (total == 0) return false;
     double medians[4];
     ParallelFor(0, 4, threads, [&](int q) {
-        std::vector<double>& v = values[q];
-        const auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-        std::nth_element(v.begin(), middle, v.end());
-        medians[q] = *middle;
+        double* v = values[q].get();
+        std::nth_element(v, v + total / 2, v + total);
+        medians[q] = v[total / 2];
     });
     set.residual = medians[0];
     set.albedo = medians[1];
