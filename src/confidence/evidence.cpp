@@ -386,35 +386,44 @@ constexpr int kWideRadius = 8;
 void FinishEvidence(const Context& c, const MapContext& map, const SetEvidence& set,
                     std::span<PixelEvidence> evidence, int width, int height, int threads) {
     const std::size_t w1 = static_cast<std::size_t>(width) + 1;
-    std::vector<double> residual(w1 * (height + 1)), spread(w1 * (height + 1)),
-        count(w1 * (height + 1)), neighbour(w1 * (height + 1));
+    const std::size_t entries = w1 * (static_cast<std::size_t>(height) + 1);
+    // Uninitialised: every entry is written below, each row by the thread that sums it first.
+    std::unique_ptr<double[]> residual = std::make_unique_for_overwrite<double[]>(entries),
+                              spread = std::make_unique_for_overwrite<double[]>(entries),
+                              count = std::make_unique_for_overwrite<double[]>(entries),
+                              neighbour = std::make_unique_for_overwrite<double[]>(entries);
     // Each table is summed in its one order; the four are independent of each other.
     struct Table {
-        std::vector<double>* sums;
+        double* sums;
         double PixelEvidence::*value;  // nullptr: the count
     };
-    const Table tables[4] = {{&residual, &PixelEvidence::residual},
-                             {&spread, &PixelEvidence::spread},
-                             {&count, nullptr},
-                             {&neighbour, &PixelEvidence::neighbour}};
-    // Each pixel's values first, on the threads; then each table's running sums in place.
-    ParallelForDynamic(0, height, threads, [&](int y, int) {
+    const Table tables[4] = {{residual.get(), &PixelEvidence::residual},
+                             {spread.get(), &PixelEvidence::spread},
+                             {count.get(), nullptr},
+                             {neighbour.get(), &PixelEvidence::neighbour}};
+    // Each pixel's values first, on the threads, with the zero row and column before them;
+    // then each table's running sums in place.
+    ParallelForDynamic(-1, height, threads, [&](int y, int) {
+        for (const Table& t : tables) t.sums[(y + 1) * w1] = 0.0;
         for (int x = 0; x < width; ++x) {
-            const PixelEvidence& e = evidence[static_cast<std::size_t>(y) * width + x];
-            if (e.lit < 3) continue;
             const std::size_t at = (y + 1) * w1 + x + 1;
-            for (const Table& t : tables) (*t.sums)[at] = t.value ? e.*t.value : 1.0;
+            if (y < 0) {
+                for (const Table& t : tables) t.sums[at] = 0.0;
+                continue;
+            }
+            const PixelEvidence& e = evidence[static_cast<std::size_t>(y) * width + x];
+            for (const Table& t : tables) t.sums[at] = e.lit < 3 ? 0.0 : t.value ? e.*t.value : 1.0;
         }
     });
     ParallelFor(0, 4, threads, [&](int t) {
-        std::vector<double>& sums = *tables[t].sums;
+        double* sums = tables[t].sums;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const std::size_t at = (y + 1) * w1 + x + 1;
                 sums[at] = sums[at] + sums[at - 1] + sums[at - w1] - sums[at - w1 - 1];
             }
     });
-    const auto box = [&](const std::vector<double>& sums, int x0, int y0, int x1, int y1) {
+    const auto box = [&](const double* sums, int x0, int y0, int x1, int y1) {
         return sums[y1 * w1 + x1] - sums[y0 * w1 + x1] - sums[y1 * w1 + x0] + sums[y0 * w1 + x0];
     };
     // Rows are taken one at a time by whichever thread is free: the object, whose shadowed
@@ -426,15 +435,15 @@ void FinishEvidence(const Context& c, const MapContext& map, const SetEvidence& 
                       y1 = std::min(height, y + kLocalRadius + 1);
             PixelEvidence& e = evidence[static_cast<std::size_t>(y) * width + x];
             if (e.lit == 0 && !c.scope.unlit) continue;
-            const double n = box(count, x0, y0, x1, y1);
-            e.localResidual = n > 0.0 ? box(residual, x0, y0, x1, y1) / n : 1.0;
-            e.localSpread = n > 0.0 ? box(spread, x0, y0, x1, y1) / n : kHalfPi;
-            e.localNeighbour = n > 0.0 ? box(neighbour, x0, y0, x1, y1) / n : 0.0;
+            const double n = box(count.get(), x0, y0, x1, y1);
+            e.localResidual = n > 0.0 ? box(residual.get(), x0, y0, x1, y1) / n : 1.0;
+            e.localSpread = n > 0.0 ? box(spread.get(), x0, y0, x1, y1) / n : kHalfPi;
+            e.localNeighbour = n > 0.0 ? box(neighbour.get(), x0, y0, x1, y1) / n : 0.0;
             const int u0 = std::max(0, x - kWideRadius), v0 = std::max(0, y - kWideRadius);
             const int u1 = std::min(width, x + kWideRadius + 1),
                       v1 = std::min(height, y + kWideRadius + 1);
-            const double wn = box(count, u0, v0, u1, v1);
-            e.wideResidual = wn > 0.0 ? box(residual, u0, v0, u1, v1) / wn : 1.0;
+            const double wn = box(count.get(), u0, v0, u1, v1);
+            e.wideResidual = wn > 0.0 ? box(residual.get(), u0, v0, u1, v1) / wn : 1.0;
             e.setResidual = set.residual;
             e.setAlbedo = set.albedo;
             e.setNoise = set.noise;
