@@ -88,7 +88,8 @@ EncodedFile EncodeConfidenceFile(const std::vector<double>& frame, int frameWidt
         imageio::Png8Bytes(width, height, 3, rgb,
                            {{"Title", "Tevra expected angular error (" + what + " normals)"},
                             {kConfidenceScaleKey, Degrees(fullScaleDegrees)},
-                            {kConfidenceLegendKey, ConfidenceLegend(fullScaleDegrees)}});
+                            {kConfidenceLegendKey, ConfidenceLegend(fullScaleDegrees)}},
+                           /*flatAreas=*/true);
     return file;
 }
 

@@ -1,6 +1,7 @@
 #include "imageio/png_codec.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -120,7 +121,7 @@ bool ReadRows(PngContext& context, ReadHandles& handles, png_bytep* rows) {
 }
 
 bool WriteAll(PngContext& context, WriteHandles& handles, const Header& header, png_bytep* rows,
-              png_textp text, int textCount) {
+              png_textp text, int textCount, PngPacking packing) {
     if (setjmp(context.jump)) return false;
     png_structp png = handles.png;
     png_infop info = handles.info;
@@ -132,6 +133,10 @@ bool WriteAll(PngContext& context, WriteHandles& handles, const Header& header, 
                  PNG_FILTER_TYPE_DEFAULT);
     // Level 3 writes a normal map in less than half the time of the default for 7 % more bytes.
     png_set_compression_level(png, 3);
+    if (packing == PngPacking::FlatAreas) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        png_set_compression_strategy(png, Z_RLE);
+    }
     if (textCount > 0) png_set_text(png, info, text, textCount);
     if (header.fileGamma > 0.0) png_set_gAMA(png, info, header.fileGamma);
     png_write_info(png, info);
@@ -216,7 +221,8 @@ Image DecodePng(const std::string& path, const std::vector<std::uint8_t>& bytes,
     return image;
 }
 
-std::vector<std::uint8_t> EncodePng(const Image& image, const std::vector<TextEntry>& text) {
+std::vector<std::uint8_t> EncodePng(const Image& image, const std::vector<TextEntry>& text,
+                                    PngPacking packing) {
     Header header;
     header.width = static_cast<png_uint_32>(image.width);
     header.height = static_cast<png_uint_32>(image.height);
@@ -267,7 +273,7 @@ std::vector<std::uint8_t> EncodePng(const Image& image, const std::vector<TextEn
     handles.info = png_create_info_struct(handles.png);
     if (handles.info == nullptr) throw std::bad_alloc();
     if (!WriteAll(context, handles, header, rows.data(), entries.data(),
-                  static_cast<int>(entries.size()))) {
+                  static_cast<int>(entries.size()), packing)) {
         if (std::strcmp(context.message, "out of memory") == 0) throw std::bad_alloc();
         throw std::invalid_argument(std::string("PNG encoding failed: ") + context.message);
     }

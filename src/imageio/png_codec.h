@@ -17,7 +17,13 @@ bool IsPng(const std::vector<std::uint8_t>& bytes);
 Image DecodePng(const std::string& path, const std::vector<std::uint8_t>& bytes, bool headerOnly,
                 std::vector<TextEntry>* text);
 
+// How the samples are packed: adaptive row filters for photographs and maps; for pictures of
+// flat areas of a few colours (error scales), the difference to the left pixel in runs, which
+// is quicker by half and no larger there. The pixels are the same either way.
+enum class PngPacking { Adaptive, FlatAreas };
+
 // Encodes 8- or 16-bit samples (image.bitDepth) with the text entries.
-std::vector<std::uint8_t> EncodePng(const Image& image, const std::vector<TextEntry>& text);
+std::vector<std::uint8_t> EncodePng(const Image& image, const std::vector<TextEntry>& text,
+                                    PngPacking packing = PngPacking::Adaptive);
 
 }  // namespace tevra::imageio
