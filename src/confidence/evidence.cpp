@@ -13,6 +13,7 @@
 
 #include "estimation/median_triple.h"
 #include "estimation/triple_solve.h"
+#include "workspace/page_release.h"
 #include "workspace/parallel.h"
 
 namespace tevra {
@@ -584,7 +585,9 @@ EvidenceBlock::EvidenceBlock(std::size_t count) : m_size(count) {
 }
 
 EvidenceBlock::~EvidenceBlock() {
-    if (m_data) ::munmap(m_data, m_bytes);
+    if (!m_data) return;
+    GiveBackPages(m_data, m_bytes);
+    ::munmap(m_data, m_bytes);
 }
 
 EvidenceBlock::EvidenceBlock(EvidenceBlock&& other) noexcept

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -19,6 +20,7 @@
 #include "refinement/median_lanes.h"
 #include "refinement/normal_rule.h"
 #include "refinement/triple_list.h"
+#include "workspace/page_release.h"
 #include "workspace/parallel.h"
 
 namespace tevra {
@@ -112,6 +114,7 @@ RefinementRun::RefinementRun(const InputSet& input, const RefinementRule& rule,
             static_cast<std::uint64_t>(pixels) * 3 * sizeof(std::uint16_t);
         const auto obtainTable = [&] {
             m_table = Obtain<double>(tableElements, m_scratchBytes);
+            m_tableElements = static_cast<std::size_t>(tableElements);
             m_tableCounts = Obtain<std::uint16_t>(SizeProduct(pixels, 3), m_scratchBytes);
         };
         if (t > 0 && store == CandidateStore::Table) obtainTable();
@@ -163,7 +166,9 @@ RefinementRun::~RefinementRun() {
     constexpr std::uint64_t kReleaseAside = std::uint64_t{64} << 20;
     if (m_table && m_scratchBytes >= kReleaseAside) {
         try {
-            std::thread([table = std::move(m_table)] {}).detach();
+            std::thread([table = std::move(m_table), bytes = m_tableElements * sizeof(double)] {
+                GiveBackPages(table.get(), bytes);
+            }).detach();
         } catch (const std::system_error&) {
         }
     }

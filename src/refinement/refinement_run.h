@@ -121,6 +121,7 @@ class RefinementRun {
     // [x][group of m_lanes rows][component][valid candidate][lane], and the counts
     // [x][y][component]
     std::unique_ptr<double[]> m_table;
+    std::size_t m_tableElements = 0;
     std::unique_ptr<std::uint16_t[]> m_tableCounts;
     int m_groupsPerColumn = 0;
     Vec3Map m_albedoWork;  // swapped with the updated maps at every commit
