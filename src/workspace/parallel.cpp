@@ -149,33 +149,39 @@ class Pool {
     std::exception_ptr m_error;
 };
 
-// Never destroyed, so that it outlives every static user. A forked child starts a pool of its
-// own, since the parent's workers do not exist there; the parent's stays reachable (`before`).
+// Two callers at once (the batch tool's confidence beside its Save series) each get a pool;
+// a third runs serially.
+constexpr int kPools = 2;
+
+// Never destroyed, so that it outlives every static user. A forked child starts pools of its
+// own, since the parent's workers do not exist there; the parent's stay reachable (`before`).
 struct PoolSlot {
-    Pool* pool = nullptr;
+    Pool* pools[kPools] = {};
     PoolSlot* before = nullptr;
 };
 PoolSlot* g_pool = nullptr;
 std::once_flag g_forkHandler;
 std::mutex g_creating;
 
-Pool& ThePool() {
+Pool& ThePool(int which) {
     std::call_once(g_forkHandler, [] {
         pthread_atfork(nullptr, nullptr, [] {
             new (&g_creating) std::mutex;
-            if (g_pool != nullptr) g_pool = new PoolSlot{nullptr, g_pool};
+            if (g_pool != nullptr) g_pool = new PoolSlot{{}, g_pool};
         });
     });
     std::lock_guard<std::mutex> guard(g_creating);
     if (g_pool == nullptr) g_pool = new PoolSlot;
-    if (g_pool->pool == nullptr) g_pool->pool = new Pool;
-    return *g_pool->pool;
+    Pool*& pool = g_pool->pools[which];
+    if (pool == nullptr) pool = new Pool;
+    return *pool;
 }
 
 }  // namespace
 
 void RunChunks(int begin, int end, int chunks, ChunkFunction run, const void* body) {
-    if (ThePool().Run(begin, end, chunks, run, body)) return;
+    for (int which = 0; which < kPools; ++which)
+        if (ThePool(which).Run(begin, end, chunks, run, body)) return;
     const long long items = end - begin;
     for (int c = 0; c < chunks; ++c)
         run(body, begin + static_cast<int>(items * c / chunks),

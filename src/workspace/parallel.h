@@ -16,10 +16,10 @@ void RunChunks(int begin, int end, int chunks, ChunkFunction run, const void* bo
 }  // namespace parallel_detail
 
 // Runs body(i) for every i in [begin, end) on up to `threads` threads, in contiguous chunks, one
-// per thread. The threads come from one pool that sleeps between calls (no thread spins idle
-// for longer than a few microseconds). A call from inside a body, or while another thread's call
-// runs, runs serially. An exception from a body ends the call and is thrown again here once
-// every chunk has ended.
+// per thread. The threads come from a pool that sleeps between calls (no thread spins idle
+// for longer than a few microseconds); a call while another thread's call runs takes a second
+// pool. A call from inside a body, or while two other threads' calls run, runs serially. An
+// exception from a body ends the call and is thrown again here once every chunk has ended.
 template <class Body>
 void ParallelFor(int begin, int end, int threads, const Body& body) {
     if (threads > 1 && end - begin > 1) {

@@ -7,7 +7,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace tevra {
@@ -62,6 +66,46 @@ TEST(ParallelForTest, NestedCallsRunEveryItem) {
     std::atomic<int> total{0};
     ParallelFor(0, 8, 4, [&](int) { ParallelFor(0, 10, 4, [&](int) { total.fetch_add(1); }); });
     EXPECT_EQ(total.load(), 80);
+}
+
+// A call while another thread's call runs gets threads of its own; one beside two others
+// runs serially. Every call still runs every item once.
+TEST(ParallelForTest, CallsFromOtherThreadsAtOnceEachRunEveryItem) {
+    std::atomic<bool> release{false};
+    std::atomic<int> first{0};
+    std::thread holder([&] {
+        ParallelFor(0, 4, 4, [&](int) {
+            first.fetch_add(1);
+            while (!release.load()) std::this_thread::yield();
+        });
+    });
+    while (first.load() < 4) std::this_thread::yield();  // the holder's chunks have all begun
+    std::mutex lock;
+    std::set<std::thread::id> ran;
+    std::atomic<int> second{0};
+    std::thread other([&] {
+        ParallelFor(0, 4, 4, [&](int) {
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                ran.insert(std::this_thread::get_id());
+            }
+            // Each item waits for the others to begin, so that one thread cannot run them all;
+            // run serially, they never would, and the deadline ends the wait.
+            second.fetch_add(1);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (second.load() < 4 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+        });
+    });
+    other.join();
+    std::atomic<int> third{0};
+    ParallelFor(0, 16, 4, [&](int) { third.fetch_add(1); });  // beside the holder: a pool is free
+    release.store(true);
+    holder.join();
+    EXPECT_EQ(first.load(), 4);
+    EXPECT_EQ(second.load(), 4);
+    EXPECT_EQ(ran.size(), 4u);
+    EXPECT_EQ(third.load(), 16);
 }
 
 TEST(ParallelForTest, AFailureIsThrownAfterEveryChunkEnded) {
