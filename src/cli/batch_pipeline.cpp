@@ -148,6 +148,17 @@ CTevraView& KeptWorkspace(BatchWindow& window, int width, int height) {
     return *g_keptWorkspace;
 }
 
+ConfidenceRequest ConfidenceRequestOf(const BatchOptions& options) {
+    ConfidenceRequest request;
+    request.wanted = options.confidence.wanted || !options.exportChoice.folder.empty();
+    request.maskPath = options.accuracy.mask;
+    request.quiet = options.quiet;
+    if (options.confidence.wanted) request.filesFolder = options.outputFolder;
+    request.errorScaleDegrees = options.accuracy.errorScaleDegrees;
+    request.threads = options.threadCount;
+    return request;
+}
+
 int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
         CreatedFolders& created) {
     const BatchOptions options = WithFolderArguments(given);
@@ -206,6 +217,8 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
         return kExitUsage;
     }
 
+    // The confidence's thread is made now and works during the Save series.
+    ConfidenceJob confidenceJob(view, ConfidenceRequestOf(options));
     window.SetBadLightFiles([&] { return ComputeFailureTriple(view, lightPaths); });
     PrintLightSetCheck(view, out, options.quiet);
     window.BeginStep(Tr("計算"));
@@ -226,6 +239,7 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
     }
     window.SetBadLightFiles(nullptr);
     const bool exporting = !options.exportChoice.folder.empty();
+    confidenceJob.Start();
 
     // Results this run did not make are skipped instead of written black.
     window.SetOutputFolder(options.outputFolder);
@@ -241,10 +255,8 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
         });
     window.AdvanceStep(static_cast<int>(outcome.writtenPaths.size()));
     window.EndStep();
-    // After the series, whose first files wait, as anything that maps memory does, while the
-    // system takes Iterate's candidate table back; the summary still comes before the reports.
-    const ConfidenceMaps confidence = ComputeConfidenceStep(
-        view, options.confidence.wanted || exporting, options.accuracy.mask, out, options.quiet);
+    // The summary comes before the reports.
+    const ConfidenceMaps confidence = confidenceJob.Finish(out);
     std::vector<std::string> written = outcome.writtenPaths;
     int status = outcome.failed ? kExitFailure : kExitSuccess;
     if (status == kExitSuccess) {

@@ -42,17 +42,11 @@ std::string ConfidenceLegend(double s) {
 
 namespace {
 
-// One file of a map, in memory.
-struct EncodedFile {
-    std::string path;
-    std::vector<std::uint8_t> bytes;
-};
-
 // The TIFF (picture false) or the PNG of one map.
-EncodedFile EncodeConfidenceFile(const std::vector<double>& frame, int frameWidth, int frameHeight,
-                                 const std::string& folder, const std::string& base,
-                                 NormalSet which, bool picture, double fullScaleDegrees,
-                                 const std::optional<imageio::SourceGeometry>& placement) {
+EncodedConfidenceFile EncodeConfidenceFile(
+    const std::vector<double>& frame, int frameWidth, int frameHeight, const std::string& folder,
+    const std::string& base, NormalSet which, bool picture, double fullScaleDegrees,
+    const std::optional<imageio::SourceGeometry>& placement) {
     const int width = placement ? placement->sourceWidth : frameWidth;
     const int height = placement ? placement->sourceHeight : frameHeight;
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -64,7 +58,7 @@ EncodedFile EncodeConfidenceFile(const std::vector<double>& frame, int frameWidt
         placement ? ConfidenceAtSource(frame, frameWidth, frameHeight, *placement, sampling, folder)
                   : std::vector<double>{};
     const std::vector<double>& expected = placement ? placed : frame;
-    EncodedFile file;
+    EncodedConfidenceFile file;
     if (!picture) {
         std::vector<float> values(pixels, 0.0f);
         for (std::size_t i = 0; i < pixels && i < expected.size(); ++i)
@@ -105,22 +99,26 @@ std::vector<std::string> WriteConfidenceFiles(
     return written;
 }
 
-void WriteConfidenceFileSet(const std::vector<ConfidenceMapFiles>& maps, int width, int height,
-                            const std::string& folder, const std::string& base,
-                            double fullScaleDegrees,
-                            const std::optional<imageio::SourceGeometry>& placement, int threads,
-                            std::vector<std::string>& written) {
+std::vector<EncodedConfidenceFile> EncodeConfidenceFileSet(
+    const std::vector<ConfidenceMapFiles>& maps, int width, int height, const std::string& folder,
+    const std::string& base, double fullScaleDegrees,
+    const std::optional<imageio::SourceGeometry>& placement, int threads) {
     // Encoding is most of the work, and each file's is independent of the others'.
-    std::vector<EncodedFile> files(maps.size() * 2);
+    std::vector<EncodedConfidenceFile> files(maps.size() * 2);
     ParallelFor(0, static_cast<int>(files.size()), ResolveThreadCount(threads), [&](int i) {
         const ConfidenceMapFiles& map = maps[static_cast<std::size_t>(i / 2)];
         files[static_cast<std::size_t>(i)] =
             EncodeConfidenceFile(*map.expected, width, height, folder, base, map.which, i % 2 == 1,
                                  fullScaleDegrees, placement);
     });
+    return files;
+}
+
+void WriteEncodedConfidenceFiles(const std::vector<EncodedConfidenceFile>& files,
+                                 std::vector<std::string>& written) {
     std::vector<std::unique_ptr<AtomicFileWriter>> writers;
     std::vector<AtomicFileWriter*> order;
-    for (const EncodedFile& file : files) {
+    for (const EncodedConfidenceFile& file : files) {
         writers.push_back(std::make_unique<AtomicFileWriter>(file.path));
         writers.back()->Write(file.bytes.data(), file.bytes.size());
         // The disc writes this file while the next one is copied.
@@ -134,7 +132,17 @@ void WriteConfidenceFileSet(const std::vector<ConfidenceMapFiles>& maps, int wid
             written.push_back(files[i].path);
         throw;
     }
-    for (const EncodedFile& file : files) written.push_back(file.path);
+    for (const EncodedConfidenceFile& file : files) written.push_back(file.path);
+}
+
+void WriteConfidenceFileSet(const std::vector<ConfidenceMapFiles>& maps, int width, int height,
+                            const std::string& folder, const std::string& base,
+                            double fullScaleDegrees,
+                            const std::optional<imageio::SourceGeometry>& placement, int threads,
+                            std::vector<std::string>& written) {
+    WriteEncodedConfidenceFiles(EncodeConfidenceFileSet(maps, width, height, folder, base,
+                                                        fullScaleDegrees, placement, threads),
+                                written);
 }
 
 }  // namespace tevra

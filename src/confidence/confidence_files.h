@@ -2,6 +2,7 @@
 // the error pictures' colour scale with its legend in the PNG's text entries.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,10 +40,26 @@ struct ConfidenceMapFiles {
     NormalSet which = NormalSet::Estimated;
 };
 
+// One file of a map, in memory.
+struct EncodedConfidenceFile {
+    std::string path;
+    std::vector<std::uint8_t> bytes;
+};
+
 // The files of every map as WriteConfidenceFiles writes them, in the order of maps (each map's
-// TIFF, then its PNG), encoded on `threads` threads and put in place together (one sync for all
-// of them). The paths of the files in place are appended to written, also when a file fails;
-// then FileError is thrown, and no file after the failed one is in place.
+// TIFF, then its PNG), encoded on `threads` threads.
+std::vector<EncodedConfidenceFile> EncodeConfidenceFileSet(
+    const std::vector<ConfidenceMapFiles>& maps, int width, int height, const std::string& folder,
+    const std::string& base, double fullScaleDegrees,
+    const std::optional<imageio::SourceGeometry>& placement, int threads);
+
+// Puts encoded files in place together (one sync for all of them). The paths of the files in
+// place are appended to written, also when a file fails; then FileError is thrown, and no file
+// after the failed one is in place.
+void WriteEncodedConfidenceFiles(const std::vector<EncodedConfidenceFile>& files,
+                                 std::vector<std::string>& written);
+
+// EncodeConfidenceFileSet, then WriteEncodedConfidenceFiles.
 void WriteConfidenceFileSet(const std::vector<ConfidenceMapFiles>& maps, int width, int height,
                             const std::string& folder, const std::string& base,
                             double fullScaleDegrees,

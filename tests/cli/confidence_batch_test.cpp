@@ -77,6 +77,33 @@ TEST_F(ConfidenceBatchTest, WritesTheMapsAndLeavesEverySpecifiedFileAsItWas) {
     EXPECT_EQ(plain.out.find("信頼度"), std::string::npos);
 }
 
+// On one thread the maps are made after the Save series; on more, on a thread of their own
+// while it writes. Every file is the same bits either way, and the summary is in its place.
+TEST_F(ConfidenceBatchTest, TheMapsMadeBesideTheSaveSeriesAreThoseMadeAfterIt) {
+    const auto one = Run({"--iterations", "2", "-j", "1", "-o", out.File("1"), "--confidence"});
+    ASSERT_EQ(one.status, 0) << one.err;
+    for (const char* threads : {"2", "5"}) {
+        const std::string folder = out.File(threads);
+        const auto run = Run({"--iterations", "2", "-j", threads, "-o", folder, "--confidence"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        // The summary between the last report and the list of files, as on one thread.
+        const auto summary = [](const std::string& out) {
+            const auto from = out.find("信頼度（推定された法線）");
+            const auto to = out.find("書き出したファイル");
+            return from < to && to != std::string::npos ? out.substr(from, to - from) : "";
+        };
+        EXPECT_NE(summary(run.out), "") << run.out;
+        EXPECT_EQ(summary(run.out), summary(one.out)) << threads;
+        std::size_t compared = 0;
+        for (const auto& entry : fs::directory_iterator(out.File("1"))) {
+            const fs::path twin = fs::path(folder) / entry.path().filename();
+            EXPECT_EQ(ReadBytes(entry.path()), ReadBytes(twin)) << threads << " " << twin;
+            ++compared;
+        }
+        EXPECT_GT(compared, 20u);
+    }
+}
+
 TEST_F(ConfidenceBatchTest, ExportAlsoWritesTheMapsAndQuietPrintsNoCheck) {
     const auto run =
         Run({"--no-iterate", "-q", "-o", out.File("save"), "--export", out.File("3d")});
