@@ -59,7 +59,8 @@ ModelParameters SetModel(CTevraView& view, const LightSet& set, int threads) {
     return ModelForSet(input, parameters, threads);
 }
 
-bool Estimate(CTevraView& view) {
+// plain: the set shows no outliers and was solved by plain least squares.
+bool Estimate(CTevraView& view, bool& plain) {
     if (!view.IsUsable() || !Ready(view, view.MODE_SHADING)) return false;
     const int n = view.m_pairCount;
     if (n < 3 || n > view.m_maxPairs || n > kMaxLights) {
@@ -73,6 +74,7 @@ bool Estimate(CTevraView& view) {
     }
     const int threads = ResolveThreadCount(view.m_threadCount);
     const ModelParameters parameters = SetModel(view, set, threads);
+    plain = parameters.leastSquares;
     const int width = view.m_width;
     const int height = view.m_height;
     // Columns handed out one at a time, as in Compute: each writes only its own pixels.
@@ -130,6 +132,10 @@ void Show(CTevraView& view) {
     view.Window().InvalidateView(true);
 }
 
+const char* EstimateMethodLine(bool plain) {
+    return Tr(plain ? kPlainEstimateMethodLine : kEstimateMethodLine);
+}
+
 std::string SweepLine(int sweeps) {
     char text[64];
     std::snprintf(text, sizeof text, Tr("反復回数: %d \n"), sweeps);
@@ -141,10 +147,11 @@ std::string SweepLine(int sweeps) {
 bool RobustEstimate(CTevraView& view, bool report) {
     WaitCursor wait(view.Window());
     const RunClock clock;
-    if (!Estimate(view)) return false;
+    bool plain = false;
+    if (!Estimate(view, plain)) return false;
     Show(view);
     if (report)
-        view.Window().ShowMessage(clock.Report() + Tr(kEstimateMethodLine), MessageKind::Report);
+        view.Window().ShowMessage(clock.Report() + EstimateMethodLine(plain), MessageKind::Report);
     return true;
 }
 
@@ -164,11 +171,12 @@ void ComputeRobust(CTevraView& view) {
     WaitCursor wait(view.Window());
     const RunClock clock;
     int sweeps = 0;
-    if (!Estimate(view)) return;
+    bool plain = false;
+    if (!Estimate(view, plain)) return;
     if (!Refine(view, sweeps)) return;
     Show(view);
     view.Window().ShowMessage(
-        clock.Report() + Tr(kEstimateMethodLine) + Tr(kRefineMethodLine) + SweepLine(sweeps),
+        clock.Report() + EstimateMethodLine(plain) + Tr(kRefineMethodLine) + SweepLine(sweeps),
         MessageKind::Report);
 }
 

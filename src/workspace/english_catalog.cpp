@@ -560,10 +560,11 @@ const CatalogEntry kEnglishCatalog[] = {
     {"高さの連立方程式を解けませんでした", "The equations of the heights could not be solved"},
     // The batch tool's method, memory check and confidence options.
     {"推定の方法: median-triple（メディアン 3 組と反復計算、既定）または robust"
-     "（影と飽和を除き Tukey の重みで再重み付けした最小二乗と、その近傍による仕上げ）",
+     "（影と飽和を除き、外れ値の見える組では Tukey の重みで再重み付けした最小二乗と、"
+     "その近傍による仕上げ）",
      "The method: median-triple (the median triple and the refinement, the default) or robust "
-     "(least squares without shadows and saturation, reweighted with Tukey's weights, finished "
-     "with its neighbours)"},
+     "(least squares without shadows and saturation, reweighted with Tukey's weights in a set "
+     "that shows outliers, finished with its neighbours)"},
     {"計算の前のメモリの見積もりを省きます（見積もりは控えめです。足りなくなれば、その"
      "ときに「メモリが足りません」で終わります）",
      "Skips the estimate of the memory before computing (the estimate errs on the safe side; "
@@ -647,6 +648,9 @@ const CatalogEntry kEnglishCatalog[] = {
     {"方法: ロバスト推定（影と飽和の除外、Tukey の重みによる再重み付け最小二乗）\n",
      "Method: robust estimate (shadows and saturation left out, least squares reweighted with "
      "Tukey's weights)\n"},
+    {"方法: ロバスト推定（影と飽和の除外、外れ値の見えない組なので重みの無い最小二乗）\n",
+     "Method: robust estimate (shadows and saturation left out, plain least squares: the set "
+     "shows no outliers)\n"},
     {"仕上げ: ロバスト推定の近傍による仕上げ（輪郭を保つ平滑化）\n",
      "Finish: the robust estimate's neighbourhood finish (smoothing that keeps the outlines)\n"},
     // The batch tool's steps, memory check, confidence summary and picture sizes.

@@ -128,6 +128,36 @@ TEST_F(RobustCommandTest, BadLightSetsGiveTheUsualMessages) {
     }
 }
 
+// The report names the method the set got: a set without noise or highlights shows no
+// outliers and is solved by plain least squares; the noisy scene keeps the weights.
+TEST_F(RobustCommandTest, TheReportNamesPlainLeastSquaresForASetWithoutOutliers) {
+    struct Case {
+        double noise;
+        bool highlights;
+        const char* line;
+    };
+    for (const Case c :
+         {Case{0.0, false, kPlainEstimateMethodLine}, Case{2.0, true, kEstimateMethodLine}}) {
+        SCOPED_TRACE(c.noise);
+        scene::SceneOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.lightCount = 8;
+        options.noiseSigma = c.noise;
+        options.highlights = c.highlights;
+        RecordingWindow window;
+        CTevraView view(window, kWidth, kHeight);
+        LoadScene(view, scene::GenerateScene(options));
+        ComputeRobust(view);
+        ASSERT_EQ(window.messages.size(), 1u);
+        EXPECT_NE(window.messages[0].text.find(c.line), std::string::npos)
+            << window.messages[0].text;
+        const char* other =
+            c.line == kEstimateMethodLine ? kPlainEstimateMethodLine : kEstimateMethodLine;
+        EXPECT_EQ(window.messages[0].text.find(other), std::string::npos);
+    }
+}
+
 // With three lights only the neighbours add evidence; the refinement must use it well.
 TEST_F(RobustCommandTest, RefinementIsNeverWorseThanItsEstimateWithThreeLights) {
     for (const std::uint64_t seed : {1u, 2u, 3u}) {

@@ -65,7 +65,8 @@ std::optional<int> ParseBatchCommandLine(int argc, const char* const* argv,
     app.add_option(
            "--method", options.method,
            Tr("推定の方法: median-triple（メディアン 3 組と反復計算、既定）または robust"
-              "（影と飽和を除き Tukey の重みで再重み付けした最小二乗と、その近傍による仕上げ）"))
+              "（影と飽和を除き、外れ値の見える組では Tukey の重みで再重み付けした最小二乗と、"
+              "その近傍による仕上げ）"))
         ->transform(CLI::CheckedTransformer(methods, CLI::ignore_case))
         ->default_str(batch::kMethodNames[0]);
     app.add_flag("--no-iterate", noIterate, Tr("反復計算をせず、推定の結果だけを書き出します"));
