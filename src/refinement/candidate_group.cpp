@@ -143,79 +143,42 @@ class Packer {
     bool m_uniform[3];
 };
 
-// VoteFourLanes's operations, in two steps: the channels' weighted sums acc of the live triple
-// i, then its normals from them. No fused multiply-add.
-[[gnu::always_inline]] inline void SumTriple(const TripleSet& set, const GroupInput& in,
-                                             std::size_t i, __m256d eps, __m256d acc[3]) {
-    const __m256d three = _mm256_set1_pd(3.0);
-    const __m256d zero = _mm256_setzero_pd();
-    const std::size_t k = in.Triple(i);
-    const std::array<int, 3>& triple = set.triples[k];
-    const LightInverse& inverse = set.inverses[k];
-    const double* a = in.intensity[triple[0]][0];
-    const double* b = in.intensity[triple[1]][0];
-    const double* d = in.intensity[triple[2]][0];
-    __m256d m[3][3];
-    for (int r = 0; r < 3; ++r)
-        for (int j = 0; j < 3; ++j) m[r][j] = _mm256_set1_pd(inverse.row[r][j]);
-    for (int r = 0; r < 3; ++r) acc[r] = zero;
-#pragma GCC unroll 3
-    for (int c = 0; c < 3; ++c) {
-        const __m256d i0 = _mm256_load_pd(a + c * G);
-        const __m256d i1 = _mm256_load_pd(b + c * G);
-        const __m256d i2 = _mm256_load_pd(d + c * G);
-        const __m256d mean = _mm256_div_pd(_mm256_add_pd(_mm256_add_pd(i0, i1), i2), three);
-        const __m256d weight = _mm256_mul_pd(mean, mean);
-        __m256d s[3];
-#pragma GCC unroll 3
-        for (int r = 0; r < 3; ++r)
-            s[r] =
-                _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(m[r][0], i0), _mm256_mul_pd(m[r][1], i1)),
-                              _mm256_mul_pd(m[r][2], i2));
-        const __m256d length = _mm256_sqrt_pd(
-            _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(s[0], s[0]), _mm256_mul_pd(s[1], s[1])),
-                          _mm256_mul_pd(s[2], s[2])));
-        const __m256d votes = _mm256_cmp_pd(length, eps, _CMP_GT_OQ);
-        // acc is never −0, so adding +0 for a channel that does not vote changes nothing.
-#pragma GCC unroll 3
-        for (int r = 0; r < 3; ++r)
-            acc[r] = _mm256_add_pd(
-                acc[r],
-                _mm256_blendv_pd(zero, _mm256_div_pd(_mm256_mul_pd(weight, s[r]), length), votes));
-    }
-}
-
-[[gnu::always_inline]] inline void PutTriple(const __m256d acc[3], __m256d eps, __m256d none,
-                                             Packer& packer) {
-    const __m256d length = _mm256_sqrt_pd(
-        _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(acc[0], acc[0]), _mm256_mul_pd(acc[1], acc[1])),
-                      _mm256_mul_pd(acc[2], acc[2])));
-    const __m256d formed = _mm256_cmp_pd(length, eps, _CMP_GT_OQ);
-#pragma GCC unroll 3
-    for (int q = 0; q < 3; ++q)
-        packer.Put(q, _mm256_blendv_pd(none, _mm256_div_pd(acc[q], length), formed));
-}
-
-// The live triples i0 .. i1 − 1 in turn. A triple's normals wait for its sums (square roots and
-// divisions one after another); they are formed after the next triple's sums are started, so
-// the divider has that work while they wait.
-void SolveFourLanes(const TripleSet& set, std::size_t i0, std::size_t i1, const GroupInput& in,
-                    double epsilon, double unformed, Packer& packer) {
-    if (i0 == i1) return;
-    const __m256d eps = _mm256_set1_pd(epsilon);
-    const __m256d none = _mm256_set1_pd(unformed);
-    __m256d acc[3];
-    SumTriple(set, in, i0, eps, acc);
-    for (std::size_t i = i0 + 1; i < i1; ++i) {
-        __m256d next[3];
-        SumTriple(set, in, i, eps, next);
-        PutTriple(acc, eps, none, packer);
-        for (int r = 0; r < 3; ++r) acc[r] = next[r];
-    }
-    PutTriple(acc, eps, none, packer);
-}
-
 }  // namespace
+
+// One triple in a vector of four lanes.
+namespace group_avx2 {
+struct Pack {
+    using V = __m256d;
+    using Mask = __m256d;
+    static constexpr std::size_t kTriples = 1;
+    struct At {
+        const std::array<int, 3>* triple;
+        const LightInverse* inverse;
+    };
+    static At Locate(const TripleSet& set, const GroupInput& in, std::size_t i) {
+        const std::size_t k = in.Triple(i);
+        return {&set.triples[k], &set.inverses[k]};
+    }
+    static V Inverse(const At& at, int r, int j) { return _mm256_set1_pd(at.inverse->row[r][j]); }
+    static V Intensity(const GroupInput& in, const At& at, int c, int j) {
+        return _mm256_load_pd(in.intensity[(*at.triple)[j]][c]);
+    }
+    static V Set(double v) { return _mm256_set1_pd(v); }
+    static V Add(V a, V b) { return _mm256_add_pd(a, b); }
+    static V Mul(V a, V b) { return _mm256_mul_pd(a, b); }
+    static V Div(V a, V b) { return _mm256_div_pd(a, b); }
+    static V Sqrt(V a) { return _mm256_sqrt_pd(a); }
+    static Mask Greater(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
+    static V DivOrZero(Mask m, V a, V b) {
+        return _mm256_blendv_pd(_mm256_setzero_pd(), _mm256_div_pd(a, b), m);
+    }
+    static V DivOr(Mask m, V a, V b, V other) {
+        return _mm256_blendv_pd(other, _mm256_div_pd(a, b), m);
+    }
+    static void Store(Packer& packer, int q, V normal, V) { packer.Put(q, normal); }
+};
+#include "refinement/candidate_group_kernel.inc"
+}  // namespace group_avx2
 #if defined(__clang__)
 #pragma clang attribute pop
 #else
@@ -257,81 +220,52 @@ __m512d Halves(double low, double high) {
     packer.Put(q, _mm512_extractf64x4_pd(normal, 1));
 }
 
-// The channels' weighted sums acc of the live triples i and i + 1, one in each half.
-[[gnu::always_inline]] inline void SumPair(const TripleSet& set, const GroupInput& in,
-                                           std::size_t i, __m512d eps, __m512d acc[3]) {
-    const __m512d three = _mm512_set1_pd(3.0);
-    const __m512d zero = _mm512_setzero_pd();
-    const std::size_t k0 = in.Triple(i), k1 = in.Triple(i + 1);
-    const std::array<int, 3>& t0 = set.triples[k0];
-    const std::array<int, 3>& t1 = set.triples[k1];
-    const LightInverse& v0 = set.inverses[k0];
-    const LightInverse& v1 = set.inverses[k1];
-    __m512d m[3][3];
-    for (int r = 0; r < 3; ++r)
-        for (int j = 0; j < 3; ++j) m[r][j] = Halves(v0.row[r][j], v1.row[r][j]);
-    for (int r = 0; r < 3; ++r) acc[r] = zero;
-#pragma GCC unroll 3
-    for (int c = 0; c < 3; ++c) {
-        const __m512d i0 =
-            Halves(_mm256_load_pd(in.intensity[t0[0]][c]), _mm256_load_pd(in.intensity[t1[0]][c]));
-        const __m512d i1 =
-            Halves(_mm256_load_pd(in.intensity[t0[1]][c]), _mm256_load_pd(in.intensity[t1[1]][c]));
-        const __m512d i2 =
-            Halves(_mm256_load_pd(in.intensity[t0[2]][c]), _mm256_load_pd(in.intensity[t1[2]][c]));
-        const __m512d mean = _mm512_div_pd(_mm512_add_pd(_mm512_add_pd(i0, i1), i2), three);
-        const __m512d weight = _mm512_mul_pd(mean, mean);
-        __m512d s[3];
-#pragma GCC unroll 3
-        for (int r = 0; r < 3; ++r)
-            s[r] =
-                _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(m[r][0], i0), _mm512_mul_pd(m[r][1], i1)),
-                              _mm512_mul_pd(m[r][2], i2));
-        const __m512d length = _mm512_sqrt_pd(
-            _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(s[0], s[0]), _mm512_mul_pd(s[1], s[1])),
-                          _mm512_mul_pd(s[2], s[2])));
-        // A channel that does not vote adds +0, as above.
-        const __mmask8 votes = _mm512_cmp_pd_mask(length, eps, _CMP_GT_OQ);
-#pragma GCC unroll 3
-        for (int r = 0; r < 3; ++r)
-            acc[r] = _mm512_add_pd(acc[r],
-                                   _mm512_maskz_div_pd(votes, _mm512_mul_pd(weight, s[r]), length));
+}  // namespace
+
+// Two triples in a vector, one in each half.
+namespace group_avx512 {
+struct Pack {
+    using V = __m512d;
+    using Mask = __mmask8;
+    static constexpr std::size_t kTriples = 2;
+    struct At {
+        const std::array<int, 3>* triple[2];
+        const LightInverse* inverse[2];
+    };
+    static At Locate(const TripleSet& set, const GroupInput& in, std::size_t i) {
+        const std::size_t k0 = in.Triple(i), k1 = in.Triple(i + 1);
+        return {{&set.triples[k0], &set.triples[k1]}, {&set.inverses[k0], &set.inverses[k1]}};
     }
-}
+    static V Inverse(const At& at, int r, int j) {
+        return Halves(at.inverse[0]->row[r][j], at.inverse[1]->row[r][j]);
+    }
+    static V Intensity(const GroupInput& in, const At& at, int c, int j) {
+        return Halves(_mm256_load_pd(in.intensity[(*at.triple[0])[j]][c]),
+                      _mm256_load_pd(in.intensity[(*at.triple[1])[j]][c]));
+    }
+    static V Set(double v) { return _mm512_set1_pd(v); }
+    static V Add(V a, V b) { return _mm512_add_pd(a, b); }
+    static V Mul(V a, V b) { return _mm512_mul_pd(a, b); }
+    static V Div(V a, V b) { return _mm512_div_pd(a, b); }
+    static V Sqrt(V a) { return _mm512_sqrt_pd(a); }
+    static Mask Greater(V a, V b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
+    static V DivOrZero(Mask m, V a, V b) { return _mm512_maskz_div_pd(m, a, b); }
+    static V DivOr(Mask m, V a, V b, V other) { return _mm512_mask_div_pd(other, m, a, b); }
+    static void Store(Packer& packer, int q, V normal, V limit) {
+        PutTwo(packer, q, normal, limit);
+    }
+};
+#include "refinement/candidate_group_kernel.inc"
+}  // namespace group_avx512
 
-// The normals of a pair from its sums, to the packer in triple order (lower half first).
-[[gnu::always_inline]] inline void PutPair(const __m512d acc[3], __m512d eps, __m512d none,
-                                           __m512d limit, Packer& packer) {
-    const __m512d length = _mm512_sqrt_pd(
-        _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(acc[0], acc[0]), _mm512_mul_pd(acc[1], acc[1])),
-                      _mm512_mul_pd(acc[2], acc[2])));
-    const __mmask8 formed = _mm512_cmp_pd_mask(length, eps, _CMP_GT_OQ);
-    __m512d normal[3];
-    for (int q = 0; q < 3; ++q) normal[q] = _mm512_mask_div_pd(none, formed, acc[q], length);
-    for (int q = 0; q < 3; ++q) PutTwo(packer, q, normal[q], limit);
-}
+namespace {
 
-// A pair's normals wait for its sums (square roots and divisions one after another). They are
-// formed after the next pair's sums are started, so the divider has the next pair's work while
-// this pair's last steps wait.
+// Pairs of live triples while two are left, then the last one alone.
 void SolveTriplePairs(const TripleSet& set, const GroupInput& in, double epsilon, double unformed,
                       Packer& packer) {
-    const __m512d eps = _mm512_set1_pd(epsilon);
-    const __m512d none = _mm512_set1_pd(unformed);
-    const __m512d limit = _mm512_set1_pd(packer.Limit());
-    std::size_t i = 0;
-    if (in.liveCount >= 2) {
-        __m512d acc[3];
-        SumPair(set, in, 0, eps, acc);
-        for (i = 2; i + 1 < in.liveCount; i += 2) {
-            __m512d next[3];
-            SumPair(set, in, i, eps, next);
-            PutPair(acc, eps, none, limit, packer);
-            for (int r = 0; r < 3; ++r) acc[r] = next[r];
-        }
-        PutPair(acc, eps, none, limit, packer);
-    }
-    if (i < in.liveCount) SolveFourLanes(set, i, in.liveCount, in, epsilon, unformed, packer);
+    const std::size_t paired =
+        group_avx512::Solve(set, in, 0, in.liveCount, epsilon, unformed, packer);
+    group_avx2::Solve(set, in, paired, in.liveCount, epsilon, unformed, packer);
 }
 
 }  // namespace
@@ -360,7 +294,7 @@ void SolveCandidateGroup(const TripleSet& set, const PixelTriple* const images[]
             if (level == SimdLevel::Avx512)
                 SolveTriplePairs(set, in, epsilon, unformed, packer);
             else
-                SolveFourLanes(set, 0, in.liveCount, in, epsilon, unformed, packer);
+                group_avx2::Solve(set, in, 0, in.liveCount, epsilon, unformed, packer);
             packer.Finish();
             return;
         }
