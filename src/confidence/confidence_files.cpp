@@ -83,7 +83,7 @@ EncodedConfidenceFile EncodeConfidenceFile(
                            {{"Title", "Tevra expected angular error (" + what + " normals)"},
                             {kConfidenceScaleKey, Degrees(fullScaleDegrees)},
                             {kConfidenceLegendKey, ConfidenceLegend(fullScaleDegrees)}},
-                           /*flatAreas=*/true);
+                           imageio::PngPacking::FlatAreas);
     return file;
 }
 

@@ -55,11 +55,11 @@ void WritePng8(const std::string& path, int width, int height, int channels,
 
 std::vector<std::uint8_t> Png8Bytes(int width, int height, int channels,
                                     const std::vector<std::uint8_t>& samples,
-                                    const std::vector<TextEntry>& text, bool flatAreas) {
+                                    const std::vector<TextEntry>& text, PngPacking packing) {
     CheckShape(width, height, channels, samples.size(), 4);
     CheckKeys(text);
     const Image image{width, height, channels, 8, {samples.begin(), samples.end()}};
-    return EncodePng(image, text, flatAreas ? PngPacking::FlatAreas : PngPacking::Adaptive);
+    return EncodePng(image, text, packing);
 }
 
 void WriteFloatTiff(const std::string& path, int width, int height, int channels,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imageio/image.h"
+#include "imageio/png_codec.h"
 
 namespace tevra::imageio {
 
@@ -26,13 +27,12 @@ void WritePng8(const std::string& path, int width, int height, int channels,
 // Writes an Image (8 or 16 bits) as PNG, as the two writers above.
 void WritePng(const std::string& path, const Image& image, const std::vector<TextEntry>& text = {});
 
-// The bytes WritePng8 writes, for files that are put in place together with others; with
-// flatAreas, packed for a picture of flat areas of a few colours (quicker, the same pixels).
-// Throws std::invalid_argument as WritePng8.
+// The bytes WritePng8 writes, for files that are put in place together with others, packed as
+// asked (png_codec.h). Throws std::invalid_argument as WritePng8.
 std::vector<std::uint8_t> Png8Bytes(int width, int height, int channels,
                                     const std::vector<std::uint8_t>& samples,
                                     const std::vector<TextEntry>& text = {},
-                                    bool flatAreas = false);
+                                    PngPacking packing = PngPacking::Adaptive);
 
 // Writes width × height pixels of 1 or 3 32-bit float samples (rows from the top, interleaved)
 // as an uncompressed TIFF (sample format IEEE float, grey or RGB), with an optional image

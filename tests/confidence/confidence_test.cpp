@@ -68,6 +68,14 @@ scene::Scene NoisyScene(int lights) {
     return scene::GenerateScene(options);
 }
 
+// The noisy scene with `lights` lights, computed and refined (four iterations).
+void LoadRefined(CTevraView& view, int lights) {
+    Load(view, NoisyScene(lights));
+    view.m_iterations = 4;
+    view.OnCompute();
+    view.OnComputeIterate();
+}
+
 // A flat patch of one normal and albedo under six well-spread lights; `dark` lights see nothing.
 class ConstructedPixels : public ::testing::Test {
   protected:
@@ -194,10 +202,7 @@ TEST(ShadowedPixels, AreRankedByHowDeepTheyLieInTheShadow) {
 TEST(ConfidenceMaps, AreTheSameBitsForAnyThreadCount) {
     RecordingWindow window;
     CTevraView view(window, 64, 48);
-    Load(view, NoisyScene(6));
-    view.m_iterations = 4;
-    view.OnCompute();
-    view.OnComputeIterate();
+    LoadRefined(view, 6);
     for (const NormalSet which : {NormalSet::Estimated, NormalSet::Updated}) {
         const std::vector<double> one = ExpectedErrorMap(view, which, 1);
         for (const int threads : {2, 3, 8}) {
@@ -214,10 +219,7 @@ TEST(ConfidenceMaps, AreTheSameBitsForAnyThreadCount) {
 TEST(ConfidenceMaps, BothMapsGatheredTogetherAreEachMapGatheredAlone) {
     RecordingWindow window;
     CTevraView view(window, 64, 48);
-    Load(view, NoisyScene(5));
-    view.m_iterations = 4;
-    view.OnCompute();
-    view.OnComputeIterate();
+    LoadRefined(view, 5);
     const EvidenceMaps together = GatherEvidenceMaps(view, true, true, EvidenceScope{}, 3);
     const ExpectedErrorMaps expected = ComputeExpectedErrorMaps(view, true, true, {}, 3);
     for (const NormalSet which : {NormalSet::Estimated, NormalSet::Updated}) {
