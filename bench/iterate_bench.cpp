@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,8 +91,42 @@ BENCHMARK(BM_IterateStepTable)
 BENCHMARK(BM_IterateStepRecompute)
     ->ArgNames({"", "", "n", "threads"})
     ->ArgsProduct({{640}, {480}, {3, 4, 10}, {1, 2, 4, 8, 0}})
+    ->ArgsProduct({{1280}, {960}, {10}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A sweep of `levels` iterations (argument 4), timed per iteration: the sweep's time / levels.
+void BM_IterateStepSwept(benchmark::State& state) {
+    const int lights = static_cast<int>(state.range(2));
+    const int threads = ResolveThreadCount(static_cast<int>(state.range(3)));
+    const int levels = static_cast<int>(state.range(4));
+    Workspace w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), lights);
+    CTevraView& v = *w.view;
+    RefinementRun run(InputSetOf(v), RefinementRuleOf(v), CandidateStore::Swept, threads, levels);
+    if (run.GetStatus() != RefinementRun::Status::Ready || run.SweepLevels() != levels) {
+        state.SkipWithError("sweep refused");
+        return;
+    }
+    v.m_normalNew = v.m_normal;
+    v.m_albedoNew = v.m_albedo;
+    IterationChanges changes[kMostSweepLevels];
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        run.Sweep(levels, v.m_albedoNew, v.m_normalNew, changes);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count() / levels);
+        benchmark::DoNotOptimize(changes[0].albedo);
+    }
+    state.counters["scratch_MB"] = static_cast<double>(run.ScratchBytes()) / (1 << 20);
+    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+    state.counters["threads"] = threads;
+}
+BENCHMARK(BM_IterateStepSwept)
+    ->ArgNames({"", "", "n", "threads", "levels"})
+    ->ArgsProduct({{640}, {480}, {4, 10}, {1, 0}, {2, 4, 8}})
+    ->ArgsProduct({{1280}, {960}, {10}, {1, 0}, {4, 6, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // The set-up of a run with the storage the command chooses: the scratch storage and the candidate
 // table, solved and then given back (so the time includes freeing it).

@@ -1,5 +1,7 @@
 #include "refinement/iterate.h"
 
+#include <algorithm>
+
 namespace tevra {
 
 bool ShouldStop(const IterationChanges& now, const IterationChanges& previous, double epsilon) {
@@ -7,10 +9,25 @@ bool ShouldStop(const IterationChanges& now, const IterationChanges& previous, d
            (now.albedo / previous.albedo > 0.99 && now.normal / previous.normal > 0.99);
 }
 
+namespace {
+
+// Iterations for the next sweep. A sweep computes all of them before the stop test sees the
+// first, so near the stall (both changes shrinking by less than 3 % an iteration) they are
+// fewer: the iterations after a stop are wasted. Only the speed depends on this.
+int SweepLength(int most, int left, int done, const IterationChanges& last,
+                const IterationChanges& before) {
+    const double albedoRatio = last.albedo / before.albedo;
+    const double normalRatio = last.normal / before.normal;
+    const bool nearStall = done > 0 && !(albedoRatio < 0.97 || normalRatio < 0.97);
+    return std::min({most, left, nearStall ? 4 : most});
+}
+
+}  // namespace
+
 IterateOutcome RunIterate(const InputSet& input, const IterateSettings& settings,
                           const IterateMaps& maps, const IterateProgress& progress) {
     IterateOutcome outcome;
-    RefinementRun run(input, settings.rule, settings.store, settings.threads);
+    RefinementRun run(input, settings.rule, settings.store, settings.threads, settings.sweepLevels);
     outcome.status = run.GetStatus();
     if (outcome.status != RefinementRun::Status::Ready) return outcome;
 
@@ -20,15 +37,43 @@ IterateOutcome RunIterate(const InputSet& input, const IterateSettings& settings
     if (progress.started) progress.started();
 
     IterationChanges previous{settings.firstChange, settings.firstChange};
+    IterationChanges beforePrevious = previous;
     while (outcome.iterations < settings.iterations) {
         if (progress.stopBefore && progress.stopBefore(outcome.iterations, previous)) {
             outcome.stopped = true;
             break;
         }
-        const IterationChanges changes = run.Step(*maps.albedo, *maps.normal);
-        ++outcome.iterations;
-        if (ShouldStop(changes, previous, settings.rule.epsilon)) break;
-        previous = changes;
+        const int levels = SweepLength(run.SweepLevels(), settings.iterations - outcome.iterations,
+                                       outcome.iterations, previous, beforePrevious);
+        if (levels < 2) {
+            const IterationChanges changes = run.Step(*maps.albedo, *maps.normal);
+            ++outcome.iterations;
+            if (ShouldStop(changes, previous, settings.rule.epsilon)) break;
+            beforePrevious = previous;
+            previous = changes;
+            continue;
+        }
+        // The sweep's iterations are then gone through as if stepped: the stop test and the
+        // hook see each one's maps, and the iterations after a stop are dropped.
+        IterationChanges changes[kMostSweepLevels];
+        run.Sweep(levels, *maps.albedo, *maps.normal, changes);
+        bool ended = false;
+        for (int j = 1; j <= levels && !ended; ++j) {
+            run.TakeLevel(j, *maps.albedo, *maps.normal);
+            ++outcome.iterations;
+            if (ShouldStop(changes[j - 1], previous, settings.rule.epsilon)) {
+                ended = true;
+                break;
+            }
+            beforePrevious = previous;
+            previous = changes[j - 1];
+            if (j < levels && progress.stopBefore &&
+                progress.stopBefore(outcome.iterations, previous)) {
+                outcome.stopped = true;
+                ended = true;
+            }
+        }
+        if (ended) break;
     }
     outcome.lonePixel = run.HadLonePixel();
     return outcome;

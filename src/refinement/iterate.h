@@ -16,7 +16,8 @@ struct IterateSettings {
     int iterations = 0;        // most iterations to run
     double firstChange = 0.0;  // both changes assumed before the first iteration
     CandidateStore store = CandidateStore::Automatic;
-    int threads = 1;  // threads of the run (results do not depend on it)
+    int threads = 1;      // threads of the run (results do not depend on it)
+    int sweepLevels = 0;  // iterations per sweep when swept (0: as memory allows)
 };
 
 // The maps of a run, all width × height: Compute's results to start from, and the updated maps

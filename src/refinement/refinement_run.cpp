@@ -56,6 +56,8 @@ std::uint64_t CandidateTableLimit() {
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) / 8;
 }
 
+std::uint64_t SweepLimit() { return CandidateTableLimit() * 2; }
+
 // The per-light ratios of a group's pixels, all three channels at once, so that the divisions do
 // not wait on each other; a ratio that is not valid is written and not counted.
 struct RefinementRun::AlbedoRatios {
@@ -72,7 +74,7 @@ struct RefinementRun::Chunk {
 };
 
 RefinementRun::RefinementRun(const InputSet& input, const RefinementRule& rule,
-                             CandidateStore store, int threads)
+                             CandidateStore store, int threads, int sweepLevels)
     : m_rule(rule),
       m_threads(threads > 0 ? threads : 1),
       m_pairs(input.pairs),
@@ -129,6 +131,9 @@ RefinementRun::RefinementRun(const InputSet& input, const RefinementRule& rule,
         m_albedoWork.Allocate(m_width, m_height);
         m_normalWork.Allocate(m_width, m_height);
         m_scratchBytes += 2 * static_cast<std::uint64_t>(pixels) * sizeof(Vec3);
+        if (t > 0 && !m_table &&
+            (store == CandidateStore::Swept || store == CandidateStore::Automatic))
+            ObtainSweep(sweepLevels);
         m_columnDone = std::make_unique<std::atomic<unsigned char>[]>(
             static_cast<std::size_t>(m_width > 0 ? m_width : 0));
         m_terms = Obtain<double>(SizeProduct(pixels, 4), m_scratchBytes);
@@ -201,31 +206,37 @@ void RefinementRun::ComputeCandidates(int x, int y0, int used, double* const out
 // a group's candidates into its samples as one block.
 void RefinementRun::SolveCandidateTable() {
     static_assert(kCandidateLanes == kMedianLanes, "a group of the table is one set of lanes");
+    const std::size_t columnDoubles =
+        static_cast<std::size_t>(m_groupsPerColumn) * 3 * m_triples.size() * m_lanes;
+    ParallelFor(0, m_width, m_threads, [&](int x) {
+        SolveCandidateColumn(x, 0, m_groupsPerColumn, m_table.get() + x * columnDoubles,
+                             m_tableCounts.get() + static_cast<std::size_t>(x) * m_height * 3);
+    });
+}
+
+void RefinementRun::SolveCandidateColumn(int x, int groupBegin, int groupEnd, double* column,
+                                         std::uint16_t* counts) const {
     const std::size_t t = m_triples.size();
     const int G = m_lanes;
-    ParallelFor(0, m_width, m_threads, [&](int x) {
-        for (int group = 0; group < m_groupsPerColumn; ++group) {
-            const int y0 = group * G;
-            const int used = std::min(G, m_height - y0);
-            double* block = m_table.get() +
-                            (static_cast<std::size_t>(x) * m_groupsPerColumn + group) * 3 * t * G;
-            const std::size_t first = static_cast<std::size_t>(x) * m_height + y0;
-            // Lanes past the column's end are black, form no candidate and are not stored.
-            int length[kMedianLanes][3];
-            double* const out[3] = {block, block + t * G, block + 2 * t * G};
-            ComputeCandidates(x, y0, used, out, length);
-            for (int l = 0; l < G; ++l) {
-                // The unused places are written too, so that a block copy reads no fresh memory.
-                for (int q = 0; q < 3; ++q) {
-                    const std::size_t stored =
-                        l < used ? static_cast<std::size_t>(length[l][q]) : 0;
-                    for (std::size_t k = stored; k < t; ++k) block[(q * t + k) * G + l] = 0.0;
-                    if (l < used)
-                        m_tableCounts[(first + l) * 3 + q] = static_cast<std::uint16_t>(stored);
-                }
+    for (int group = groupBegin; group < groupEnd; ++group) {
+        const int y0 = group * G;
+        const int used = std::min(G, m_height - y0);
+        double* block = column + static_cast<std::size_t>(group) * 3 * t * G;
+        // Lanes past the column's end are black, form no candidate and are not stored.
+        int length[kMedianLanes][3];
+        double* const out[3] = {block, block + t * G, block + 2 * t * G};
+        ComputeCandidates(x, y0, used, out, length);
+        for (int l = 0; l < G; ++l) {
+            // The unused places are written too, so that a block copy reads no fresh memory.
+            for (int q = 0; q < 3; ++q) {
+                const std::size_t stored = l < used ? static_cast<std::size_t>(length[l][q]) : 0;
+                for (std::size_t k = stored; k < t; ++k) block[(q * t + k) * G + l] = 0.0;
+                if (l < used)
+                    counts[static_cast<std::size_t>(y0 + l) * 3 + q] =
+                        static_cast<std::uint16_t>(stored);
             }
         }
-    });
+    }
 }
 
 // The steps of RefineColumn are inlined into it: they are one loop body, split for reading.
@@ -345,20 +356,18 @@ TEVRA_GROUP_STEP void RefinementRun::SampleAlbedo(const Lanes& lanes, int c,
 
 // The group's candidates into the normal samples, from the table or solved again, with each
 // lane's count per component.
-TEVRA_GROUP_STEP void RefinementRun::FetchCandidates(int x, int y0, int used, Chunk& chunk,
-                                                     int count[][3]) const {
-    if (!m_table) {
-        ComputeCandidates(x, y0, used, chunk.normalSample, count);
+TEVRA_GROUP_STEP void RefinementRun::FetchCandidates(const ColumnJob& job, int y0, int used,
+                                                     Chunk& chunk, int count[][3]) const {
+    if (!job.candidates) {
+        ComputeCandidates(job.x, y0, used, chunk.normalSample, count);
         return;
     }
     const std::size_t t = m_triples.size();
     const int G = m_lanes;
-    const std::size_t group = static_cast<std::size_t>(x) * m_groupsPerColumn + y0 / G;
-    const double* block = m_table.get() + group * 3 * t * G;
+    const double* block = job.candidates + static_cast<std::size_t>(y0 / G) * 3 * t * G;
     std::size_t rows[3] = {0, 0, 0};
     for (int l = 0; l < used; ++l) {
-        const std::uint16_t* stored =
-            m_tableCounts.get() + (static_cast<std::size_t>(x) * m_height + y0 + l) * 3;
+        const std::uint16_t* stored = job.counts + static_cast<std::size_t>(y0 + l) * 3;
         for (int q = 0; q < 3; ++q) {
             count[l][q] = stored[q];
             rows[q] = std::max<std::size_t>(rows[q], stored[q]);
@@ -368,15 +377,15 @@ TEVRA_GROUP_STEP void RefinementRun::FetchCandidates(int x, int y0, int used, Ch
         std::memcpy(chunk.normalSample[q], block + q * t * G, rows[q] * G * sizeof(double));
 }
 
-TEVRA_GROUP_STEP void RefinementRun::SampleNormal(int x, int y0, const Lanes& lanes,
-                                                  const Vec3* normal, Chunk& chunk,
-                                                  int count[3][kMedianLanes],
+TEVRA_GROUP_STEP void RefinementRun::SampleNormal(const ColumnJob& job, int y0, const Lanes& lanes,
+                                                  Chunk& chunk, int count[3][kMedianLanes],
                                                   double means[3][kMedianLanes]) const {
     const int G = m_lanes;
     const int weight = m_rule.normalMedianWeight;
     // The candidates first, then the neighbours.
     int candidates[kMedianLanes][3];
-    FetchCandidates(x, y0, lanes.used, chunk, candidates);
+    FetchCandidates(job, y0, lanes.used, chunk, candidates);
+    const Vec3* normal = job.normal;
     for (int l = 0; l < lanes.used; ++l) {
         const Lanes::Pixel& a = lanes.pixel[l];
         for (int q = 0; q < 3; ++q) {
@@ -411,17 +420,18 @@ TEVRA_GROUP_STEP void RefinementRun::BlendNormals(const double medians[3][kMedia
 
 // Stores the group's refined values in the work maps with their change terms (three albedo
 // terms, the normal term), before anything is committed.
-TEVRA_GROUP_STEP void RefinementRun::StoreWithChangeTerms(const Lanes& lanes, const Vec3* albedo,
-                                                          const Vec3* normal) {
+TEVRA_GROUP_STEP void RefinementRun::StoreWithChangeTerms(const ColumnJob& job,
+                                                          const Lanes& lanes) {
+    const std::size_t columnStart = static_cast<std::size_t>(job.x) * m_height;
     for (int l = 0; l < lanes.used; ++l) {
         const std::size_t pixel = lanes.pixel[l].index;
         const Vec3& albedoOut = lanes.albedo[l];
         const Vec3& normalOut = lanes.normal[l];
-        m_albedoWork.Data()[pixel] = albedoOut;
-        m_normalWork.Data()[pixel] = normalOut;
-        double* terms = m_terms.get() + pixel * 4;
-        const Vec3& albedoBefore = albedo[pixel];
-        const Vec3& current = normal[pixel];
+        job.albedoOut[pixel] = albedoOut;
+        job.normalOut[pixel] = normalOut;
+        double* terms = job.terms + (pixel - columnStart) * 4;
+        const Vec3& albedoBefore = job.albedo[pixel];
+        const Vec3& current = job.normal[pixel];
         for (int c = 0; c < 3; ++c) terms[c] = std::fabs(albedoBefore[c] - albedoOut[c]);
         terms[3] = 1.0 - (current[0] * normalOut[0] + current[1] * normalOut[1] +
                           current[2] * normalOut[2]);
@@ -429,9 +439,12 @@ TEVRA_GROUP_STEP void RefinementRun::StoreWithChangeTerms(const Lanes& lanes, co
 }
 
 // Lanes past the column's end hold empty samples and are not written.
-void RefinementRun::RefineColumn(int x, Chunk& chunk, const Vec3* albedo, const Vec3* normal) {
+void RefinementRun::RefineColumn(const ColumnJob& job, Chunk& chunk) {
     const int G = m_lanes;
-    for (int y0 = 0; y0 < m_height; y0 += G) {
+    const int x = job.x;
+    const Vec3* albedo = job.albedo;
+    const Vec3* normal = job.normal;
+    for (int y0 = job.yBegin; y0 < job.yEnd; y0 += G) {
         Lanes lanes;
         FindNeighbours(x, y0, lanes, chunk);
 
@@ -452,14 +465,14 @@ void RefinementRun::RefineColumn(int x, Chunk& chunk, const Vec3* albedo, const 
         // The normal: the three component samples, their medians, the blend.
         int count[3][kMedianLanes] = {};
         double means[3][kMedianLanes];
-        SampleNormal(x, y0, lanes, normal, chunk, count, means);
+        SampleNormal(job, y0, lanes, chunk, count, means);
         double medians[3][kMedianLanes];
         for (int q = 0; q < 3; ++q)
             EstimateMediansAcross(chunk.normalSample[q], count[q], G, -1.0, 1.0, m_simd,
                                   medians[q]);
         BlendNormals(medians, means, normal, lanes);
 
-        StoreWithChangeTerms(lanes, albedo, normal);
+        StoreWithChangeTerms(job, lanes);
     }
 }
 
@@ -476,16 +489,41 @@ void RefinementRun::SumFinishedColumns(bool last) {
     while (
         m_summedColumns < m_width &&
         m_columnDone[static_cast<std::size_t>(m_summedColumns)].load(std::memory_order_acquire)) {
-        const double* terms =
-            m_terms.get() + static_cast<std::size_t>(m_summedColumns) * height * 4;
-        for (std::size_t y = 0; y < height; ++y, terms += 4) {
-            m_changes.albedo += terms[0];
-            m_changes.albedo += terms[1];
-            m_changes.albedo += terms[2];
-            m_changes.normal += terms[3];
-        }
+        AddColumnTerms(m_terms.get() + static_cast<std::size_t>(m_summedColumns) * height * 4,
+                       height, m_changes);
         ++m_summedColumns;
     }
+}
+
+void RefinementRun::RefineOn(const ColumnJob& job, int worker) {
+    RefineColumn(job, m_chunks[static_cast<std::size_t>(worker)]);
+}
+
+void RefinementRun::ClearLonePixels() {
+    for (Chunk& c : m_chunks) c.lonePixel = false;
+}
+
+void RefinementRun::CollectLonePixels() {
+    for (const Chunk& c : m_chunks) m_lonePixel = m_lonePixel || c.lonePixel;
+}
+
+RefinementRun::ColumnJob RefinementRun::ColumnOf(int x, const Vec3Map& albedo,
+                                                 const Vec3Map& normal) {
+    ColumnJob job;
+    job.x = x;
+    job.yEnd = m_height;
+    job.albedo = albedo.Data();
+    job.normal = normal.Data();
+    job.albedoOut = m_albedoWork.Data();
+    job.normalOut = m_normalWork.Data();
+    const std::size_t columnStart = static_cast<std::size_t>(x) * m_height;
+    job.terms = m_terms.get() + columnStart * 4;
+    if (m_table) {
+        job.candidates = m_table.get() + static_cast<std::size_t>(x) * m_groupsPerColumn * 3 *
+                                             m_triples.size() * m_lanes;
+        job.counts = m_tableCounts.get() + columnStart * 3;
+    }
+    return job;
 }
 
 IterationChanges RefinementRun::Step(Vec3Map& albedo, Vec3Map& normal) {
@@ -493,17 +531,15 @@ IterationChanges RefinementRun::Step(Vec3Map& albedo, Vec3Map& normal) {
     m_summedColumns = 0;
     for (int x = 0; x < m_width; ++x)
         m_columnDone[static_cast<std::size_t>(x)].store(0, std::memory_order_relaxed);
-    const int chunks = m_threads;
-    std::vector<Chunk>& chunk = m_chunks;
-    for (Chunk& c : chunk) c.lonePixel = false;
+    ClearLonePixels();
     // Columns go to whichever thread is free; which one refines a column does not change its
     // result.
-    ParallelForDynamic(0, m_width, chunks, [&](int x, int worker) {
-        RefineColumn(x, chunk[worker], albedo.Data(), normal.Data());
+    ParallelForDynamic(0, m_width, m_threads, [&](int x, int worker) {
+        RefineOn(ColumnOf(x, albedo, normal), worker);
         m_columnDone[static_cast<std::size_t>(x)].store(1, std::memory_order_release);
         SumFinishedColumns(false);
     });
-    for (const Chunk& c : chunk) m_lonePixel = m_lonePixel || c.lonePixel;
+    CollectLonePixels();
     SumFinishedColumns(true);
 
     // The commit: the work maps become the updated maps, and the old updated maps the work maps

@@ -127,14 +127,30 @@ TEST(IterateKernelTest, ARefusedRunWritesNothingAndCallsNoHook) {
     }
 }
 
+// What the stop hook saw before an iteration: its number, the changes and the albedo map.
+struct HookCall {
+    int iteration;
+    IterationChanges previous;
+    std::vector<double> albedo;
+    bool operator==(const HookCall& o) const {
+        return iteration == o.iteration &&
+               std::memcmp(&previous, &o.previous, sizeof previous) == 0 &&
+               std::memcmp(albedo.data(), o.albedo.data(), albedo.size() * sizeof(double)) == 0;
+    }
+};
+
 struct GeneratedRun {
     Vec3Map albedo, normal;
     IterateOutcome outcome;
+    std::vector<HookCall> hooks;
 };
 
-GeneratedRun RunGenerated(CandidateStore store, int threads, int stopAt) {
+// A noisy generated scene of `width` × 17 pixels and five lights, refined for up to
+// `iterations`; the hook asks to stop before iteration `stopAt`.
+GeneratedRun RunGenerated(CandidateStore store, int threads, int stopAt, int sweepLevels = 0,
+                          int iterations = 8, int width = 23) {
     scene::SceneOptions options;
-    options.width = 23;
+    options.width = width;
     options.height = 17;
     options.lightCount = 5;
     options.noiseSigma = 2.0;
@@ -148,16 +164,19 @@ GeneratedRun RunGenerated(CandidateStore store, int threads, int stopAt) {
             s.albedoStart[x][y] = g.albedo[at];
             s.normalStart[x][y] = g.mask[at] ? g.normals[at] : Vec3{{0, 0, 1}};
         }
-    IterateSettings settings = Settings(8);
+    IterateSettings settings = Settings(iterations);
     settings.rule.albedoMedianWeight = 2;
     settings.rule.normalMeanWeight = 0.5;
     settings.store = store;
     settings.threads = threads;
+    settings.sweepLevels = sweepLevels;
+    GeneratedRun run;
     IterateProgress progress;
-    progress.stopBefore = [&](int iteration, const IterationChanges&) {
+    progress.stopBefore = [&](int iteration, const IterationChanges& previous) {
+        const double* a = &s.albedo.Data()[0][0];
+        run.hooks.push_back({iteration, previous, std::vector<double>(a, a + s.albedo.Size() * 3)});
         return iteration == stopAt;
     };
-    GeneratedRun run;
     run.outcome = RunIterate(s.Input(), settings, s.Maps(), progress);
     run.albedo = s.albedo;
     run.normal = s.normal;
@@ -175,6 +194,42 @@ TEST(IterateKernelTest, SameBitsForAnyThreadsAndCandidateStorage) {
         EXPECT_EQ(run.outcome.iterations, reference.outcome.iterations) << threads;
         EXPECT_TRUE(SameBits(run.albedo, reference.albedo)) << threads;
         EXPECT_TRUE(SameBits(run.normal, reference.normal)) << threads;
+    }
+}
+
+// A sweep runs several iterations in one pass; every stop (the iteration limit, the stop test,
+// the hook) must still fall on the iteration it falls on when stepping, with the same maps seen
+// by the hook and left at the end.
+TEST(IterateKernelTest, SweptIterationsGiveTheSameBitsAndStopsAsSteps) {
+    struct Case {
+        const char* name;
+        int levels, threads, stopAt, iterations, width;
+    };
+    const Case cases[] = {
+        {"two per sweep, one thread", 2, 1, -1, 8, 23},
+        {"three per sweep, limit inside a sweep", 3, 4, -1, 8, 23},
+        {"four per sweep, all threads", 4, 0, -1, 8, 23},
+        {"eight per sweep, hook stops inside a sweep", 8, 3, 5, 8, 23},
+        {"hook stops after a sweep's first iteration", 4, 2, 1, 8, 23},
+        {"stop test ends the run inside a sweep", 4, 5, -1, 200, 23},
+        {"narrower than the sweep", 8, 2, -1, 200, 3},
+        {"one column", 4, 3, -1, 200, 1},
+    };
+    for (const Case& c : cases) {
+        const GeneratedRun reference =
+            RunGenerated(CandidateStore::Table, 1, c.stopAt, 0, c.iterations, c.width);
+        ASSERT_EQ(reference.outcome.status, RefinementRun::Status::Ready) << c.name;
+        const GeneratedRun run = RunGenerated(CandidateStore::Swept, c.threads, c.stopAt, c.levels,
+                                              c.iterations, c.width);
+        EXPECT_EQ(run.outcome.iterations, reference.outcome.iterations) << c.name;
+        EXPECT_EQ(run.outcome.stopped, reference.outcome.stopped) << c.name;
+        EXPECT_EQ(run.outcome.lonePixel, reference.outcome.lonePixel) << c.name;
+        EXPECT_TRUE(SameBits(run.albedo, reference.albedo)) << c.name;
+        EXPECT_TRUE(SameBits(run.normal, reference.normal)) << c.name;
+        EXPECT_TRUE(run.hooks == reference.hooks) << c.name;
+        if (c.iterations == 200) {  // the stop test, not the limit, ended these
+            EXPECT_LT(reference.outcome.iterations, 200) << c.name;
+        }
     }
 }
 
