@@ -90,7 +90,7 @@ BENCHMARK(BM_IterateStepTable)
     ->UseRealTime();
 BENCHMARK(BM_IterateStepRecompute)
     ->ArgNames({"", "", "n", "threads"})
-    ->ArgsProduct({{640}, {480}, {3, 4, 10}, {1, 2, 4, 8, 0}})
+    ->ArgsProduct({{640}, {480}, {3, 4, 6, 10}, {1, 2, 4, 8, 0}})
     ->ArgsProduct({{1280}, {960}, {10}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -123,7 +123,7 @@ void BM_IterateStepSwept(benchmark::State& state) {
 }
 BENCHMARK(BM_IterateStepSwept)
     ->ArgNames({"", "", "n", "threads", "levels"})
-    ->ArgsProduct({{640}, {480}, {4, 10}, {1, 0}, {2, 4, 8}})
+    ->ArgsProduct({{640}, {480}, {4, 6, 10}, {1, 0}, {2, 4, 8}})
     ->ArgsProduct({{1280}, {960}, {10}, {1, 0}, {4, 6, 8}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();

@@ -58,6 +58,11 @@ std::uint64_t CandidateTableLimit() {
 
 std::uint64_t SweepLimit() { return CandidateTableLimit() * 2; }
 
+// Measured: a sweep saves an eighth to a quarter of an iteration on one or two threads; on 15 it
+// saved up to a tenth at n = 10 and cost a tenth at n = 4 and 6, where the candidates are cheap
+// to solve and the ring of them and the maps it writes load the memory more.
+bool SweepPays(std::int64_t triples, int threads) { return threads <= 2 || triples >= 84; }
+
 // The per-light ratios of a group's pixels, all three channels at once, so that the divisions do
 // not wait on each other; a ratio that is not valid is written and not counted.
 struct RefinementRun::AlbedoRatios {
@@ -132,7 +137,8 @@ RefinementRun::RefinementRun(const InputSet& input, const RefinementRule& rule,
         m_normalWork.Allocate(m_width, m_height);
         m_scratchBytes += 2 * static_cast<std::uint64_t>(pixels) * sizeof(Vec3);
         if (t > 0 && !m_table &&
-            (store == CandidateStore::Swept || store == CandidateStore::Automatic))
+            (store == CandidateStore::Swept ||
+             (store == CandidateStore::Automatic && SweepPays(t, m_threads))))
             ObtainSweep(sweepLevels);
         m_columnDone = std::make_unique<std::atomic<unsigned char>[]>(
             static_cast<std::size_t>(m_width > 0 ? m_width : 0));

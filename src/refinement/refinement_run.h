@@ -19,7 +19,8 @@ namespace tevra {
 
 // Where the candidate normals of every pixel and triple come from in each iteration.
 enum class CandidateStore {
-    Automatic,  // the table when it takes at most an eighth of the memory, else swept
+    Automatic,  // the table when it takes at most an eighth of the memory, else swept where
+                // that pays (SweepPays), else recomputing
     Table,      // solved once per run into width × height × t × 3 doubles
     Recompute,  // solved again in every iteration from the per-triple inverses; no table
     Swept,      // solved once per sweep of several iterations (Sweep), into a window of columns
@@ -34,6 +35,9 @@ std::uint64_t CandidateTableLimit();
 // Most scratch a sweep's own maps and columns may take when its length is chosen, in bytes: a
 // quarter of the physical memory (the maps of the iterations it runs grow with the picture).
 std::uint64_t SweepLimit();
+// Whether Automatic sweeps rather than recomputes: on one or two threads, or with nine or more
+// lights (84 triples and more).
+bool SweepPays(std::int64_t triples, int threads);
 
 // Most sample scratch one thread may hold, in bytes. It bounds the median weights at about
 // 500,000: the median of millions of values per pixel would take hours per iteration, so larger
