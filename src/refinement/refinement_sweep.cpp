@@ -1,7 +1,7 @@
 // Several iterations in one pass over the columns. Without the table the candidate normals of a
 // pixel are as costly as a third of its iteration; a sweep solves them once for all its
-// iterations. The columns go in blocks; iteration j + 1 refines block b − 2 while iteration j
-// refines block b, so that every value it reads is final.
+// iterations. Iteration j + 1 refines column x − 2 while iteration j refines column x, so that
+// every value it reads is final.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -16,8 +16,8 @@ namespace tevra {
 
 namespace {
 
-// Steps between an iteration's column and the next iteration's: the items a thread takes then
-// seldom wait for items still running. At least 2, as a column reads its right neighbour.
+// Steps between an iteration's column and the next iteration's: at least 2, as a column reads
+// its right neighbour in the iteration before. More did not make the waits shorter.
 constexpr int kSkew = 2;
 
 // Ring places per iteration for the change terms, and columns of candidates in the ring: enough
