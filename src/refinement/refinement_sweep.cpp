@@ -25,6 +25,10 @@ constexpr int kSkew = 2;
 constexpr int kTermSlots = 2 * kSkew;
 int CandidateSlots(int levels) { return kSkew * (levels + 1) + 1; }
 
+// Threads of a sweep: no more than processors, since a thread that waits for an item spins, and
+// an item whose thread the system has put aside holds up all that wait for it.
+int SweepWorkers(int threads) { return std::max(1, std::min(threads, ResolveThreadCount(0))); }
+
 }  // namespace
 
 void RefinementRun::AddColumnTerms(const double* terms, std::size_t height,
@@ -64,7 +68,7 @@ void RefinementRun::ObtainSweep(int requested) {
             auto counts = std::make_unique<std::uint16_t[]>(ring * height * 3);
             auto terms = std::make_unique<double[]>(termSlots * height * 4);
             // A column in bands, so that the columns in flight keep every thread busy.
-            const int bands = std::clamp((4 * m_threads + levels) / (levels + 1), 1,
+            const int bands = std::clamp((4 * SweepWorkers(m_threads) + levels) / (levels + 1), 1,
                                          std::max(1, m_groupsPerColumn));
             const int groupsPerBand = (m_groupsPerColumn + bands - 1) / bands;
             const int bandCount =
@@ -179,49 +183,53 @@ void RefinementRun::Sweep(int levels, const Vec3Map& albedo, const Vec3Map& norm
     };
     const auto columnDone = [&](int level, int x) { return x < 0 || x >= W || done(level, x); };
     ClearLonePixels();
-    ParallelForDynamic(0, static_cast<int>(items.size()), m_threads, [&](int i, int worker) {
-        const SweepItem& item = items[static_cast<std::size_t>(i)];
-        const int x = item.x;
-        const int j = item.level;
-        switch (item.kind) {
-            case Kind::Sum:
-                WaitUntil(
-                    [&] { return done(j, x) && summed[j].load(std::memory_order_acquire) == x; });
-                AddColumnTerms(terms(j, x), height, changes[j - 1]);
-                summed[j].store(x + 1, std::memory_order_release);
-                return;
-            case Kind::Candidates:
-                // The ring's place was last read by the last iteration's column x − ring; that
-                // column was refined after every earlier iteration's.
-                WaitUntil([&] { return columnDone(L, x - ring); });
-                SolveCandidateColumn(x, item.band * groupsPerBand,
-                                     std::min(m_groupsPerColumn, (item.band + 1) * groupsPerBand),
-                                     candidates(x), counts(x));
-                break;
-            case Kind::Refine: {
-                WaitUntil([&] {
-                    return done(0, x) &&
-                           summed[j].load(std::memory_order_acquire) > x - kTermSlots &&
-                           (j == 1 || (columnDone(j - 1, x - 1) && columnDone(j - 1, x) &&
-                                       columnDone(j - 1, x + 1)));
-                });
-                ColumnJob job;
-                job.x = x;
-                job.yBegin = item.band * groupsPerBand * m_lanes;
-                job.yEnd = std::min(m_height, (item.band + 1) * groupsPerBand * m_lanes);
-                job.albedo = inAlbedo[j - 1];
-                job.normal = inNormal[j - 1];
-                job.albedoOut = outAlbedo[j];
-                job.normalOut = outNormal[j];
-                job.terms = terms(j, x);
-                job.candidates = candidates(x);
-                job.counts = counts(x);
-                RefineOn(job, worker);
-                break;
+    ParallelForDynamic(
+        0, static_cast<int>(items.size()), SweepWorkers(m_threads), [&](int i, int worker) {
+            const SweepItem& item = items[static_cast<std::size_t>(i)];
+            const int x = item.x;
+            const int j = item.level;
+            switch (item.kind) {
+                case Kind::Sum:
+                    WaitUntil([&] {
+                        return done(j, x) && summed[j].load(std::memory_order_acquire) == x;
+                    });
+                    AddColumnTerms(terms(j, x), height, changes[j - 1]);
+                    summed[j].store(x + 1, std::memory_order_release);
+                    return;
+                case Kind::Candidates:
+                    // The ring's place was last read by the last iteration's column x − ring; that
+                    // column was refined after every earlier iteration's.
+                    WaitUntil([&] { return columnDone(L, x - ring); });
+                    SolveCandidateColumn(
+                        x, item.band * groupsPerBand,
+                        std::min(m_groupsPerColumn, (item.band + 1) * groupsPerBand), candidates(x),
+                        counts(x));
+                    break;
+                case Kind::Refine: {
+                    WaitUntil([&] {
+                        return done(0, x) &&
+                               summed[j].load(std::memory_order_acquire) > x - kTermSlots &&
+                               (j == 1 || (columnDone(j - 1, x - 1) && columnDone(j - 1, x) &&
+                                           columnDone(j - 1, x + 1)));
+                    });
+                    ColumnJob job;
+                    job.x = x;
+                    job.yBegin = item.band * groupsPerBand * m_lanes;
+                    job.yEnd = std::min(m_height, (item.band + 1) * groupsPerBand * m_lanes);
+                    job.albedo = inAlbedo[j - 1];
+                    job.normal = inNormal[j - 1];
+                    job.albedoOut = outAlbedo[j];
+                    job.normalOut = outNormal[j];
+                    job.terms = terms(j, x);
+                    job.candidates = candidates(x);
+                    job.counts = counts(x);
+                    RefineOn(job, worker);
+                    break;
+                }
             }
-        }
-        finished[static_cast<std::size_t>(j) * columns + x].fetch_add(1, std::memory_order_acq_rel);
-    });
+            finished[static_cast<std::size_t>(j) * columns + x].fetch_add(
+                1, std::memory_order_acq_rel);
+        });
     CollectLonePixels();
 }
 
