@@ -45,21 +45,16 @@ IterateOutcome RunIterate(const InputSet& input, const IterateSettings& settings
         }
         const int levels = SweepLength(run.SweepLevels(), settings.iterations - outcome.iterations,
                                        outcome.iterations, previous, beforePrevious);
-        if (levels < 2) {
-            const IterationChanges changes = run.Step(*maps.albedo, *maps.normal);
-            ++outcome.iterations;
-            if (ShouldStop(changes, previous, settings.rule.epsilon)) break;
-            beforePrevious = previous;
-            previous = changes;
-            continue;
-        }
-        // The sweep's iterations are then gone through as if stepped: the stop test and the
-        // hook see each one's maps, and the iterations after a stop are dropped.
+        // A sweep's iterations are gone through as if stepped: the stop test and the hook see
+        // each one's maps, and the iterations after a stop are dropped.
         IterationChanges changes[kMostSweepLevels];
-        run.Sweep(levels, *maps.albedo, *maps.normal, changes);
+        if (levels < 2)
+            changes[0] = run.Step(*maps.albedo, *maps.normal);
+        else
+            run.Sweep(levels, *maps.albedo, *maps.normal, changes);
         bool ended = false;
         for (int j = 1; j <= levels && !ended; ++j) {
-            run.TakeLevel(j, *maps.albedo, *maps.normal);
+            if (levels >= 2) run.TakeLevel(j, *maps.albedo, *maps.normal);
             ++outcome.iterations;
             if (ShouldStop(changes[j - 1], previous, settings.rule.epsilon)) {
                 ended = true;
