@@ -1,6 +1,8 @@
 // tevra-confidence-study: measures how well the expected error of the confidence model predicts
-// the true angular error on input sets with known normals, and fits the model's coefficients.
-//   tevra-confidence-study [--fit] [-j N] NAME=PREFIX...
+// the true angular error on input sets with known normals, fits the coefficients of its weighted
+// sum (--fit, --search; then measured in place of the model, as with --linear) and writes the
+// pixels the trees are fitted to (--dump, for bench/confidence/fit_forest.py).
+//   tevra-confidence-study [--fit] [--linear] [-j N] NAME=PREFIX...
 // PREFIX names PREFIX.N.640.480.uchar.img.tev, PREFIX.N.light.tev, PREFIX.640.480.gtnormal.tev
 // and PREFIX.mask.640.480.uchar. Prints one markdown row per set and normal map.
 #include <Eigen/Dense>
@@ -79,11 +81,13 @@ struct Figures {
     double bestDecile = 0;
 };
 
-Figures Measure(const std::vector<Sample>& samples, const ConfidenceCoefficients& c) {
+// The figures of a model: a function from a pixel's evidence to its expected error in degrees.
+template <class Model>
+Figures MeasureModel(const std::vector<Sample>& samples, const Model& model) {
     Figures f;
     std::vector<double> predicted, truth;
     for (const Sample& s : samples) {
-        predicted.push_back(ExpectedErrorDegrees(s.evidence, c));
+        predicted.push_back(model(s.evidence));
         truth.push_back(s.error);
     }
     f.pixels = samples.size();
@@ -115,6 +119,12 @@ Figures Measure(const std::vector<Sample>& samples, const ConfidenceCoefficients
     std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
     f.medianTrue = sorted[sorted.size() / 2];
     return f;
+}
+
+// The figures of the weighted sum with coefficients c.
+Figures Measure(const std::vector<Sample>& samples, const ConfidenceCoefficients& c) {
+    return MeasureModel(samples,
+                        [&](const PixelEvidence& e) { return ExpectedErrorDegrees(e, c); });
 }
 
 // Least squares on log(e + 0.1) with every coefficient kept positive (c = exp θ), by damped
@@ -361,6 +371,7 @@ int main(int argc, char** argv) {
     double pinball = 0.0;
     std::string cacheFolder;
     bool search = false;
+    bool linear = false;  // the weighted sum instead of the model the program uses
     std::string holdout;
     bool setFigures = false;
     bool cost = false;
@@ -378,6 +389,8 @@ int main(int argc, char** argv) {
             holdout = argv[++i];
         else if (arg == "--search")
             search = true;
+        else if (arg == "--linear")
+            linear = true;
         else if (arg == "--dump" && i + 1 < argc)
             dumpFolder = argv[++i];
         else if (arg == "--sets")
@@ -395,8 +408,9 @@ int main(int argc, char** argv) {
         else {
             const auto eq = arg.find('=');
             if (eq == std::string::npos) {
-                std::cerr << "usage: tevra-confidence-study [--fit] [--cache FOLDER] [-j N] "
-                             "NAME=PREFIX...\n";
+                std::cerr
+                    << "usage: tevra-confidence-study [--fit] [--linear] [--cache FOLDER] [-j N] "
+                       "NAME=PREFIX...\n";
                 return 2;
             }
             inputs.push_back({arg.substr(0, eq), arg.substr(eq + 1)});
@@ -478,7 +492,7 @@ int main(int argc, char** argv) {
             const auto evidence = GatherEvidence(view, set, threads);
             std::vector<double> expected(evidence.size());
             for (std::size_t i = 0; i < evidence.size(); ++i)
-                expected[i] = ExpectedErrorDegrees(evidence[i], DefaultCoefficients(set));
+                expected[i] = ExpectedErrorDegrees(evidence[i], set);
             gatherMs +=
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g0)
                     .count();
@@ -507,6 +521,7 @@ int main(int argc, char** argv) {
         if (("," + holdout + ",").find("," + set.name + ",") == std::string::npos)
             fitSets.push_back(set);
     if (fit || search) {
+        linear = true;
         for (int which = 0; which < 2; ++which) {
             // --search alone goes on from the model's present coefficients.
             if (fit) coefficients[which] = Fit(fitSets, which, quantile, pinball);
@@ -520,6 +535,12 @@ int main(int argc, char** argv) {
             std::printf("}}\n");
         }
     }
+    // The expected error of a pixel of map `which` as the figures below judge it.
+    const auto expectedOf = [&](const PixelEvidence& e, int which) {
+        return linear ? ExpectedErrorDegrees(e, coefficients[which])
+                      : ExpectedErrorDegrees(
+                            e, which == 0 ? NormalSet::Estimated : NormalSet::Updated);
+    };
     if (deciles) {
         // Mean true error and mean lit count per decile of the prediction, worst first.
         for (const SetData& set : sets)
@@ -527,8 +548,7 @@ int main(int argc, char** argv) {
                 const auto& samples = set.samples[which];
                 std::vector<std::pair<double, std::size_t>> order;
                 for (std::size_t i = 0; i < samples.size(); ++i)
-                    order.push_back(
-                        {-ExpectedErrorDegrees(samples[i].evidence, coefficients[which]), i});
+                    order.push_back({-expectedOf(samples[i].evidence, which), i});
                 std::stable_sort(order.begin(), order.end(),
                                  [](const auto& a, const auto& b) { return a.first < b.first; });
                 std::printf("%-8s %-9s", set.name.c_str(), which == 0 ? "estimated" : "updated");
@@ -553,9 +573,11 @@ int main(int argc, char** argv) {
             for (int which = 0; which < 2; ++which) {
                 std::ofstream out(dumpFolder + "/" + set.name +
                                   (which == 0 ? ".estimated" : ".updated") + ".txt");
+                out.precision(17);
                 for (const Sample& s : set.samples[which]) {
                     out << s.error << ' ' << s.evidence.lit << ' ' << s.evidence.unsaturated;
                     for (const double f : s.features) out << ' ' << f;
+                    for (const double f : ShadowFeatures(s.evidence)) out << ' ' << f;
                     out << '\n';
                 }
             }
@@ -591,7 +613,8 @@ int main(int argc, char** argv) {
         "|\n|---|---|---|---|---|---|---|---|---|\n");
     for (const SetData& set : sets)
         for (int which = 0; which < 2; ++which) {
-            const Figures f = Measure(set.samples[which], coefficients[which]);
+            const Figures f = MeasureModel(
+                set.samples[which], [&](const PixelEvidence& e) { return expectedOf(e, which); });
             std::printf(
                 "| %s | %s | %zu | %.2f° | %.3f | %.1f %% | %.0f %% | %.0f %% (%zu) | %.0f ms / "
                 "%.0f ms |\n",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "confidence/confidence_forest.h"
 #include "workspace/parallel.h"
 
 namespace tevra {
@@ -84,17 +85,66 @@ double ExpectedErrorDegrees(const PixelEvidence& evidence, const ConfidenceCoeff
 
 namespace {
 
-// The model over every pixel's evidence, on the threads.
-std::vector<double> ExpectedErrors(std::span<const PixelEvidence> evidence,
-                                   const ConfidenceCoefficients& c, int threads) {
+// Whether the trees judge the pixel: the estimate of a shadowed pixel rests on a dark
+// measurement, and the weighted sum's floors rank those better than the trees, which see few.
+bool ForestJudges(const PixelEvidence& evidence, NormalSet which) {
+    return evidence.lit >= 3 || (evidence.lit > 0 && which == NormalSet::Updated);
+}
+
+double LimitDegrees(double e) { return std::isnan(e) ? kMostDegrees : std::min(e, kMostDegrees); }
+
+}  // namespace
+
+double ExpectedErrorDegrees(const PixelEvidence& evidence, NormalSet which) {
+    if (evidence.lit == 0) return kUnlitDegrees;
+    if (!ForestJudges(evidence, which)) return ExpectedErrorDegrees(evidence, kEstimated);
+    return LimitDegrees(ForestDegrees(DefaultForest(which), ForestInputsOf(evidence)));
+}
+
+namespace {
+
+// The model over every pixel's evidence, on the threads; the trees take the pixels they judge
+// several at a time, with the bits of one at a time.
+std::vector<double> ExpectedErrors(std::span<const PixelEvidence> evidence, NormalSet which,
+                                   int threads) {
     std::vector<double> expected(evidence.size());
+    const ConfidenceForest& forest = DefaultForest(which);
     const int bands = static_cast<int>(std::min<std::size_t>(evidence.size(), 256));
     ParallelForDynamic(0, bands, ResolveThreadCount(threads), [&](int band, int) {
         const std::size_t from = evidence.size() * band / bands;
         const std::size_t to = evidence.size() * (band + 1) / bands;
-        for (std::size_t i = from; i < to; ++i) expected[i] = ExpectedErrorDegrees(evidence[i], c);
+        constexpr int kBatch = 64;
+        ForestInputs inputs[kBatch] = {};
+        std::size_t pixel[kBatch];
+        double degrees[kBatch];
+        int waiting = 0;
+        const auto judge = [&] {
+            ForestDegreesOf(forest, inputs, waiting, degrees);
+            for (int k = 0; k < waiting; ++k) expected[pixel[k]] = LimitDegrees(degrees[k]);
+            waiting = 0;
+        };
+        for (std::size_t i = from; i < to; ++i) {
+            if (!ForestJudges(evidence[i], which)) {
+                expected[i] = ExpectedErrorDegrees(evidence[i], which);
+                continue;
+            }
+            inputs[waiting] = ForestInputsOf(evidence[i]);
+            pixel[waiting++] = i;
+            if (waiting == kBatch) judge();
+        }
+        judge();
     });
     return expected;
+}
+
+// Whether the trees split on the sensitivities (sensitivity and noiseAngle).
+bool ForestWeighsSensitivity(const ConfidenceForest& forest) {
+    const std::size_t splits = static_cast<std::size_t>(forest.trees) * ((1u << forest.depth) - 1);
+    for (std::size_t i = 0; i < splits; ++i)
+        if (forest.thresholds[i] != HUGE_VAL && (ForestInputIsFeature(forest.features[i], 4) ||
+                                                 ForestInputIsFeature(forest.features[i], 11)))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -102,6 +152,13 @@ std::vector<double> ExpectedErrors(std::span<const PixelEvidence> evidence,
 EvidenceScope ScopeOf(const ConfidenceCoefficients& c) {
     EvidenceScope scope;
     scope.sensitivity = c[5] != 0.0 || c[12] != 0.0;
+    return scope;
+}
+
+EvidenceScope ScopeOf(NormalSet which) {
+    EvidenceScope scope;
+    scope.sensitivity = (which == NormalSet::Estimated && ScopeOf(kEstimated).sensitivity) ||
+                        ForestWeighsSensitivity(DefaultForest(which));
     return scope;
 }
 
@@ -116,22 +173,21 @@ ExpectedErrorMaps ComputeExpectedErrorMaps(const CTevraView& view, bool estimate
                                            bool summarise) {
     // Only what the coefficients of the maps weigh.
     EvidenceScope scope{false, false};
-    for (const auto& [wanted, c] : {std::pair{estimated, &kEstimated}, {updated, &kUpdated}})
-        if (wanted) {
-            scope.sensitivity |= ScopeOf(*c).sensitivity;
-        }
+    for (const auto& [wanted, which] :
+         {std::pair{estimated, NormalSet::Estimated}, {updated, NormalSet::Updated}})
+        if (wanted) scope.sensitivity |= ScopeOf(which).sensitivity;
     EvidenceMaps evidence = GatherEvidenceMaps(view, estimated, updated, scope, threads);
     ExpectedErrorMaps maps;
     const auto records = [](const EvidenceBlock& block) { return block.Records(); };
     if (estimated) {
-        maps.estimated = ExpectedErrors(records(evidence.estimated), kEstimated, threads);
+        maps.estimated = ExpectedErrors(records(evidence.estimated), NormalSet::Estimated, threads);
         if (summarise)
             maps.estimatedSummary =
                 SummariseConfidence(maps.estimated, records(evidence.estimated), inside);
         evidence.estimated = {};
     }
     if (updated) {
-        maps.updated = ExpectedErrors(records(evidence.updated), kUpdated, threads);
+        maps.updated = ExpectedErrors(records(evidence.updated), NormalSet::Updated, threads);
         if (summarise)
             maps.updatedSummary =
                 SummariseConfidence(maps.updated, records(evidence.updated), inside);

@@ -1,6 +1,21 @@
 // The expected angular error of each pixel's normal, from its evidence (evidence.h).
 //
-// A pixel with three or more lit measurements adds up what each kind of evidence says the error
+// The model (ExpectedErrorDegrees with a NormalSet):
+//   no lit measurement                       90°
+//   the estimate, one or two lit ones        the weighted sum below (never under 30°)
+//   every other pixel                        boosted regression trees (confidence_forest.h)
+// The trees rank the error far better than the weighted sum on every set with known normals
+// (BENCHMARKS.md): what one piece of evidence says depends on the others, which a sum cannot
+// express. They take the pixel's own evidence only (nothing that is the same for a whole set),
+// and bench/confidence/fit_forest.py fits them: each set weighs the same; the target is the
+// logarithm of the error for the estimate and its square root for the update; 60 trees of
+// depth 4 and 75 of depth 5; then one scale in degrees, the one that puts the most pixels below
+// 2° while in every set at least 85 % of them are truly below 2°. The figures are measured on
+// the sets' pixels, and also with models fitted on half of each set's bands of pixels and
+// measured on the other half.
+//
+// The weighted sum, which the study tool (--fit, --search, --linear) fits and measures as well:
+// a pixel with three or more lit measurements adds up what each kind of evidence says the error
 // is, in degrees (angles in radians, every c ≥ 0, one set of c for the estimated and one for the
 // updated normals):
 //
@@ -76,15 +91,23 @@ std::array<double, kShadowFeatures> ShadowFeatures(const PixelEvidence& evidence
 // The fitted coefficients of one normal map.
 const ConfidenceCoefficients& DefaultCoefficients(NormalSet which);
 
-// The expected error in degrees for one pixel's evidence, 0 ≤ e ≤ 180 (no angle is larger).
+// The weighted sum's expected error in degrees for one pixel's evidence, 0 ≤ e ≤ 180 (no angle
+// is larger).
 double ExpectedErrorDegrees(const PixelEvidence& evidence, const ConfidenceCoefficients& c);
+
+// The model's expected error of one pixel of the chosen map, 0 ≤ e ≤ 180: 90° with no lit
+// measurement, the weighted sum for the estimate with one or two lit ones, otherwise the
+// boosted trees of confidence_forest.h.
+double ExpectedErrorDegrees(const PixelEvidence& evidence, NormalSet which);
 
 // The expected error of every pixel of the chosen normal map in degrees, row-major, on
 // `threads` threads; the same bits for any thread count.
 std::vector<double> ExpectedErrorMap(const CTevraView& view, NormalSet which, int threads);
 
-// The evidence the coefficients weigh beyond the rest: the sensitivities (c5, c12).
+// The evidence the coefficients weigh beyond the rest: the sensitivities (c5, c12); and that
+// the model of a map weighs.
 EvidenceScope ScopeOf(const ConfidenceCoefficients& c);
+EvidenceScope ScopeOf(NormalSet which);
 
 // Share of the pixels (where inside is non-zero, or everywhere with three or more lit
 // measurements when inside is empty) whose expected error is below 1°, 2° and 5°.

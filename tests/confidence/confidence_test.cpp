@@ -171,9 +171,9 @@ TEST(ConfidenceMaps, DeeperShadowsGetLargerExpectedErrors) {
     EXPECT_GE(shadowed.front().first, kTwoLitFloorDegrees);
 }
 
-// Shadowed pixels by their evidence alone: nothing lit is 90° whatever else is known, and a
-// pixel with one or two lit measurements is never trusted below the floor, more so deep in a
-// shadow (no lit pixel around) than at its edge.
+// Shadowed pixels by their evidence alone: nothing lit is 90° whatever else is known, a pixel
+// with one or two lit measurements is trusted less deep in a shadow (no lit pixel around) than
+// at its edge, and its estimate never below the floor.
 TEST(ShadowedPixels, AreRankedByHowDeepTheyLieInTheShadow) {
     struct Case {
         const char* name;
@@ -189,13 +189,16 @@ TEST(ShadowedPixels, AreRankedByHowDeepTheyLieInTheShadow) {
             deep.localSpread = kPi / 2;
             deep.wideResidual = 1.0;
             deep.shadowAngle = c.lit == 2 ? 0.5 : 0.0;
-            const ConfidenceCoefficients& k = DefaultCoefficients(which);
-            const double atEdge = ExpectedErrorDegrees(edge, k);
-            EXPECT_GE(atEdge, kTwoLitFloorDegrees) << c.name;
-            EXPECT_GT(ExpectedErrorDegrees(deep, k), atEdge) << c.name;
+            const double atEdge = ExpectedErrorDegrees(edge, which);
+            // The update draws on its neighbours: the trees learnt that the edge of a shadow
+            // may be refined well, so only the estimate keeps the floor.
+            if (which == NormalSet::Estimated) {
+                EXPECT_GE(atEdge, kTwoLitFloorDegrees) << c.name;
+            }
+            EXPECT_GT(ExpectedErrorDegrees(deep, which), atEdge) << c.name;
             PixelEvidence unlit = deep;
             unlit.lit = 0;
-            EXPECT_EQ(ExpectedErrorDegrees(unlit, k), 90.0) << c.name;
+            EXPECT_EQ(ExpectedErrorDegrees(unlit, which), 90.0) << c.name;
         }
 }
 
@@ -237,7 +240,7 @@ TEST(ConfidenceMaps, BothMapsGatheredTogetherAreEachMapGatheredAlone) {
             ASSERT_EQ(std::memcmp(a.data(), b.data(), sizeof a), 0) << i;
             ASSERT_EQ(std::memcmp(sa.data(), sb.data(), sizeof sa), 0) << i;
             ASSERT_EQ(alone[i].lit, shared[i].lit) << i;
-            model[i] = ExpectedErrorDegrees(alone[i], DefaultCoefficients(which));
+            model[i] = ExpectedErrorDegrees(alone[i], which);
         }
         const std::vector<double>& map = estimated ? expected.estimated : expected.updated;
         ASSERT_EQ(map.size(), model.size());
