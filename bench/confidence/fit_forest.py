@@ -21,6 +21,7 @@ SETS = "ball8 bunny ballK3 ballK6 ballK10 s1 s2 s3 s4 s5".split()
 PER_SET = 25000
 BANDS = 8
 TWO_LIT_FLOOR = 30.0
+UNCHECKED_FLOOR = 4.0
 # The estimate's linear model, which still rates its pixels with one or two lit measurements
 # (src/confidence/confidence_model.cpp, kEstimated).
 ESTIMATED_LINEAR = [
@@ -68,8 +69,10 @@ def shadow_linear(a):
 
 def degrees(which, a, raw, scale):
     """The model's expected error from the trees' prediction, as the program forms it."""
-    lit = a[:, 1]
+    lit, unsaturated = a[:, 1], a[:, 2]
     e = scale * backward(MODELS[which]["target"], raw)
+    # Nothing checks the fit without a fourth unsaturated measurement.
+    e = e + UNCHECKED_FLOOR * ((lit >= 3) & (unsaturated < 4))
     e = np.clip(e, 0.0, 180.0)
     if which == "estimated":
         e = np.where(lit < 3, shadow_linear(a), e)

@@ -91,14 +91,20 @@ bool ForestJudges(const PixelEvidence& evidence, NormalSet which) {
     return evidence.lit >= 3 || (evidence.lit > 0 && which == NormalSet::Updated);
 }
 
-double LimitDegrees(double e) { return std::isnan(e) ? kMostDegrees : std::min(e, kMostDegrees); }
+// The trees' degrees, and kUncheckedFloorDegrees more where no fourth unsaturated measurement
+// checks the fit: the evidence of such a pixel cannot show its error (on three-light sets the
+// trees would learn how large it was on the sets they saw).
+double LimitDegrees(double e, const PixelEvidence& evidence) {
+    if (evidence.lit >= 3 && evidence.unsaturated < 4) e += kUncheckedFloorDegrees;
+    return std::isnan(e) ? kMostDegrees : std::min(e, kMostDegrees);
+}
 
 }  // namespace
 
 double ExpectedErrorDegrees(const PixelEvidence& evidence, NormalSet which) {
     if (evidence.lit == 0) return kUnlitDegrees;
     if (!ForestJudges(evidence, which)) return ExpectedErrorDegrees(evidence, kEstimated);
-    return LimitDegrees(ForestDegrees(DefaultForest(which), ForestInputsOf(evidence)));
+    return LimitDegrees(ForestDegrees(DefaultForest(which), ForestInputsOf(evidence)), evidence);
 }
 
 namespace {
@@ -120,7 +126,8 @@ std::vector<double> ExpectedErrors(std::span<const PixelEvidence> evidence, Norm
         int waiting = 0;
         const auto judge = [&] {
             ForestDegreesOf(forest, inputs, waiting, degrees);
-            for (int k = 0; k < waiting; ++k) expected[pixel[k]] = LimitDegrees(degrees[k]);
+            for (int k = 0; k < waiting; ++k)
+                expected[pixel[k]] = LimitDegrees(degrees[k], evidence[pixel[k]]);
             waiting = 0;
         };
         for (std::size_t i = from; i < to; ++i) {
