@@ -568,7 +568,8 @@ int main(int argc, char** argv) {
             }
     }
     if (!dumpFolder.empty())
-        // Every object pixel's features and true error, one text row each, for study elsewhere.
+        // Every object pixel's true error, features and the weighted sum's expected error, one
+        // text row each, for bench/confidence/fit_forest.py.
         for (const SetData& set : sets)
             for (int which = 0; which < 2; ++which) {
                 std::ofstream out(dumpFolder + "/" + set.name +
@@ -578,6 +579,10 @@ int main(int argc, char** argv) {
                     out << s.error << ' ' << s.evidence.lit << ' ' << s.evidence.unsaturated;
                     for (const double f : s.features) out << ' ' << f;
                     for (const double f : ShadowFeatures(s.evidence)) out << ' ' << f;
+                    out << ' '
+                        << ExpectedErrorDegrees(
+                               s.evidence, DefaultCoefficients(which == 0 ? NormalSet::Estimated
+                                                                          : NormalSet::Updated));
                     out << '\n';
                 }
             }

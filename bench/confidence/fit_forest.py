@@ -10,6 +10,9 @@ drawn, every set is split into eight bands of pixels and two models are fitted, 
 other half of the bands; their predictions of the half they did not see give the figures
 printed first and the scale that keeps the model honest at 2 degrees. The figures of the
 final model on its own pixels follow.
+
+Run twice, the splits and every figure come out the same, but some leaf values may differ in
+their last digits: the library sums its histograms on several threads.
 """
 import sys
 
@@ -20,14 +23,7 @@ from sklearn.ensemble import HistGradientBoostingRegressor
 SETS = "ball8 bunny ballK3 ballK6 ballK10 s1 s2 s3 s4 s5".split()
 PER_SET = 25000
 BANDS = 8
-TWO_LIT_FLOOR = 30.0
 UNCHECKED_FLOOR = 4.0
-# The estimate's linear model, which still rates its pixels with one or two lit measurements
-# (src/confidence/confidence_model.cpp, kEstimated).
-ESTIMATED_LINEAR = [
-    0, 0, 0.6666, 16.2926, 2.7192, 0, 0, 100, 0.1631, 0.009, 0, 0, 0, 1.4604, 0, 0.0936, 0,
-    2.904, 22.3995, 0.068, 2.904, 0.1815, 30, 3.5812, 8.595, 1, 0, 13, 5, 45, 0, 0.5, 2, 0,
-    0.125, 0.5]
 # Per map: the target (log or square root of the error), trees, leaves, learning rate.
 MODELS = {
     "estimated": dict(target="log", trees=60, leaves=15, depth=4, rate=0.2),
@@ -41,6 +37,8 @@ LOG_OFFSET = 0.05
 # the same for a whole set or name its light count (setResidual, setSharedResidual,
 # 1 / (lit − 2)): with them, trees learn the sets themselves instead of what a pixel shows.
 KEPT = [c for c in range(3, 30) if c not in (9, 16, 17)]
+# The last column: the weighted sum's expected error with the program's coefficients.
+WEIGHTED_SUM = 30
 
 
 def inputs(a):
@@ -58,15 +56,6 @@ def backward(target, p):
     return np.exp(p) - LOG_OFFSET if target == "log" else np.maximum(p, 0.0) ** 2
 
 
-def shadow_linear(a):
-    """The linear model's degrees for the estimate's pixels with one or two lit measurements."""
-    c = np.array(ESTIMATED_LINEAR)
-    lit, sh = a[:, 1], a[:, 24:30]
-    two = c[22] + sh @ c[23:29]
-    one = c[29] + sh @ c[30:36]
-    return np.clip(np.where(lit == 2, two, one), TWO_LIT_FLOOR, 180.0)
-
-
 def degrees(which, a, raw, scale):
     """The model's expected error from the trees' prediction, as the program forms it."""
     lit, unsaturated = a[:, 1], a[:, 2]
@@ -75,7 +64,8 @@ def degrees(which, a, raw, scale):
     e = e + UNCHECKED_FLOOR * ((lit >= 3) & (unsaturated < 4))
     e = np.clip(e, 0.0, 180.0)
     if which == "estimated":
-        e = np.where(lit < 3, shadow_linear(a), e)
+        # The weighted sum still rates the estimate of shadowed pixels; the dump's last column.
+        e = np.where(lit < 3, a[:, WEIGHTED_SUM], e)
     return np.where(lit == 0, 90.0, e)
 
 
@@ -89,15 +79,16 @@ def figures(err, pred):
 
 
 def fit(which, data, rows):
-    spec = MODELS[which]
+    settings = MODELS[which]
     xs, ys, ws = [], [], []
     for s in SETS:
         a = data[s][rows[s]]
         xs.append(inputs(a))
-        ys.append(forward(spec["target"], a[:, 0]))
+        ys.append(forward(settings["target"], a[:, 0]))
         ws.append(np.full(len(a), 1.0 / len(a)))
     model = HistGradientBoostingRegressor(
-        max_iter=spec["trees"], learning_rate=spec["rate"], max_leaf_nodes=spec["leaves"], max_depth=spec["depth"],
+        max_iter=settings["trees"], learning_rate=settings["rate"],
+        max_leaf_nodes=settings["leaves"], max_depth=settings["depth"],
         min_samples_leaf=200, l2_regularization=1.0, random_state=0)
     return model.fit(np.vstack(xs), np.concatenate(ys), sample_weight=np.concatenate(ws))
 

@@ -162,10 +162,10 @@ EvidenceScope ScopeOf(const ConfidenceCoefficients& c) {
     return scope;
 }
 
+// The weighted sum rates only shadowed pixels, through their shadow features alone.
 EvidenceScope ScopeOf(NormalSet which) {
     EvidenceScope scope;
-    scope.sensitivity = (which == NormalSet::Estimated && ScopeOf(kEstimated).sensitivity) ||
-                        ForestWeighsSensitivity(DefaultForest(which));
+    scope.sensitivity = ForestWeighsSensitivity(DefaultForest(which));
     return scope;
 }
 
