@@ -542,6 +542,8 @@ const CatalogEntry kEnglishCatalog[] = {
     {"画像が壊れています（", "the picture is broken ("},
     {"画像の大きさがファイルの長さに合いません（壊れています）",
      "the picture's size does not match the file's length (it is broken)"},
+    {"画像が壊れています（PNM の見出しの数が大きすぎます）",
+     "the picture is broken (a number in its PNM header is too large)"},
     {"TIFF として読めません（", "cannot be read as TIFF ("},
     {"壊れています", "it is broken"},
     {"TIFF の大きさがおかしくなっています", "the TIFF's size is wrong"},

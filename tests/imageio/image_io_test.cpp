@@ -345,6 +345,10 @@ TEST(Readers, UnreadableFilesAreReportedByName) {
         {dir.Write("cut.png", png.substr(0, png.size() / 2)), "PNG として読めません"},
         {dir.Write("cut.jpg", "\xFF\xD8\xFF\xE0 broken"), "JPEG として読めません"},
         {dir.Write("cut.tif", std::string("II*\0\x08\0\0\0", 8)), "TIFF として読めません"},
+        // PNM header numbers of ten digits or more would overflow the decoder's int.
+        {dir.Write("long.ppm", "P6" + std::string(67, '6') + "\x83"), "見出しの数が大きすぎます"},
+        {dir.Write("comment.ppm", "P6\n# 1\n4 1234567890\n255\n"), "見出しの数が大きすぎます"},
+        {dir.Write("maxval.pgm", "P5 4 4 00000000255\n"), "見出しの数が大きすぎます"},
     };
     for (const auto& [path, cause] : cases) {
         SCOPED_TRACE(path);
