@@ -66,6 +66,17 @@ const ConfidenceCoefficients& DefaultCoefficients(NormalSet which) {
     return which == NormalSet::Estimated ? kEstimated : kUpdated;
 }
 
+namespace {
+
+// Three lit measurements or more, but no fourth unsaturated one to check the fit: the evidence
+// of such a pixel cannot show its error, so both models add kUncheckedFloorDegrees (on
+// three-light sets the trees would otherwise learn how large it was on the sets they saw).
+bool FitUnchecked(const PixelEvidence& evidence) {
+    return evidence.lit >= 3 && evidence.unsaturated < 4;
+}
+
+}  // namespace
+
 double ExpectedErrorDegrees(const PixelEvidence& evidence, const ConfidenceCoefficients& c) {
     if (evidence.lit == 0) return kUnlitDegrees;
     if (evidence.lit < 3) {
@@ -79,7 +90,7 @@ double ExpectedErrorDegrees(const PixelEvidence& evidence, const ConfidenceCoeff
     double e = c[0];
     for (int k = 0; k < kConfidenceFeatures; ++k)
         e += c[static_cast<std::size_t>(k + 1)] * f[static_cast<std::size_t>(k)];
-    if (evidence.unsaturated < 4) e += kUncheckedFloorDegrees;
+    if (FitUnchecked(evidence)) e += kUncheckedFloorDegrees;
     return std::isnan(e) ? kMostDegrees : std::clamp(e, 0.0, kMostDegrees);
 }
 
@@ -91,11 +102,9 @@ bool ForestJudges(const PixelEvidence& evidence, NormalSet which) {
     return evidence.lit >= 3 || (evidence.lit > 0 && which == NormalSet::Updated);
 }
 
-// The trees' degrees, and kUncheckedFloorDegrees more where no fourth unsaturated measurement
-// checks the fit: the evidence of such a pixel cannot show its error (on three-light sets the
-// trees would learn how large it was on the sets they saw).
+// The trees' degrees, with the floor of an unchecked fit, at most kMostDegrees.
 double LimitDegrees(double e, const PixelEvidence& evidence) {
-    if (evidence.lit >= 3 && evidence.unsaturated < 4) e += kUncheckedFloorDegrees;
+    if (FitUnchecked(evidence)) e += kUncheckedFloorDegrees;
     return std::isnan(e) ? kMostDegrees : std::min(e, kMostDegrees);
 }
 
