@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -47,9 +48,32 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+std::atomic<LinkAtName> g_defaultLinks{LinkAtName::kFollow};
+
+// Whether path is a symbolic link that the writer replaces: one that leads to a regular file,
+// a folder, nothing or itself; one to a device or a pipe is written through.
+bool ReplacesLink(const std::string& path) {
+    struct stat linkInfo {};
+    if (::lstat(path.c_str(), &linkInfo) != 0 || !S_ISLNK(linkInfo.st_mode)) return false;
+    struct stat info {};
+    return ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode);
+}
+
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_path(path), m_target(path) {
+LinkAtName DefaultLinkAtName() { return g_defaultLinks.load(std::memory_order_relaxed); }
+
+void SetDefaultLinkAtName(LinkAtName links) {
+    g_defaultLinks.store(links, std::memory_order_relaxed);
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path, LinkAtName links)
+    : m_path(path), m_target(path) {
+    if (links == LinkAtName::kReplace && ReplacesLink(path)) {
+        // rename never follows a link at its new name: the link itself is replaced.
+        OpenTemporary(FolderOf(path), false, 0, 0, 0);
+        return;
+    }
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) Fail(kCannotOpen, EISDIR);
@@ -204,8 +228,8 @@ void AtomicFileWriter::Fail(const char* what, int errorNumber) {
                     std::string(Tr(what)) + Tr("（") + SystemErrorText(errorNumber) + Tr("）"));
 }
 
-void WriteWholeFile(const std::string& path, const void* data, std::size_t size) {
-    AtomicFileWriter writer(path);
+void WriteWholeFile(const std::string& path, const void* data, std::size_t size, LinkAtName links) {
+    AtomicFileWriter writer(path, links);
     writer.Write(data, size);
     writer.Commit();
 }

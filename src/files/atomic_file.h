@@ -9,17 +9,30 @@
 
 namespace tevra {
 
+// What a writer does with a symbolic link at its name that leads to a regular file, to nothing
+// or to itself: kFollow replaces the file it points to (the window's Save onto a link updates
+// that file), kReplace puts the new file in place of the link and leaves what it points to
+// alone (the tools' outputs, whose names come from a prefix and a folder: a planted link must
+// not make them write elsewhere, nor two names linked to one file lose one of them). A link to
+// a device or a pipe is written directly either way.
+enum class LinkAtName { kFollow, kReplace };
+
+// The treatment of writers that do not choose one: kFollow unless a tool sets kReplace at its
+// start.
+LinkAtName DefaultLinkAtName();
+void SetDefaultLinkAtName(LinkAtName links);
+
 // One file being written. A regular file, or a name that does not exist yet, is written to a
-// temporary file in the same folder, which replaces the target (through a symbolic link, the
-// file it points to) only in Commit, after everything was written and synced; a replaced file
-// keeps its permission bits, a new one gets 0666 less the umask. A target that exists and is
+// temporary file in the same folder, which replaces the target (a link as `links` says) only in
+// Commit, after everything was written and synced; a replaced file keeps its permission bits, a
+// new one (also one in place of a link) gets 0666 less the umask. A target that exists and is
 // not a regular file (a device, a pipe) is written directly. Every failure throws FileError
 // naming the path and the cause; a writer destroyed before Commit removes its temporary file,
 // so the earlier content of the target stays intact.
 class AtomicFileWriter {
   public:
     // Opens the temporary file, or the device. Throws FileError.
-    explicit AtomicFileWriter(const std::string& path);
+    explicit AtomicFileWriter(const std::string& path, LinkAtName links = DefaultLinkAtName());
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -61,6 +74,7 @@ class AtomicFileWriter {
 };
 
 // Writes size bytes as the whole new content of path through an AtomicFileWriter.
-void WriteWholeFile(const std::string& path, const void* data, std::size_t size);
+void WriteWholeFile(const std::string& path, const void* data, std::size_t size,
+                    LinkAtName links = DefaultLinkAtName());
 
 }  // namespace tevra

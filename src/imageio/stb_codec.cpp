@@ -60,6 +60,57 @@ bool PnmNumbersFit(const std::vector<std::uint8_t>& bytes) {
     return true;
 }
 
+// Where a binary PNM's samples start: after the three numbers and the one white-space byte
+// that ends the last (walked as PnmNumbersFit walks them); 0 when the header itself is cut.
+std::size_t PnmDataStart(const std::vector<std::uint8_t>& bytes) {
+    const auto space = [](std::uint8_t c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    };
+    std::size_t at = 2;
+    for (int number = 0; number < 3; ++number) {
+        for (;;) {
+            while (at < bytes.size() && space(bytes[at])) ++at;
+            if (at >= bytes.size() || bytes[at] != '#') break;
+            while (at < bytes.size() && bytes[at] != '\n' && bytes[at] != '\r') ++at;
+        }
+        while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9') ++at;
+    }
+    return at < bytes.size() ? at + 1 : 0;
+}
+
+std::uint32_t Little16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8;
+}
+
+// Whether a TGA's pixels end before width × height of them: uncompressed rows are counted,
+// run-length packets walked (stb would read zeros, or earlier heap bytes, past the end).
+bool TgaDataEndsEarly(const std::vector<std::uint8_t>& bytes, std::uint64_t pixels) {
+    if (bytes.size() < 18) return true;
+    const std::uint64_t pixelBytes = (bytes[16] + 7u) / 8u;
+    if (pixelBytes == 0) return true;
+    std::uint64_t at = 18u + bytes[0];
+    if (bytes[1] == 1) at += Little16(bytes, 5) * ((bytes[7] + 7u) / 8u);
+    const std::uint64_t size = bytes.size();
+    if (bytes[2] < 8) return at > size || (size - at) / pixelBytes < pixels;
+    std::uint64_t done = 0;
+    while (done < pixels) {
+        if (at >= size) return true;
+        const std::uint8_t packet = bytes[at++];
+        const std::uint64_t count = (packet & 0x7fu) + 1u;
+        const std::uint64_t stored = (packet & 0x80u) != 0 ? pixelBytes : count * pixelBytes;
+        if (size - at < stored) return true;
+        at += stored;
+        done += count;
+    }
+    return false;
+}
+
+// The reason stb gave, or the given one where it gave none (it sets none for some refusals).
+std::string Reason(const char* fallback) {
+    const char* reason = stbi_failure_reason();
+    return reason != nullptr ? std::string(reason) : std::string(Tr(fallback));
+}
+
 }  // namespace
 
 bool IsTga(const std::vector<std::uint8_t>& bytes) {
@@ -74,13 +125,21 @@ Image DecodeStb(const std::string& path, const std::vector<std::uint8_t>& bytes,
     if (IsPnm(bytes) && !PnmNumbersFit(bytes))
         throw FileError(path, Tr("画像が壊れています（PNM の見出しの数が大きすぎます）"));
     int w = 0, h = 0, n = 0;
-    if (stbi_info_from_memory(bytes.data(), Length(bytes), &w, &h, &n) != 1 || w <= 0 || h <= 0)
-        throw FileError(path,
-                        Tr("画像が壊れています（") + std::string(stbi_failure_reason()) + Tr("）"));
+    if (stbi_info_from_memory(bytes.data(), Length(bytes), &w, &h, &n) != 1)
+        throw FileError(path, Tr("画像が壊れています（") + Reason("見出しが読めません") + Tr("）"));
+    if (w <= 0 || h <= 0) throw FileError(path, Tr("画像が壊れています（幅か高さが 0 です）"));
+    const bool wide = stbi_is_16_bit_from_memory(bytes.data(), Length(bytes)) == 1;
+    // A picture whose data ends early is refused by name: stb fills the rest from nowhere.
+    const std::uint64_t pixels = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
+    const std::size_t start = IsPnm(bytes) ? PnmDataStart(bytes) : 0;
+    if (IsPnm(bytes)
+            ? start == 0 ||
+                  (bytes.size() - start) / (static_cast<std::uint64_t>(n) * (wide ? 2 : 1)) < pixels
+            : TgaDataEndsEarly(bytes, pixels))
+        throw FileError(path, Tr("画像のデータが途中で切れています（ファイルが短すぎます）"));
     image.width = w;
     image.height = h;
     if (headerOnly) return image;
-    const bool wide = stbi_is_16_bit_from_memory(bytes.data(), Length(bytes)) == 1;
     if (!PlausiblePictureSize(static_cast<double>(w) * h * n * (wide ? 2 : 1), bytes.size()))
         throw FileError(path, Tr("画像の大きさがファイルの長さに合いません（壊れています）"));
     image.channels = n;
@@ -90,15 +149,13 @@ Image DecodeStb(const std::string& path, const std::vector<std::uint8_t>& bytes,
         std::unique_ptr<stbi_us, StbFree> data(
             stbi_load_16_from_memory(bytes.data(), Length(bytes), &w, &h, &n, 0));
         if (!data)
-            throw FileError(
-                path, Tr("画像が壊れています（") + std::string(stbi_failure_reason()) + Tr("）"));
+            throw FileError(path, Tr("画像が壊れています（") + Reason("読めません") + Tr("）"));
         image.samples.assign(data.get(), data.get() + count);
     } else {
         std::unique_ptr<stbi_uc, StbFree> data(
             stbi_load_from_memory(bytes.data(), Length(bytes), &w, &h, &n, 0));
         if (!data)
-            throw FileError(
-                path, Tr("画像が壊れています（") + std::string(stbi_failure_reason()) + Tr("）"));
+            throw FileError(path, Tr("画像が壊れています（") + Reason("読めません") + Tr("）"));
         image.samples.assign(data.get(), data.get() + count);
     }
     return image;

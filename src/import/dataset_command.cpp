@@ -115,7 +115,7 @@ void RunSphereCalibration(const DatasetOptions& o, std::ostream& out, bool quiet
                 << "\n";
         }
     }
-    WriteWholeFile(o.sphereLights, text.data(), text.size());
+    WriteWholeFile(o.sphereLights, text.data(), text.size(), LinkAtName::kReplace);
     if (!quiet)
         out << Tr("光源方向 ") << found.size() << Tr(" 個を書き出しました: ") << o.sphereLights
             << "\n";

@@ -263,7 +263,8 @@ ImportResult ImportSet(const ImportRequest& request) {
     std::size_t clipped = 0;
     std::vector<std::unique_ptr<AtomicFileWriter>> pending;
     const auto stage = [&pending](const std::string& path, const void* data, std::size_t length) {
-        pending.push_back(std::make_unique<AtomicFileWriter>(path));
+        // A link planted at an output name is replaced, never written through.
+        pending.push_back(std::make_unique<AtomicFileWriter>(path, LinkAtName::kReplace));
         pending.back()->Write(data, length);
     };
     for (std::size_t i = 0; i < n; ++i) {

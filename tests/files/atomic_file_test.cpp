@@ -61,6 +61,47 @@ TEST(AtomicFileTest, PipeWithoutReaderFailsInsteadOfWaiting) {
     EXPECT_THROW(AtomicFileWriter writer(path), FileError);
 }
 
+TEST(AtomicFileTest, ReplacingWritersPutTheFileInPlaceOfALinkAndLeaveItsTargetAlone) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        const char* points;  // where the link at the name points, relative to the folder
+    };
+    const Case cases[] = {
+        {"a file outside the folder", "../victim"},
+        {"a folder", "."},
+        {"nothing", "missing/file"},
+        {"itself", "name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir dir;
+        fs::create_directory(dir.File("out"));
+        const std::string victim = dir.Write("victim", "victim's own");
+        const std::string name = dir.File("out/name");
+        fs::create_symlink(c.points, name);
+        WriteWholeFile(name, "new", 3, LinkAtName::kReplace);
+        EXPECT_FALSE(fs::is_symlink(name));
+        EXPECT_EQ(ReadAll(name), "new");
+        EXPECT_EQ(ReadAll(victim), "victim's own");
+        EXPECT_EQ(Names(dir.File("out")), std::set<std::string>{"name"});
+    }
+    // Two names linked to one file both keep what was written under them.
+    testing::TempDir dir;
+    const std::string shared = dir.Write("shared", "earlier");
+    fs::create_symlink(shared, dir.File("one"));
+    fs::create_symlink(shared, dir.File("two"));
+    WriteWholeFile(dir.File("one"), "1", 1, LinkAtName::kReplace);
+    WriteWholeFile(dir.File("two"), "2", 1, LinkAtName::kReplace);
+    EXPECT_EQ(ReadAll(dir.File("one")), "1");
+    EXPECT_EQ(ReadAll(dir.File("two")), "2");
+    EXPECT_EQ(ReadAll(shared), "earlier");
+    // A link to a device is still written through.
+    fs::create_symlink("/dev/null", dir.File("null"));
+    AtomicFileWriter null(dir.File("null"), LinkAtName::kReplace);
+    EXPECT_TRUE(null.WritesDirectly());
+}
+
 // Writers of three files in two folders and of a device, committed together.
 struct Series {
     explicit Series(const testing::TempDir& dir) {

@@ -363,6 +363,54 @@ TEST(Readers, UnreadableFilesAreReportedByName) {
     EXPECT_THROW(ReadFloatTiff(dir.File("good.png")), FileError);
 }
 
+// PNM and TGA pictures whose data ends early, or that claim no pixels, are refused by name; the
+// whole pictures they were cut from read.
+TEST(Readers, CutOrEmptyPnmAndTgaPicturesAreRefused) {
+    TempDir dir;
+    std::vector<std::uint8_t> pixels(8 * 6 * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 11);
+    const auto tga = [&](const char* name, int rle) {
+        stbi_write_tga_with_rle = rle;
+        EXPECT_NE(stbi_write_tga(dir.File(name).c_str(), 8, 6, 3, pixels.data()), 0);
+        std::ifstream in(dir.File(name), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const std::string plain = tga("plain.tga", 0), packed = tga("packed.tga", 1);
+    const std::string ppm = "P6\n8 6\n255\n" + std::string(pixels.begin(), pixels.end());
+    const std::string wide = "P5 8 6 65535\n" + std::string(96, '\x40');
+    for (const std::string& whole : {dir.Write("whole.ppm", ppm), dir.Write("wide.pgm", wide),
+                                     dir.File("plain.tga"), dir.File("packed.tga")}) {
+        SCOPED_TRACE(whole);
+        EXPECT_EQ(ReadImage(whole).width, 8);
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.Write("header.ppm", "P6\n8 6\n255\n"), "途中で切れています"},
+        {dir.Write("half.ppm", ppm.substr(0, ppm.size() / 2)), "途中で切れています"},
+        {dir.Write("byte.pgm", wide.substr(0, wide.size() - 1)), "途中で切れています"},
+        {dir.Write("half.tga", plain.substr(0, plain.size() / 2)), "途中で切れています"},
+        {dir.Write("packed-half.tga", packed.substr(0, packed.size() / 2)), "途中で切れています"},
+        {dir.Write("zero.ppm", "P6\n0 6\n255\n"), "画像が壊れています"},
+        {dir.Write("negative.pgm", "P5 -8 6 255\n" + std::string(48, 'x')), "画像が壊れています"},
+    };
+    for (const auto& [path, cause] : cases) {
+        SCOPED_TRACE(path);
+        for (const bool headerOnly : {false, true}) {
+            try {
+                int w = 0, h = 0;
+                if (headerOnly)
+                    ReadImageSize(path, w, h);
+                else
+                    ReadImage(path);
+                ADD_FAILURE() << "no error";
+            } catch (const FileError& error) {
+                EXPECT_EQ(error.Path(), path);
+                EXPECT_NE(error.Cause().find(cause), std::string::npos) << error.Cause();
+            }
+        }
+    }
+}
+
 TEST(Writers, ReplaceWholeFilesAndLeaveNothingBehindOnFailure) {
     TempDir dir;
     const std::string path = dir.Write("out.png", std::string(100000, 'x'));
