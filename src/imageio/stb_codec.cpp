@@ -126,7 +126,8 @@ Image DecodeStb(const std::string& path, const std::vector<std::uint8_t>& bytes,
         throw FileError(path, Tr("画像が壊れています（PNM の見出しの数が大きすぎます）"));
     int w = 0, h = 0, n = 0;
     if (stbi_info_from_memory(bytes.data(), Length(bytes), &w, &h, &n) != 1)
-        throw FileError(path, Tr("画像が壊れています（") + Reason("見出しが読めません") + Tr("）"));
+        throw FileError(
+            path, Tr("画像が壊れています（") + Reason(TEVRA_TEXT("見出しが読めません")) + Tr("）"));
     if (w <= 0 || h <= 0) throw FileError(path, Tr("画像が壊れています（幅か高さが 0 です）"));
     const bool wide = stbi_is_16_bit_from_memory(bytes.data(), Length(bytes)) == 1;
     // A picture whose data ends early is refused by name: stb fills the rest from nowhere.
@@ -149,13 +150,15 @@ Image DecodeStb(const std::string& path, const std::vector<std::uint8_t>& bytes,
         std::unique_ptr<stbi_us, StbFree> data(
             stbi_load_16_from_memory(bytes.data(), Length(bytes), &w, &h, &n, 0));
         if (!data)
-            throw FileError(path, Tr("画像が壊れています（") + Reason("読めません") + Tr("）"));
+            throw FileError(
+                path, Tr("画像が壊れています（") + Reason(TEVRA_TEXT("読めません")) + Tr("）"));
         image.samples.assign(data.get(), data.get() + count);
     } else {
         std::unique_ptr<stbi_uc, StbFree> data(
             stbi_load_from_memory(bytes.data(), Length(bytes), &w, &h, &n, 0));
         if (!data)
-            throw FileError(path, Tr("画像が壊れています（") + Reason("読めません") + Tr("）"));
+            throw FileError(
+                path, Tr("画像が壊れています（") + Reason(TEVRA_TEXT("読めません")) + Tr("）"));
         image.samples.assign(data.get(), data.get() + count);
     }
     return image;
