@@ -9,10 +9,27 @@ packages=(
     qt6-base-dev libgl-dev qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
     libfftw3-dev libeigen3-dev libpng-dev libtiff-dev libjpeg-dev
     clang clang-format libclang-rt-14-dev libomp-14-dev
-    libmatio-dev parallel
+    libmatio-dev parallel locales
     xvfb xauth fonts-noto-cjk libxcb-xkb-dev xdotool
     help2man man-db bash-completion dpkg-dev lintian
 )
+
+# The German locale of the light reader's test (a decimal comma must not change "0.5"). Only
+# root can generate it; otherwise the test says it is missing.
+german_locale() {
+    locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8' && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "The locale de_DE.UTF-8 is missing (one test needs it): sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8" >&2
+        return 0
+    fi
+    echo "Generating the locale de_DE.UTF-8"
+    if [ -f /etc/locale.gen ] && grep -q '^# *de_DE.UTF-8 UTF-8' /etc/locale.gen; then
+        sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+        locale-gen >/dev/null
+    else
+        localedef -i de_DE -f UTF-8 de_DE.UTF-8
+    fi
+}
 
 missing=()
 for package in "${packages[@]}"; do
@@ -20,7 +37,10 @@ for package in "${packages[@]}"; do
         missing+=("$package")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+    german_locale
+    exit 0
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "These Debian packages are missing. Install them with:" >&2
@@ -31,3 +51,4 @@ echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"
+german_locale

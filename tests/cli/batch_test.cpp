@@ -1,6 +1,7 @@
 // The batch tool end to end: run as a child process on a generated scene.
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -338,14 +339,28 @@ TEST_F(BatchToolTest, RejectsBadInputWithStatusAndReason) {
 }
 
 TEST_F(BatchToolTest, ReadOnlyOutputFolderFailsBeforeComputing) {
-    if (geteuid() == 0) GTEST_SKIP() << "the superuser may write into a read-only folder";
     const fs::path folder = m_out.Path() / "locked";
     fs::create_directory(folder);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    // The superuser writes into any folder whatever its permissions, so as root the folder is
+    // a file system mounted read-only instead.
+    std::string cause = "アクセスが拒否されました";
+    struct Unmount {
+        std::string folder;
+        ~Unmount() {
+            if (!folder.empty()) umount2(folder.c_str(), MNT_DETACH);
+        }
+    } unmount;
+    if (geteuid() == 0) {
+        if (mount("tmpfs", folder.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+        unmount.folder = folder.string();
+        cause = "読み取り専用のファイルシステムです";
+    } else {
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    }
     const ProcessResult run = Run({"--out", folder.string()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("出力フォルダー「" + folder.string() +
-                           "」を用意できません: アクセスが拒否されました"),
+    EXPECT_NE(run.err.find("出力フォルダー「" + folder.string() + "」を用意できません: " + cause),
               std::string::npos)
         << run.err;
     EXPECT_EQ(run.out.find("計算が終了しました"), std::string::npos);  // nothing was computed

@@ -1,10 +1,11 @@
 // How close Compute comes to known normals: generated noise-free scenes, where 8-bit rounding
-// is the only error, and the real photograph sets when they are available.
+// is the only error, and the real sets of ../shared/realdata.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,6 +13,7 @@
 
 #include "estimation/median_triple.h"
 #include "estimation_fixture.h"
+#include "support/needed_data.h"
 #include "support/recording_window.h"
 
 namespace tevra {
@@ -107,62 +109,53 @@ std::vector<char> ReadAll(const std::filesystem::path& path) {
     return std::vector<char>(std::istreambuf_iterator<char>(in), {});
 }
 
-// Mean angular error in degrees inside the mask of a real set, or a negative value when the
-// set has no ground truth.
-double MeanErrorOfRealSet(const std::filesystem::path& folder, int& pairs) {
-    const std::string prefix = folder.filename().string();
-    std::vector<std::string> selection;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.ends_with(".640.480.uchar.img.tev") || name.ends_with(".light.tev"))
-            selection.push_back(entry.path().string());
-    }
-    RecordingWindow window;
-    CTevraView view(window);
-    view.OpenSelection(selection);
-    pairs = view.m_pairCount;
-    view.OnCompute();
-    EXPECT_EQ(window.messages.size(), 1u);
-    if (!window.messages.empty()) {
-        EXPECT_EQ(window.messages[0].kind, MessageKind::Report);
-    }
-
-    const auto normals = ReadAll(folder / (prefix + ".640.480.gtnormal.tev"));
-    const auto mask = ReadAll(folder / (prefix + ".mask.640.480.uchar"));
-    if (normals.size() != 640u * 480u * 24u || mask.size() != 640u * 480u) return -1.0;
-    double sum = 0.0;
-    int count = 0;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * 640 + x;
-            if (!mask[i]) continue;
-            Vec3 truth;
-            std::memcpy(truth.v, normals.data() + i * 24, 24);  // little-endian, as this machine
-            sum += AngleDegrees(view.m_normal[x][y], truth);
-            ++count;
-        }
-    return count > 0 ? sum / count : -1.0;
-}
-
+// Compute's mean angular error in degrees inside the mask of a real set with true normals.
 TEST(AccuracyTest, RealSets) {
-    const char* root = std::getenv("TEVRA_REALDATA");
-    if (root == nullptr || !std::filesystem::is_directory(root))
-        GTEST_SKIP() << "TEVRA_REALDATA is not set";
     struct Set {
         const char* name;
-        double limit;  // mean angular error in degrees that a regression would exceed
+        double limit;  // BENCHMARKS.md's figure (the robust method's table) and 10 %
     };
-    for (const Set& set :
-         {Set{"diligent_ball", 12.0}, Set{"synthetic_bunny", 3.5}, Set{"psm_owl", 0}}) {
-        const std::filesystem::path folder = std::filesystem::path(root) / set.name;
-        if (!std::filesystem::is_directory(folder)) continue;
-        int pairs = 0;
-        const double error = MeanErrorOfRealSet(folder, pairs);
-        std::printf("%s: %d pairs, mean angular error in the mask %.3f deg\n", set.name, pairs,
-                    error);
-        if (set.limit > 0) {
-            EXPECT_LT(error, set.limit) << set.name;
+    for (const Set& set : {Set{"diligent_ball", 10.02 * 1.1}, Set{"synthetic_bunny", 2.87 * 1.1}}) {
+        SCOPED_TRACE(set.name);
+        const std::filesystem::path normalFile =
+            testing::RealSetFile(set.name, ".640.480.gtnormal.tev");
+        const std::filesystem::path maskFile =
+            testing::RealSetFile(set.name, ".mask.640.480.uchar");
+        TEVRA_NEED(testing::MissingPath({normalFile, maskFile}));
+        std::vector<std::string> selection;
+        for (const auto& entry : std::filesystem::directory_iterator(normalFile.parent_path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.ends_with(".640.480.uchar.img.tev") || name.ends_with(".light.tev"))
+                selection.push_back(entry.path().string());
         }
+        RecordingWindow window;
+        CTevraView view(window);
+        view.OpenSelection(selection);
+        ASSERT_EQ(view.m_pairCount, 8);
+        view.OnCompute();
+        ASSERT_EQ(window.messages.size(), 1u);
+        EXPECT_EQ(window.messages[0].kind, MessageKind::Report);
+
+        const auto normals = ReadAll(normalFile);
+        const auto mask = ReadAll(maskFile);
+        ASSERT_EQ(normals.size(), 640u * 480u * 24u);
+        ASSERT_EQ(mask.size(), 640u * 480u);
+        double sum = 0.0;
+        int count = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * 640 + x;
+                if (!mask[i]) continue;
+                Vec3 truth;
+                std::memcpy(truth.v, normals.data() + i * 24,
+                            24);  // little-endian, as this machine
+                sum += AngleDegrees(view.m_normal[x][y], truth);
+                ++count;
+            }
+        ASSERT_GT(count, 10000);
+        std::printf("%s: mean angular error of Compute in the mask %.3f deg\n", set.name,
+                    sum / count);
+        EXPECT_LT(sum / count, set.limit);
     }
 }
 

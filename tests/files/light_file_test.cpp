@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "support/needed_data.h"
 #include "support/temp_dir.h"
 
 namespace tevra {
@@ -44,7 +45,9 @@ TEST(LightReaderTest, KeepsNanAndInfinityAsRead) {
 
 TEST(LightReaderTest, DecimalPointDoesNotDependOnTheLocale) {
     // A locale with a decimal comma must not change how "0.5" reads.
-    if (setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale";
+    // scripts/deps.sh generates it.
+    if (setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        TEVRA_NEED(std::string("the locale de_DE.UTF-8 is not installed (bash scripts/deps.sh)"));
     EXPECT_EQ(ParseLightNumber("0.5"), 0.5);
     setlocale(LC_NUMERIC, "C");
 }

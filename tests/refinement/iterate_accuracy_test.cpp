@@ -17,7 +17,7 @@ struct Errors {
 };
 
 // Mean angular errors (degrees, over the objects) of Compute and of a default Iterate.
-Errors RefineScene(double noise, int lights, bool* skipped) {
+Errors RefineScene(double noise, int lights, bool* computed) {
     scene::SceneOptions options;
     options.width = 96;
     options.height = 72;
@@ -43,8 +43,8 @@ Errors RefineScene(double noise, int lights, bool* skipped) {
 
     Errors errors;
     view.OnCompute();
-    *skipped = !view.m_modeReady[view.MODE_NORMAL];
-    if (*skipped) return errors;
+    *computed = view.m_modeReady[view.MODE_NORMAL] != 0;
+    if (!*computed) return errors;
     errors.compute = SummariseErrors(AngularErrors(view.m_normal, truth, s.mask));
     view.OnComputeIterate();
     errors.iterate = SummariseErrors(AngularErrors(view.m_normalNew, truth, s.mask));
@@ -60,9 +60,9 @@ Errors RefineScene(double noise, int lights, bool* skipped) {
 
 TEST(IterateAccuracyTest, NoiseFreeNormalsStayCloseToTheTruth) {
     for (int lights : {4, 6}) {
-        bool skipped = false;
-        const Errors e = RefineScene(0.0, lights, &skipped);
-        if (skipped) GTEST_SKIP() << "Compute has not landed";
+        bool computed = false;
+        const Errors e = RefineScene(0.0, lights, &computed);
+        ASSERT_TRUE(computed) << "Compute did not finish, " << lights << " lights";
         // The neighbour means round off the rims of the objects, which moves the mean more than
         // the median.
         EXPECT_LT(e.iterate.median, 1.0) << lights;
@@ -73,9 +73,9 @@ TEST(IterateAccuracyTest, NoiseFreeNormalsStayCloseToTheTruth) {
 
 TEST(IterateAccuracyTest, RefinementLowersTheErrorOfNoisyScenes) {
     for (int lights : {4, 6}) {
-        bool skipped = false;
-        const Errors e = RefineScene(6.0, lights, &skipped);
-        if (skipped) GTEST_SKIP() << "Compute has not landed";
+        bool computed = false;
+        const Errors e = RefineScene(6.0, lights, &computed);
+        ASSERT_TRUE(computed) << "Compute did not finish, " << lights << " lights";
         EXPECT_LT(e.iterate.mean, e.compute.mean) << lights;
         EXPECT_LT(e.iterate.median, e.compute.median) << lights;
     }

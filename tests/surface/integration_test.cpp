@@ -9,6 +9,7 @@
 
 #include "files/mask_file.h"
 #include "files/normal_file.h"
+#include "support/needed_data.h"
 #include "surface/height_map.h"
 #include "surface_fixtures.h"
 
@@ -144,10 +145,9 @@ TEST(IntegrationTest, ResultsRepeatBitForBit) {
 
 // The measured normals of the real ball: both integrators give a dome over its mask.
 TEST(IntegrationTest, RealBallNormalsGiveADome) {
-    const char* root = std::getenv("TEVRA_REALDATA");
-    const std::filesystem::path folder = std::filesystem::path(root ? root : "") / "diligent_ball";
-    if (!root || !std::filesystem::exists(folder / "diligent_ball.640.480.gtnormal.tev"))
-        GTEST_SKIP() << "real data not available";
+    const std::filesystem::path folder = tevra::testing::RealDataFolder() / "diligent_ball";
+    TEVRA_NEED(tevra::testing::MissingPath({folder / "diligent_ball.640.480.gtnormal.tev",
+                                            folder / "diligent_ball.mask.640.480.uchar"}));
     NormalField field;
     field.width = 640;
     field.height = 480;

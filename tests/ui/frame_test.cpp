@@ -232,13 +232,13 @@ class FrameTest : public QObject {
         frame.Workspace().m_iterations = 3;
         ModalAnswers compute;
         compute.Run([&] { frame.Action(ID_COMPUTE)->trigger(); });
-        if (!frame.Workspace().m_modeReady[1]) QSKIP("Compute is still a placeholder");
+        QVERIFY2(frame.Workspace().m_modeReady[1], "Compute did not finish");
         QCOMPARE(compute.messages.size(), 1);
         QCOMPARE(RadioMarks(frame), QList<int>{1});
         frame.Action(ID_VIEW_SHADING)->trigger();
         ModalAnswers iterate;
         iterate.Run([&] { frame.Action(ID_COMPUTE_ITERATE)->trigger(); });
-        if (!frame.Workspace().m_modeReady[5]) QSKIP("Iterate is still a placeholder");
+        QVERIFY2(frame.Workspace().m_modeReady[5], "Iterate did not finish");
         QCOMPARE(iterate.messages.size(), 1);
         QCOMPARE(RadioMarks(frame), QList<int>{5});
         QVERIFY(frame.WindowLayer().WaitDepth() == 0);

@@ -66,8 +66,11 @@ class LightCheckTest : public QObject {
         SceneFiles files(kW, kH, 3);
         CMainFrame frame(kW, kH);
         OpenEveryWay(frame, files, files.selection, static_cast<Way>(way), 3);
-        // Still there once the events of the open and of the window's first showing are done.
-        QTest::qWait(50);
+        // Still there once the window is shown and every event the open posted is done.
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QTRY_VERIFY(frame.statusBar()->currentMessage().startsWith(QStringLiteral("光源の確認: ")));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QVERIFY2(frame.statusBar()->currentMessage().startsWith(QStringLiteral("光源の確認: ")),
                  qPrintable(frame.statusBar()->currentMessage()));
     }
@@ -124,8 +127,9 @@ class LightCheckTest : public QObject {
             }
             if (pairs > 0) {
                 QTRY_COMPARE(frame.Workspace().m_pairCount, pairs);
-            } else {
-                QTest::qWait(100);  // the open runs from the event loop
+            } else {  // the open runs from the event loop: wait for its refusal
+                QTRY_VERIFY(frame.statusBar()->currentMessage().startsWith(
+                    QStringLiteral("開けませんでした: ")));
             }
         });
         QVERIFY(answers.messages.isEmpty());  // no box: the check waits for nobody

@@ -3,6 +3,8 @@
 #include "workspace/parallel.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,18 +111,28 @@ TEST(ParallelForTest, CallsFromOtherThreadsAtOnceEachRunEveryItem) {
 }
 
 TEST(ParallelForTest, AFailureIsThrownAfterEveryChunkEnded) {
-    std::atomic<int> done{0};
-    EXPECT_THROW(ParallelFor(0, 100, 4,
-                             [&](int i) {
-                                 if (i == 42) throw std::runtime_error("item 42");
-                                 done.fetch_add(1);
-                             }),
-                 std::runtime_error);
+    // Four chunks of 25 items: the second stops at its failing item 42, the other three run to
+    // their ends before the failure reaches the caller.
+    std::vector<std::atomic<int>> ran(100);
+    int doneWhenThrown = -1;
+    try {
+        ParallelFor(0, 100, 4, [&](int i) {
+            if (i == 42) throw std::runtime_error("item 42");
+            ran[static_cast<std::size_t>(i)].fetch_add(1);
+        });
+        ADD_FAILURE() << "the failure of item 42 was not thrown";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "item 42");
+        doneWhenThrown = 0;
+        for (const auto& count : ran) doneWhenThrown += count.load();
+    }
+    EXPECT_EQ(doneWhenThrown, 92);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(ran[static_cast<std::size_t>(i)].load(), i >= 42 && i < 50 ? 0 : 1) << i;
     // The pool is usable again at once.
     std::atomic<int> again{0};
     ParallelFor(0, 100, 4, [&](int) { again.fetch_add(1); });
     EXPECT_EQ(again.load(), 100);
-    EXPECT_LT(done.load(), 100);
 }
 
 TEST(ParallelForTest, AForkedChildHasAPoolOfItsOwn) {
@@ -139,9 +151,32 @@ TEST(ParallelForTest, AForkedChildHasAPoolOfItsOwn) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// Zero means one thread per processor the process may run on: all of them when nothing
+// restricts it, and only those of its affinity when something (taskset, a batch system) does.
 TEST(ParallelForTest, ResolvesZeroToTheProcessors) {
-    EXPECT_GE(ResolveThreadCount(0), 1);
     EXPECT_EQ(ResolveThreadCount(3), 3);
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    if (CPU_COUNT(&allowed) == online) {
+        EXPECT_EQ(ResolveThreadCount(0), static_cast<int>(std::thread::hardware_concurrency()));
+    }
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
+    // A thread of its own restricted to one, then two of the processors.
+    for (const std::size_t count : {std::size_t{1}, std::size_t{2}}) {
+        if (cpus.size() < count) continue;
+        int resolved = -1;
+        std::thread([&] {
+            cpu_set_t some;
+            CPU_ZERO(&some);
+            for (std::size_t k = 0; k < count; ++k) CPU_SET(cpus[k], &some);
+            if (pthread_setaffinity_np(pthread_self(), sizeof some, &some) == 0)
+                resolved = ResolveThreadCount(0);
+        }).join();
+        EXPECT_EQ(resolved, static_cast<int>(count));
+    }
 }
 
 }  // namespace
