@@ -13,13 +13,18 @@ function(tevra_add_module name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# tevra_add_test(NAME SOURCES src... DEPS dep...): a GoogleTest program registered with CTest.
+# tevra_add_test(NAME SOURCES src... DEPS dep... [LABELS label]): a GoogleTest program
+# registered with CTest.
 function(tevra_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABELS" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} tevra_test_support GTest::gtest_main)
+    set(labels)
+    if(ARG_LABELS)
+        set(labels LABELS ${ARG_LABELS})
+    endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "TEVRA_REALDATA=${TEVRA_REALDATA_DIR}"
+        PROPERTIES ENVIRONMENT "TEVRA_REALDATA=${TEVRA_REALDATA_DIR}" ${labels}
         # Every test expects the Japanese default unless it chooses English itself.
         ENVIRONMENT_MODIFICATION "TEVRA_LANG=set:ja")
 endfunction()

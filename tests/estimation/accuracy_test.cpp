@@ -1,19 +1,13 @@
 // How close Compute comes to known normals: generated noise-free scenes, where 8-bit rounding
-// is the only error, and the real sets of ../shared/realdata.
+// is the only error (every method on the real sets: tests/evaluation/method_accuracy_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <vector>
 
 #include "estimation/median_triple.h"
 #include "estimation_fixture.h"
-#include "support/needed_data.h"
 #include "support/recording_window.h"
 
 namespace tevra {
@@ -101,61 +95,6 @@ TEST(AccuracyTest, NoiseFreeSceneIsWithinTheQuantisationBound) {
             "deg (largest ||M^-1||_F %.3f); all object pixels %.4f deg\n",
             n, lit, object, errorSum / lit, worst, boundSum / lit, worstInverse, allSum / object);
         EXPECT_LE(errorSum / lit, boundSum / lit);
-    }
-}
-
-std::vector<char> ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
-
-// Compute's mean angular error in degrees inside the mask of a real set with true normals.
-TEST(AccuracyTest, RealSets) {
-    struct Set {
-        const char* name;
-        double limit;  // BENCHMARKS.md's figure (the robust method's table) and 10 %
-    };
-    for (const Set& set : {Set{"diligent_ball", 10.02 * 1.1}, Set{"synthetic_bunny", 2.87 * 1.1}}) {
-        SCOPED_TRACE(set.name);
-        const std::filesystem::path normalFile =
-            testing::RealSetFile(set.name, ".640.480.gtnormal.tev");
-        const std::filesystem::path maskFile =
-            testing::RealSetFile(set.name, ".mask.640.480.uchar");
-        TEVRA_NEED(testing::MissingPath({normalFile, maskFile}));
-        std::vector<std::string> selection;
-        for (const auto& entry : std::filesystem::directory_iterator(normalFile.parent_path())) {
-            const std::string name = entry.path().filename().string();
-            if (name.ends_with(".640.480.uchar.img.tev") || name.ends_with(".light.tev"))
-                selection.push_back(entry.path().string());
-        }
-        RecordingWindow window;
-        CTevraView view(window);
-        view.OpenSelection(selection);
-        ASSERT_EQ(view.m_pairCount, 8);
-        view.OnCompute();
-        ASSERT_EQ(window.messages.size(), 1u);
-        EXPECT_EQ(window.messages[0].kind, MessageKind::Report);
-
-        const auto normals = ReadAll(normalFile);
-        const auto mask = ReadAll(maskFile);
-        ASSERT_EQ(normals.size(), 640u * 480u * 24u);
-        ASSERT_EQ(mask.size(), 640u * 480u);
-        double sum = 0.0;
-        int count = 0;
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * 640 + x;
-                if (!mask[i]) continue;
-                Vec3 truth;
-                std::memcpy(truth.v, normals.data() + i * 24,
-                            24);  // little-endian, as this machine
-                sum += AngleDegrees(view.m_normal[x][y], truth);
-                ++count;
-            }
-        ASSERT_GT(count, 10000);
-        std::printf("%s: mean angular error of Compute in the mask %.3f deg\n", set.name,
-                    sum / count);
-        EXPECT_LT(sum / count, set.limit);
     }
 }
 
