@@ -50,11 +50,26 @@ void SyncFolder(const std::string& folder) {
 
 std::atomic<LinkAtName> g_defaultLinks{LinkAtName::kFollow};
 
+// Whether the link at path stands for one of the process's descriptors (/dev/stdout points into
+// /proc, /dev/fd/1 lies there): the file it stands for is the output the user redirected.
+bool StandsForADescriptor(const std::string& path) {
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
+    if (length < 0) return false;
+    if (std::string(target, static_cast<std::size_t>(length)).rfind("/proc/", 0) == 0) return true;
+    char* folder = ::realpath(FolderOf(path).c_str(), nullptr);
+    if (!folder) return false;
+    const bool inProc = std::string(folder).rfind("/proc/", 0) == 0;
+    std::free(folder);
+    return inProc;
+}
+
 // Whether path is a symbolic link that the writer replaces: one that leads to a regular file,
-// a folder, nothing or itself; one to a device or a pipe is written through.
+// a folder, nothing or itself; one to a device, a pipe or a descriptor is written through.
 bool ReplacesLink(const std::string& path) {
     struct stat linkInfo {};
     if (::lstat(path.c_str(), &linkInfo) != 0 || !S_ISLNK(linkInfo.st_mode)) return false;
+    if (StandsForADescriptor(path)) return false;
     struct stat info {};
     return ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode);
 }

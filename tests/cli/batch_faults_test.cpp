@@ -134,6 +134,44 @@ TEST_F(BatchFaultsTest, InputsThatTheRunWouldReplaceAreRefusedBeforeComputing) {
     }
 }
 
+TEST_F(BatchFaultsTest, LinksAtOutputNamesAreReplacedAndWhatTheyPointToIsKept) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> links;  // output names, each linked to the same outside file
+        std::vector<std::string> options;
+    };
+    const Case cases[] = {
+        {"a result linked to a file outside the folder", {"scene.640.480.normal.tev"}, {}},
+        {"two results linked to one file", {"scene-albedo-gray.bmp", "scene-zenith-gray.bmp"}, {}},
+        {"a picture of the export", {"export/scene-normal.png"}, {"--export", "EXPORT"}},
+        {"the mesh", {"scene.ply"}, {"--mesh", "MESH"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(m_out.Path())) fs::remove_all(entry.path());
+        fs::create_directory(Out("export"));
+        const std::string victim = m_scratch.Write("victim", "earlier");
+        for (const std::string& link : c.links) fs::create_symlink(victim, Out(link));
+        std::vector<std::string> options = {"--out", m_out.Path().string(), "--no-iterate"};
+        for (const std::string& option : c.options)
+            options.push_back(option == "EXPORT" ? Out("export")
+                              : option == "MESH" ? Out("scene.ply")
+                                                 : option);
+        const ProcessResult run = Run(options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(ReadAll(victim) == "earlier") << "the file a link pointed to was written";
+        std::vector<std::string> contents;
+        for (const std::string& link : c.links) {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Out(link)))) << link;
+            contents.push_back(ReadAll(Out(link)));
+            EXPECT_GT(contents.back().size(), 100u) << link;
+        }
+        if (contents.size() == 2) {
+            EXPECT_TRUE(contents[0] != contents[1]) << "one result was lost";
+        }
+    }
+}
+
 TEST_F(BatchFaultsTest, ReferenceFilesMustHaveTheExactSizeAndMeasureSomething) {
     const std::string truth = ReadAll(s_files->normals);
     const std::string mask = ReadAll(s_files->mask);

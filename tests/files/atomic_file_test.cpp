@@ -1,7 +1,9 @@
 #include "files/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -100,6 +102,16 @@ TEST(AtomicFileTest, ReplacingWritersPutTheFileInPlaceOfALinkAndLeaveItsTargetAl
     fs::create_symlink("/dev/null", dir.File("null"));
     AtomicFileWriter null(dir.File("null"), LinkAtName::kReplace);
     EXPECT_TRUE(null.WritesDirectly());
+    // So is a link standing for a descriptor (as /dev/stdout for a redirected output): the link
+    // stays, and the file the descriptor is open on gets the content.
+    const std::string redirected = dir.Write("redirected", "earlier");
+    const int fd = ::open(redirected.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    fs::create_symlink("/proc/self/fd/" + std::to_string(fd), dir.File("stdout"));
+    WriteWholeFile(dir.File("stdout"), "new", 3, LinkAtName::kReplace);
+    ::close(fd);
+    EXPECT_TRUE(fs::is_symlink(dir.File("stdout")));
+    EXPECT_EQ(ReadAll(redirected), "new");
 }
 
 // Writers of three files in two folders and of a device, committed together.

@@ -6,6 +6,7 @@
 #include "apps/command_line/parse_or_exit.h"
 #include "apps/tevra-batch/batch_command_line.h"
 #include "cli/batch_pipeline.h"
+#include "files/atomic_file.h"
 #include "files/temporary_files.h"
 #include "workspace/translation.h"
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
     // A run interrupted during the Save series leaves no temporary file behind.
     tevra::RemoveTemporaryFilesOnSignals();
+    // A link at an output name is replaced, never written through.
+    tevra::SetDefaultLinkAtName(tevra::LinkAtName::kReplace);
     tevra::batch::BatchOptions options;
     if (const auto status = tevra::apps::ParseBatchCommandLine(argc, argv, options)) return *status;
     const int status = tevra::batch::RunBatch(options, std::cout, std::cerr);
