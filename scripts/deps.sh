@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev libgl-dev qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
     libfftw3-dev libeigen3-dev libpng-dev libtiff-dev libjpeg-dev
     clang clang-format libclang-rt-14-dev libomp-14-dev
-    libmatio-dev parallel locales
+    libmatio-dev zlib1g-dev parallel locales
     xvfb xauth fonts-noto-cjk libxcb-xkb-dev xdotool
     help2man man-db bash-completion dpkg-dev lintian
 )

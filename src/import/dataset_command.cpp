@@ -35,7 +35,9 @@ std::string Direction(const Vec3& l) {
 
 void ApplyDatasetOptions(const DatasetOptions& o, bool lightsGiven, ImportRequest& request,
                          std::ostream& out, bool quiet) {
-    bool truthYUp = false;
+    // Data sets publish their truth y up, also one given with --ground-truth beside --dataset;
+    // other files are y down unless --gt-y says otherwise (as --help says).
+    bool truthYUp = !o.dataset.empty();
     if (!o.dataset.empty()) {
         if (!request.images.empty())
             throw ImportError(Tr("--dataset を使うときは画像を並べないでください"));
@@ -54,18 +56,16 @@ void ApplyDatasetOptions(const DatasetOptions& o, bool lightsGiven, ImportReques
         request.mask = set.mask;
         request.groundTruth = set.groundTruth;
         request.groundTruthVariable = set.groundTruthVariable;
-        truthYUp = true;
         if (!quiet)
             out << Tr("データセット（") << set.kind << Tr("）: 画像 ") << set.images.size()
                 << Tr(" 枚") << (set.mask.empty() ? "" : Tr("、マスク"))
                 << (set.groundTruth.empty() ? "" : Tr("、真の法線"))
                 << (set.intensities.empty() ? "" : Tr("、色ごとの光源の強さ")) << "\n";
+        if (set.groundTruth.empty() && o.groundTruth.empty() && !set.missingTruth.empty())
+            out << Tr("真の法線はありません（") << set.missingTruth << Tr("）\n");
     }
     if (!o.mask.empty()) request.mask = o.mask;
-    if (!o.groundTruth.empty()) {
-        request.groundTruth = o.groundTruth;
-        truthYUp = false;
-    }
+    if (!o.groundTruth.empty()) request.groundTruth = o.groundTruth;
     if (!o.groundTruthY.empty()) truthYUp = o.groundTruthY == "up";
     request.groundTruthYUp = truthYUp;
     if (!ParseFrameSize(o.size, request.size))

@@ -1,5 +1,7 @@
 #include "import/dataset_layout.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "files/file_error.h"
@@ -17,6 +19,37 @@ namespace fs = std::filesystem;
 bool Exists(const fs::path& path) {
     std::error_code ignored;
     return fs::is_regular_file(path, ignored);
+}
+
+// Whether an optional file of the layout is there. One that is there but no regular file (a
+// folder, a FIFO, a link to a device or to nothing) is refused by name: taken as absent, the
+// set would silently lose its mask or truth.
+bool Present(const fs::path& path) {
+    std::error_code error;
+    if (fs::symlink_status(path, error).type() == fs::file_type::not_found) return false;
+    if (!Exists(path))
+        throw FileError(path.string(),
+                        Tr("通常のファイルではありません（フォルダー、FIFO、デバイスやその先のない"
+                           "リンク）"));
+    return true;
+}
+
+// The entry of folder whose name is `name` in any case ("normal_gt.mat" for "Normal_gt.mat");
+// the exact name first. Empty when there is none.
+fs::path AnyCase(const fs::path& folder, const std::string& name) {
+    if (Present(folder / name)) return folder / name;
+    const auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    std::error_code error;
+    std::vector<fs::path> found;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (lower(it->path().filename().string()) == lower(name)) found.push_back(it->path());
+    std::sort(found.begin(), found.end());
+    for (const fs::path& path : found)
+        if (Present(path)) return path;
+    return {};
 }
 
 // The non-empty lines of a text file, blanks at both ends removed.
@@ -61,15 +94,17 @@ DatasetLayout ReadDiligent(const fs::path& folder) {
     set.lights = ReadLightList(directions.string());
     CheckCount(names, set.images.size(), directions, set.lights.size(), Tr("光源方向"));
     const fs::path intensities = folder / "light_intensities.txt";
-    if (Exists(intensities)) {
+    if (Present(intensities)) {
         set.intensities = ReadIntensityTable(intensities.string()).values;
         CheckCount(names, set.images.size(), intensities, set.intensities.size(), Tr("光源の強さ"));
     }
-    if (Exists(folder / "mask.png")) set.mask = (folder / "mask.png").string();
+    if (Present(folder / "mask.png")) set.mask = (folder / "mask.png").string();
     set.groundTruthVariable = "Normal_gt";
     for (const char* truth : {"Normal_gt.mat", "Normal_gt.npy"})
-        if (set.groundTruth.empty() && Exists(folder / truth))
-            set.groundTruth = (folder / truth).string();
+        if (set.groundTruth.empty()) set.groundTruth = AnyCase(folder, truth).string();
+    if (set.groundTruth.empty())
+        set.missingTruth =
+            Tr("「") + folder.string() + Tr("」に Normal_gt.mat も Normal_gt.npy もありません");
     CheckImages(set, names);
     return set;
 }
@@ -114,7 +149,7 @@ DatasetLayout ReadList(const fs::path& list) {
     CheckCount(list, set.images.size(), lights, set.lights.size(), Tr("光源方向"));
     for (const char* extension : {".mask.tga", ".mask.png"}) {
         const fs::path mask = folder / object / (object + extension);
-        if (set.mask.empty() && Exists(mask)) set.mask = mask.string();
+        if (set.mask.empty() && Present(mask)) set.mask = mask.string();
     }
     CheckImages(set, list);
     return set;

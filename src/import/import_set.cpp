@@ -142,6 +142,16 @@ ImportResult ImportSet(const ImportRequest& request) {
     if (!request.groundTruth.empty())
         truth = ReadGroundTruth(request.groundTruth, request.groundTruthVariable,
                                 request.groundTruthYUp, sw, sh);
+    if (truth && !truth->nonFinite.empty()) {
+        std::size_t count = 0;
+        for (std::size_t p = 0; p < truth->nonFinite.size(); ++p)
+            count += truth->nonFinite[p] != 0 && (!mask || mask->inside[p] != 0);
+        if (count > 0)
+            result.warnings.push_back(Tr("真の法線「") + request.groundTruth +
+                                      Tr("」で数でない値（NaN か無限大）の画素 ") +
+                                      std::to_string(count) +
+                                      Tr(" 個を未知 (0, 0, 0) として書き出します"));
+    }
     result.placement = PlaceWithoutLoss(sw, sh, request.crop, object, request.size);
     const Placement& placement = result.placement.placement;
     const int fw = result.placement.frameWidth, fh = result.placement.frameHeight;

@@ -60,6 +60,7 @@ struct ImportResult {
     double clippedShare = 0.0;    // share of the fitted values that reached 255
     std::vector<std::string>
         removedFiles;  // files of indices beyond this set, left by an earlier import
+    std::vector<std::string> warnings;  // what the set holds that the user should know of
 };
 
 // Checks the set (count 3 to 10, one light per image, one size, mask and true normals of the

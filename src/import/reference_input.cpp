@@ -2,6 +2,8 @@
 
 #include <matio.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "imageio/png_codec.h"
 #include "imageio/tiff_codec.h"
 #include "import/import_error.h"
+#include "import/mat_structure.h"
 #include "workspace/translation.h"
 
 namespace tevra::import {
@@ -30,12 +33,16 @@ std::string SizeText(int w, int h) { return std::to_string(w) + Tr("×") + std::
 // Turns values read in file order (rows from the top, x y z per pixel) into normals.
 NormalPicture FromComponents(int width, int height, bool yUp,
                              const std::function<double(std::size_t pixel, int k)>& value) {
-    NormalPicture picture{width, height,
-                          std::vector<Vec3>(static_cast<std::size_t>(width) * height)};
+    NormalPicture picture{
+        width, height, std::vector<Vec3>(static_cast<std::size_t>(width) * height), {}};
     for (std::size_t p = 0; p < picture.normals.size(); ++p) {
         Vec3 n{{value(p, 0), value(p, 1), value(p, 2)}};
         if (yUp) n[1] = -n[1];
-        if (!std::isfinite(n[0]) || !std::isfinite(n[1]) || !std::isfinite(n[2])) n = Vec3{};
+        if (!std::isfinite(n[0]) || !std::isfinite(n[1]) || !std::isfinite(n[2])) {
+            n = Vec3{};
+            picture.nonFinite.resize(picture.normals.size());
+            picture.nonFinite[p] = 1;
+        }
         picture.normals[p] = n;
     }
     return picture;
@@ -45,9 +52,33 @@ void QuietMatio(int, char*) {}
 
 NormalPicture ReadMat(const std::string& path, const std::string& variable, bool yUp, int width,
                       int height) {
+    // The file's own layout first: libmatio takes a cut file, or an array shorter than its
+    // dimensions, as whole.
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+    CheckMatElements(path, bytes);
     Mat_LogInitFunc("tevra-import", QuietMatio);
     std::unique_ptr<mat_t, int (*)(mat_t*)> mat(Mat_Open(path.c_str(), MAT_ACC_RDONLY), Mat_Close);
     if (!mat) throw FileError(path, Tr("MATLAB のファイルとして読めません"));
+    // The array's class and dimensions are checked before its data is read (or inflated): a
+    // small file may claim gigabytes.
+    std::unique_ptr<matvar_t, void (*)(matvar_t*)> info(
+        Mat_VarReadInfo(mat.get(), variable.c_str()), Mat_VarFree);
+    if (!info)
+        throw ImportError(Tr("「") + path + Tr("」に変数「") + variable + Tr("」がありません"));
+    const auto notArray = [&] {
+        return ImportError(Tr("「") + path + Tr("」の変数「") + variable +
+                           Tr("」は 高さ×幅×3 の実数の配列ではありません"));
+    };
+    if (info->isComplex || (info->class_type != MAT_C_DOUBLE && info->class_type != MAT_C_SINGLE) ||
+        info->rank != 3 || info->dims[2] != 3)
+        throw notArray();
+    if (info->dims[0] != static_cast<std::size_t>(height) ||
+        info->dims[1] != static_cast<std::size_t>(width))
+        WrongSize(path, static_cast<int>(std::min<std::size_t>(info->dims[1], INT_MAX)),
+                  static_cast<int>(std::min<std::size_t>(info->dims[0], INT_MAX)), width, height);
+    CheckMatArrayData(path, bytes, variable, static_cast<std::uint64_t>(width) * height * 3);
+    info.reset();
+    Mat_Rewind(mat.get());
     std::unique_ptr<matvar_t, void (*)(matvar_t*)> var(Mat_VarRead(mat.get(), variable.c_str()),
                                                        Mat_VarFree);
     if (!var)
@@ -55,9 +86,7 @@ NormalPicture ReadMat(const std::string& path, const std::string& variable, bool
     const bool real = !var->isComplex &&
                       (var->class_type == MAT_C_DOUBLE || var->class_type == MAT_C_SINGLE) &&
                       var->data != nullptr;
-    if (!real || var->rank != 3 || var->dims[2] != 3)
-        throw ImportError(Tr("「") + path + Tr("」の変数「") + variable +
-                          Tr("」は 高さ×幅×3 の実数の配列ではありません"));
+    if (!real || var->rank != 3 || var->dims[2] != 3) throw notArray();
     const int h = static_cast<int>(var->dims[0]), w = static_cast<int>(var->dims[1]);
     if (w != width || h != height) WrongSize(path, w, h, width, height);
     // MATLAB arrays are column-major: element (row, column, k) at row + H · (column + W · k).

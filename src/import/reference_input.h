@@ -24,6 +24,8 @@ struct NormalPicture {
     int width = 0;
     int height = 0;
     std::vector<Vec3> normals;  // rows from the top, the program's axes (y down); (0, 0, 0) unknown
+    // Empty, or 1 for each pixel whose normal in the file was not finite (now unknown).
+    std::vector<std::uint8_t> nonFinite;
 };
 
 // Reads true normals of a width × height picture from
@@ -33,8 +35,9 @@ struct NormalPicture {
 //   PNG       16-bit RGB in the (n + 1) / 2 encoding (pixels whose code is far from unit: unknown),
 //   anything else: the program's own normal file (W · H · 3 little-endian doubles),
 // chosen by the file's first bytes (.mat by its name). yUp: the file's y points up the picture
-// and is negated. Non-finite normals become unknown. Throws FileError for a file that cannot be
-// read, ImportError naming the file for a missing variable, a wrong shape or another size.
+// and is negated. Non-finite normals become unknown and are noted in nonFinite. Throws FileError
+// for a file that cannot be read, ImportError naming the file for a missing variable, a wrong shape
+// or another size.
 NormalPicture ReadGroundTruth(const std::string& path, const std::string& variable, bool yUp,
                               int width, int height);
 

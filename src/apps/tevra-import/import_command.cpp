@@ -180,6 +180,8 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
                             request, out, quiet);
 
         const ImportResult result = ImportSet(request);
+        for (const std::string& warning : result.warnings)
+            err << Tr("tevra-import: 警告: ") << warning << "\n";
         if (!quiet) {
             const Region& s = result.placement.placement.source;
             const Region& t = result.placement.placement.target;
