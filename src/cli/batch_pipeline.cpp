@@ -233,7 +233,7 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
     if (options.iterate) {
         window.SetBadLightFiles([&] { return IterateFailureTriple(view, lightPaths); });
         window.SetIterationLimit(view.m_iterations);
-        RunRefinementStep(view, options.method, window);
+        RunRefinementStep(view, options.method, options.robustSweeps, window);
         window.FinishProgress();
         if (window.HadError()) return kExitFailure;
     }

@@ -27,13 +27,15 @@ struct BatchOptions {
     bool iterate = true;
     bool checkMemory = true;  // refuse, before computing, a run whose estimated peak does not fit
     Method method = Method::MedianTriple;  // --method
-    int threadCount = 0;                   // 0: one per processor
-    bool quiet = false;                    // only errors are printed
-    bool showProgress = false;             // draw the refinement bar on err
-    AccuracyOptions accuracy;              // evaluation against known normals, when asked
-    ExportChoice exportChoice;             // --export: files for 3D tools after the Save series
-    SurfaceStepOptions surface;            // height map and mesh, when wanted
-    ConfidenceChoice confidence;           // expected-error maps, when wanted
+    // The robust refinement's sweep limit: --iterations where given, else the method's own.
+    int robustSweeps = robust::kRefineSweeps;
+    int threadCount = 0;          // 0: one per processor
+    bool quiet = false;           // only errors are printed
+    bool showProgress = false;    // draw the refinement bar on err
+    AccuracyOptions accuracy;     // evaluation against known normals, when asked
+    ExportChoice exportChoice;    // --export: files for 3D tools after the Save series
+    SurfaceStepOptions surface;   // height map and mesh, when wanted
+    ConfidenceChoice confidence;  // expected-error maps, when wanted
 };
 
 // Runs the pipeline; reports and the list of written files go to out, messages of failures and

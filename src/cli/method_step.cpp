@@ -11,9 +11,9 @@ void RunEstimateStep(CTevraView& view, Method method) {
         view.OnCompute();
 }
 
-void RunRefinementStep(CTevraView& view, Method method, BatchWindow& window) {
+void RunRefinementStep(CTevraView& view, Method method, int robustSweeps, BatchWindow& window) {
     if (method == Method::Robust) {
-        robust::RobustRefine(view, true);
+        robust::RobustRefine(view, true, robustSweeps);
         return;
     }
     // Three measurements fix the estimate exactly; Iterate's medians then only spread the

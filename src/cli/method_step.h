@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/batch_window.h"
+#include "robust/robust_refine.h"
 #include "workspace/tevra_view.h"
 #include "workspace/translation.h"
 
@@ -23,7 +24,8 @@ inline constexpr const char* kThreePairWarning = TEVRA_TEXT(
 // Runs the estimate of the method on the loaded set.
 void RunEstimateStep(CTevraView& view, Method method);
 
-// Runs the refinement of the method; a median-triple run of three pairs warns first.
-void RunRefinementStep(CTevraView& view, Method method, BatchWindow& window);
+// Runs the refinement of the method; a median-triple run of three pairs warns first. Iterate
+// takes its settings from the workspace, the robust refinement at most robustSweeps sweeps.
+void RunRefinementStep(CTevraView& view, Method method, int robustSweeps, BatchWindow& window);
 
 }  // namespace tevra::batch

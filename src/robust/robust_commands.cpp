@@ -98,7 +98,7 @@ bool Estimate(CTevraView& view, bool& plain) {
     return true;
 }
 
-bool Refine(CTevraView& view, int& sweeps) {
+bool Refine(CTevraView& view, int sweepLimit, int& sweeps) {
     if (!view.IsUsable() || !Ready(view, view.MODE_SHADING) || !Ready(view, view.MODE_ALBEDO) ||
         !Ready(view, view.MODE_NORMAL))
         return false;
@@ -116,7 +116,9 @@ bool Refine(CTevraView& view, int& sweeps) {
     const int threads = ResolveThreadCount(view.m_threadCount);
     view.m_normalNew = view.m_normal;
     view.m_albedoNew = view.m_albedo;
-    sweeps = RefineRobust(input, SetModel(view, set, threads), RefineParameters{}, threads,
+    RefineParameters parameters;
+    parameters.sweeps = sweepLimit;
+    sweeps = RefineRobust(input, SetModel(view, set, threads), parameters, threads,
                           view.m_normalNew.Data(), view.m_albedoNew.Data());
     for (const int id : {view.MODE_ALBEDO_NEW, view.MODE_ZENITH_NEW, view.MODE_AZIMUTH_NEW,
                          view.MODE_NEEDLE_NEW, view.MODE_NORMAL_NEW, view.MODE_RENDER})
@@ -155,11 +157,11 @@ bool RobustEstimate(CTevraView& view, bool report) {
     return true;
 }
 
-bool RobustRefine(CTevraView& view, bool report) {
+bool RobustRefine(CTevraView& view, bool report, int sweepLimit) {
     WaitCursor wait(view.Window());
     const RunClock clock;
     int sweeps = 0;
-    if (!Refine(view, sweeps)) return false;
+    if (!Refine(view, sweepLimit, sweeps)) return false;
     Show(view);
     if (report)
         view.Window().ShowMessage(clock.Report() + Tr(kRefineMethodLine) + SweepLine(sweeps),
@@ -173,7 +175,7 @@ void ComputeRobust(CTevraView& view) {
     int sweeps = 0;
     bool plain = false;
     if (!Estimate(view, plain)) return;
-    if (!Refine(view, sweeps)) return;
+    if (!Refine(view, kRefineSweeps, sweeps)) return;
     Show(view);
     view.Window().ShowMessage(
         clock.Report() + EstimateMethodLine(plain) + Tr(kRefineMethodLine) + SweepLine(sweeps),

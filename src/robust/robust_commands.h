@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "robust/robust_refine.h"
 #include "workspace/tevra_view.h"
 #include "workspace/translation.h"
 
@@ -26,10 +27,11 @@ inline constexpr const char* kRefineMethodLine =
 // shows Compute's report with the method line. Returns true when the maps were made.
 bool RobustEstimate(CTevraView& view, bool report);
 
-// The refinement of whatever estimate the maps hold, after Open and an estimate; sets the
-// ready flags of Iterate and shows the updated albedo. With report set, shows the report with the
-// method line and the sweep count ("反復回数: N \n", as Iterate). Returns true when done.
-bool RobustRefine(CTevraView& view, bool report);
+// The refinement of whatever estimate the maps hold, after Open and an estimate, in at most
+// sweepLimit sweeps; sets the ready flags of Iterate and shows the updated albedo. With report
+// set, shows the report with the method line and the sweep count ("反復回数: N \n", as Iterate).
+// Returns true when done.
+bool RobustRefine(CTevraView& view, bool report, int sweepLimit = kRefineSweeps);
 
 // The window's command: the estimate, then its refinement, and one report naming both.
 void ComputeRobust(CTevraView& view);

@@ -44,6 +44,9 @@
 
 namespace tevra::robust {
 
+// The sweep limit of the refinement when the user sets none.
+inline constexpr int kRefineSweeps = 150;
+
 struct RefineParameters {
     double noise = 3.0;       // σ: grey levels of a channel sum (quantisation, sensor noise)
     double priorAngle = 0.1;  // δ: radians (about 6°) between neighbours on a smooth surface
@@ -51,7 +54,7 @@ struct RefineParameters {
     // 1 − cos of the angle (about 20°) at which a neighbour counts half.
     double edgeDistance = 0.06;
     double minBrightness = 7.0;  // ten times the noise floor of the shadow threshold
-    int sweeps = 150;
+    int sweeps = kRefineSweeps;
     double tolerance = 1e-4;
 };
 

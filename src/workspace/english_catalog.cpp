@@ -137,7 +137,11 @@ const CatalogEntry kEnglishCatalog[] = {
      "Picture files and light files (as chosen in the open dialog), or the folder that holds them "
      "(in name order; with the mask and true normals of tevra-import the error is shown as well)"},
     {"書き出すフォルダー（無ければ作ります）", "Folder to write into (made when missing)"},
-    {"反復回数", "Number of iterations"},
+    {"反復回数（--method robust では仕上げの回数の上限。既定はその方法の 150）",
+     "Number of iterations (with --method robust the most sweeps of its refinement; by default "
+     "that method's 150)"},
+    {" は --method robust には使えません（ロバスト推定の仕上げに反復計算の重みはありません）",
+     " cannot be used with --method robust (its refinement has no weights of Iterate)"},
     {"アルベドのメディアンの重み（整数）", "Albedo median weight (whole number)"},
     {"アルベドの平均の重み（実数）", "Albedo mean weight (real)"},
     {"法線のメディアンの重み（整数）", "Normal median weight (whole number)"},

@@ -135,6 +135,50 @@ TEST_F(BatchMethodTest, ThreePairsWarnBeforeIterateOnly) {
     }
 }
 
+TEST_F(BatchMethodTest, RobustRunTakesTheIterationsAsItsSweepsAndRefusesIteratesWeights) {
+    TempDir standard;
+    ASSERT_EQ(Run({"--method", "robust", "-q", "--out", standard.Path().string()}).status, 0);
+    const std::string estimated = "scene.640.480.normal.tev";
+    const std::string refined = "scene-new.640.480.normal.tev";
+    struct Case {
+        std::vector<std::string> options;
+        int status;
+        std::string said;  // in the report (status 0) or the refusal (status 2)
+        bool refinedLikeTheDefault;
+    };
+    const std::string refusal =
+        " は --method robust には使えません（ロバスト推定の仕上げに反復計算の重みはありません）";
+    const Case cases[] = {
+        {{"--iterations", "1"}, 0, "反復回数: 1 \n", false},
+        {{"--iterations", "0"}, 0, "反復回数: 0 \n", false},
+        {{"--iterations", "150"}, 0, "反復回数: ", true},  // the method's own limit
+        {{"--albedo-median-weight", "2"}, 2, "--albedo-median-weight" + refusal, false},
+        {{"--albedo-mean-weight", "1"}, 2, "--albedo-mean-weight" + refusal, false},
+        {{"--normal-median-weight", "0"}, 2, "--normal-median-weight" + refusal, false},
+        {{"--normal-mean-weight", "3.5"}, 2, "--normal-mean-weight" + refusal, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options[0] + " " + c.options[1]);
+        TempDir out;
+        std::vector<std::string> options = c.options;
+        options.insert(options.end(), {"--method", "robust", "--out", out.Path().string()});
+        const ProcessResult run = Run(options);
+        ASSERT_EQ(run.status, c.status) << run.err;
+        if (c.status != 0) {
+            EXPECT_EQ(run.err, "tevra-batch: " + c.said + "\n");
+            EXPECT_TRUE(fs::is_empty(out.Path()));
+            continue;
+        }
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+        EXPECT_TRUE(Contents(out.Path() / estimated) == Contents(standard.Path() / estimated));
+        EXPECT_EQ(Contents(out.Path() / refined) == Contents(standard.Path() / refined),
+                  c.refinedLikeTheDefault);
+        if (c.options[1] == "0") {  // no sweep: the refinement is the estimate
+            EXPECT_TRUE(Contents(out.Path() / refined) == Contents(out.Path() / estimated));
+        }
+    }
+}
+
 TEST_F(BatchMethodTest, UnknownMethodIsAUsageError) {
     TempDir out;
     const ProcessResult run = Run({"--method", "median", "--out", out.Path().string()});

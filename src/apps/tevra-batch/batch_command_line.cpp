@@ -45,7 +45,8 @@ std::optional<int> ParseBatchCommandLine(int argc, const char* const* argv,
         ->required();
     app.add_option("-o,--out", options.outputFolder, Tr("書き出すフォルダー（無ければ作ります）"))
         ->capture_default_str();
-    app.add_option("--iterations", options.settings.iterations, Tr("反復回数"))
+    app.add_option("--iterations", options.settings.iterations,
+                   Tr("反復回数（--method robust では仕上げの回数の上限。既定はその方法の 150）"))
         ->capture_default_str();
     app.add_option("--albedo-median-weight", options.settings.albedoMedianWeight,
                    Tr("アルベドのメディアンの重み（整数）"))
@@ -109,6 +110,17 @@ std::optional<int> ParseBatchCommandLine(int argc, const char* const* argv,
     if (!(std::isfinite(options.accuracy.errorScaleDegrees) &&
           options.accuracy.errorScaleDegrees > 0.0))
         return UsageError(Tr("--error-scale には正の有限の角度を指定してください"));
+    // The robust method's refinement has no weights of Iterate; its sweeps stand for the
+    // iterations. Checked here once, so that no option is taken and then ignored.
+    if (options.method == batch::Method::Robust) {
+        for (const char* weight : {"--albedo-median-weight", "--albedo-mean-weight",
+                                   "--normal-median-weight", "--normal-mean-weight"})
+            if (app.count(weight) > 0)
+                return UsageError(
+                    weight + std::string(Tr(" は --method robust には使えません（ロバスト推定の"
+                                            "仕上げに反復計算の重みはありません）")));
+        if (app.count("--iterations") > 0) options.robustSweeps = options.settings.iterations;
+    }
     options.iterate = !noIterate;
     options.checkMemory = !noMemoryCheck;
     options.showProgress = !options.quiet && isatty(STDERR_FILENO) == 1;
