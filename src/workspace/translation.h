@@ -1,8 +1,9 @@
 // The program's language and the English catalog of its texts. The Japanese texts are the
 // source and the default; a text is marked for translation by passing its literal to Tr (or,
 // where the literal must stay a constant, TEVRA_TEXT at its definition and Tr where it is
-// shown), and its English goes into english_catalog.cpp. The catalog test finds every marked
-// literal in the sources and fails on one without English.
+// shown), and its English goes into english_catalog.cpp and, a second time, into
+// tests/workspace/english_catalog_en.ts. The catalog test finds every marked literal in the
+// sources and fails on one without English, and holds every entry to its second copy.
 #pragma once
 
 #include <string>

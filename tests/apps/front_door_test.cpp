@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "run_process.h"
@@ -75,6 +76,31 @@ INSTANTIATE_TEST_SUITE_P(EveryProgram, FrontDoorTest,
                                  if (c == '-') c = '_';
                              return name;
                          });
+
+// The scene generator's failures end with status 1 and its own message, never as a success.
+TEST(MakeSceneTest, EveryFailureEndsWithStatusOne) {
+    const testing::TempDir dir;
+    const std::string blocker = dir.Write("blocker", "a file");
+    std::filesystem::create_directories(dir.Path() / "taken" / "scene.0.8.8.uchar.img.tev");
+    const std::string program = TEVRA_MAKE_SCENE_PATH;
+    struct Case {
+        const char* name;
+        std::string command;
+    };
+    const Case cases[] = {
+        {"output folder under a file", program + " --width 8 --height 8 --out " + blocker + "/out"},
+        {"a folder where the first image goes",
+         program + " --width 8 --height 8 --out " + (dir.Path() / "taken").string()},
+        {"a full standard output", program + " --width 8 --height 8 --out " +
+                                       (dir.Path() / "full").string() + " > /dev/full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto run = RunProcess("/bin/sh", {"-c", c.command}, dir.Path().string());
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(run.err.rfind("tevra-make-scene: ", 0), 0u) << run.err;
+    }
+}
 
 }  // namespace
 }  // namespace tevra

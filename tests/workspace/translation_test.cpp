@@ -3,14 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace tevra {
+
+// english_catalog.cpp, from the library's own table.
+struct CatalogEntry {
+    const char* japanese;
+    const char* english;
+};
+extern const CatalogEntry kEnglishCatalog[];
+extern const std::size_t kEnglishCatalogSize;
+
 namespace {
 
 // The text of one C++ string literal's body (escapes resolved as far as our texts use them).
@@ -88,6 +100,66 @@ TEST(TranslationTest, EveryMarkedTextHasItsEnglish) {
         EXPECT_FALSE(HasJapanese(english)) << m.where << ": " << english;
         EXPECT_EQ(Conversions(m.text), Conversions(english)) << m.where << ": " << m.text;
     }
+}
+
+// The text between <tag> and </tag> from `from` on, with XML's five entities resolved; `from`
+// moves past the closing tag. False when there is none.
+bool NextElement(const std::string& xml, const std::string& tag, std::size_t& from,
+                 std::string& text) {
+    const std::size_t open = xml.find("<" + tag + ">", from);
+    if (open == std::string::npos) return false;
+    const std::size_t start = open + tag.size() + 2;
+    const std::size_t close = xml.find("</" + tag + ">", start);
+    if (close == std::string::npos) return false;
+    from = close + tag.size() + 3;
+    text.clear();
+    static const std::pair<const char*, char> kEntities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    for (std::size_t i = start; i < close;) {
+        bool entity = false;
+        for (const auto& [name, character] : kEntities)
+            if (xml.compare(i, std::strlen(name), name) == 0) {
+                text += character;
+                i += std::strlen(name);
+                entity = true;
+                break;
+            }
+        if (!entity) text += xml[i++];
+    }
+    return true;
+}
+
+// The catalog's English against its second copy in Qt Linguist's format, entry by entry: a
+// text given another text's English, or a new entry made in one place only, fails.
+TEST(TranslationTest, EveryEntryMatchesItsSecondCopy) {
+    std::ifstream in(std::string(TEVRA_SOURCE_DIR) + "/tests/workspace/english_catalog_en.ts");
+    ASSERT_TRUE(in) << "tests/workspace/english_catalog_en.ts";
+    std::stringstream content;
+    content << in.rdbuf();
+    const std::string xml = content.str();
+    std::map<std::string, std::string> copy;
+    std::size_t from = 0;
+    for (std::string source, translation; NextElement(xml, "source", from, source);) {
+        ASSERT_TRUE(NextElement(xml, "translation", from, translation)) << source;
+        EXPECT_TRUE(copy.emplace(source, translation).second) << "twice in the .ts: " << source;
+    }
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < kEnglishCatalogSize; ++i) {
+        const CatalogEntry& entry = kEnglishCatalog[i];
+        EXPECT_TRUE(seen.insert(entry.japanese).second)
+            << "twice in the catalog: " << entry.japanese;
+        const auto found = copy.find(entry.japanese);
+        if (found == copy.end()) {
+            ADD_FAILURE() << "not in english_catalog_en.ts; add:\n    <message>\n        <source>"
+                          << entry.japanese << "</source>\n        <translation>" << entry.english
+                          << "</translation>\n    </message>";
+            continue;
+        }
+        EXPECT_EQ(entry.english, found->second) << entry.japanese;
+        EXPECT_STREQ(EnglishOf(entry.japanese), found->second.c_str()) << entry.japanese;
+    }
+    for (const auto& [source, translation] : copy)
+        EXPECT_TRUE(seen.count(source)) << "in english_catalog_en.ts only: " << source;
 }
 
 TEST(TranslationTest, ConversionsAreFound) {
