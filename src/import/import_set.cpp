@@ -34,12 +34,16 @@ std::string Name(const std::string& path) {
 
 std::string Size(int w, int h) { return std::to_string(w) + Tr("×") + std::to_string(h); }
 
-void CheckCounts(const ImportRequest& r) {
+void CheckCounts(const ImportRequest& r, int maxImages) {
     const int n = static_cast<int>(r.images.size());
-    if (n < kMinImages || n > kMaxImages)
+    if (n < kMinImages || n > maxImages)
         throw ImportError(Tr("画像は ") + std::to_string(kMinImages) + Tr(" 枚から ") +
-                          std::to_string(kMaxImages) + Tr(" 枚まで使えますが、") +
-                          std::to_string(n) + Tr(" 枚が指定されました"));
+                          std::to_string(maxImages) + Tr(" 枚まで使えますが、") +
+                          std::to_string(n) + Tr(" 枚が指定されました") +
+                          (n > maxImages && maxImages == kMaxImages
+                               ? Tr("（--select 10 で 10 枚を選ぶか、--precision float で全部の"
+                                    "光源の浮動小数点の組にしてください）")
+                               : ""));
     if (r.lights.size() != r.images.size())
         throw ImportError(Tr("光源方向が ") + std::to_string(r.lights.size()) +
                           Tr(" 個ありますが、画像は ") + std::to_string(n) +
@@ -102,9 +106,9 @@ double BrightShareFactor(std::vector<double> values, double share) {
     return *at > 0.0 ? 255.0 / *at : 255.0;
 }
 
-ImportResult ImportSet(const ImportRequest& request) {
-    CheckCounts(request);
-    ImportResult result;
+PlacedSet PlaceSet(const ImportRequest& request, int maxImages, const FrameSink& keep) {
+    CheckCounts(request, maxImages);
+    PlacedSet result;
     result.lights = FoldLights(request.lights, request.folding);
     const std::size_t n = request.images.size();
     if (!request.channelIntensities.empty() && request.channelIntensities.size() != n)
@@ -173,8 +177,7 @@ ImportResult ImportSet(const ImportRequest& request) {
             Size(widths[0], heights[0]) + Tr(" 画素で、1 枚を読むだけで約 ") +
             std::to_string(DecodeCost(widths[0], heights[0]) >> 20) + Tr(" MB 要ります）"));
     const int inner = std::max(1, threads / together);
-    std::vector<Frame> frames(n);
-    std::vector<int> depths(n, 0);
+    result.depths.assign(n, 0);
     std::vector<std::exception_ptr> failures(n);
     ParallelFor(0, static_cast<int>(n), together, [&](int i) {
         const std::size_t k = static_cast<std::size_t>(i);
@@ -183,13 +186,13 @@ ImportResult ImportSet(const ImportRequest& request) {
             if (photo.Width() != sw || photo.Height() != sh)
                 throw ImportError(Tr("「") + Name(request.images[k]) +
                                   Tr("」の大きさが読み込み中に変わりました"));
-            depths[k] = photo.Depth();
-            frames[k] = FitPhoto(photo, table8, table16, placement, fw, fh, inner);
+            result.depths[k] = photo.Depth();
+            Frame frame = FitPhoto(photo, table8, table16, placement, fw, fh, inner);
             if (!request.channelIntensities.empty()) {
                 const Vec3& divisor = request.channelIntensities[k];
-                for (std::size_t v = 0; v < frames[k].rgb.size(); ++v)
-                    frames[k].rgb[v] /= divisor[v % 3];
+                for (std::size_t v = 0; v < frame.rgb.size(); ++v) frame.rgb[v] /= divisor[v % 3];
             }
+            keep(k, std::move(frame));
         } catch (...) {
             failures[k] = std::current_exception();
         }
@@ -197,12 +200,9 @@ ImportResult ImportSet(const ImportRequest& request) {
     // The first image in order that failed is the one reported, as when reading one by one.
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
-    const int firstDepth = depths[0];
-    const bool anyWide =
-        std::find_if(depths.begin(), depths.end(), [](int d) { return d > 8; }) != depths.end();
 
     // The mask in the frame: exact when nothing is resampled, else pixels mostly inside.
-    std::vector<std::uint8_t> frameMask;
+    std::vector<std::uint8_t>& frameMask = result.mask;
     if (mask) {
         const Frame placed = FitSamples(
             1,
@@ -214,6 +214,61 @@ ImportResult ImportSet(const ImportRequest& request) {
         for (std::size_t p = 0; p < frameMask.size(); ++p)
             frameMask[p] = placed.rgb[p * 3] >= 0.5 ? 1 : 0;
     }
+
+    // The true normals in the frame, placed as the images; unit again where averaged.
+    std::vector<double>& frameTruth = result.truth;
+    if (truth) {
+        const Frame placed = FitSamples(
+            3,
+            [&](int x, int y, int c) {
+                return truth
+                    ->normals[static_cast<std::size_t>(y) * sw + x][static_cast<std::size_t>(c)];
+            },
+            placement, fw, fh, threads);
+        frameTruth = placed.rgb;
+        for (std::size_t p = 0; p < frameTruth.size() / 3; ++p) {
+            double* v = frameTruth.data() + p * 3;
+            const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+            const bool outside = !frameMask.empty() && frameMask[p] == 0;
+            for (int k = 0; k < 3; ++k)
+                v[k] = outside || !(length > 0.0)     ? 0.0
+                       : result.placement.Resampled() ? v[k] / length
+                                                      : v[k];
+        }
+    }
+
+    return result;
+}
+
+std::string PlacementText(const PlacedSet& placed, const std::vector<std::string>& images) {
+    std::string text = imageio::FormatSourceGeometry(
+        ToSourceGeometry(placed.placement, placed.sourceWidth, placed.sourceHeight));
+    // Which photograph each index came from, so that a chosen subset can be traced back.
+    for (std::size_t i = 0; i < images.size(); ++i)
+        text += "picture " + std::to_string(i) + " " + images[i] + "\n";
+    return text;
+}
+
+ImportResult ImportSet(const ImportRequest& request) {
+    std::vector<Frame> frames(request.images.size());
+    const PlacedSet placed =
+        PlaceSet(request, kMaxImages, [&](std::size_t k, Frame&& f) { frames[k] = std::move(f); });
+    ImportResult result;
+    result.lights = placed.lights;
+    result.sourceWidth = placed.sourceWidth;
+    result.sourceHeight = placed.sourceHeight;
+    result.placement = placed.placement;
+    result.warnings = placed.warnings;
+    const std::size_t n = request.images.size();
+    const Placement& placement = result.placement.placement;
+    const int fw = result.placement.frameWidth, fh = result.placement.frameHeight;
+    const int firstDepth = placed.depths[0];
+    const bool anyWide = std::find_if(placed.depths.begin(), placed.depths.end(),
+                                      [](int d) { return d > 8; }) != placed.depths.end();
+    const std::vector<std::uint8_t>& frameMask = placed.mask;
+    const std::vector<double>& frameTruth = placed.truth;
+    const bool mask = !request.mask.empty();
+    const bool truth = !request.groundTruth.empty();
 
     const Region& t = placement.target;
     if (request.white) {
@@ -237,28 +292,6 @@ ImportResult ImportSet(const ImportRequest& request) {
         result.factor = BrightShareFactor(std::move(values), kDefaultBrightShare);
     } else {
         result.factor = 255.0;
-    }
-
-    // The true normals in the frame, placed as the images; unit again where averaged.
-    std::vector<double> frameTruth;
-    if (truth) {
-        const Frame placed = FitSamples(
-            3,
-            [&](int x, int y, int c) {
-                return truth
-                    ->normals[static_cast<std::size_t>(y) * sw + x][static_cast<std::size_t>(c)];
-            },
-            placement, fw, fh, threads);
-        frameTruth = placed.rgb;
-        for (std::size_t p = 0; p < frameTruth.size() / 3; ++p) {
-            double* v = frameTruth.data() + p * 3;
-            const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-            const bool outside = !frameMask.empty() && frameMask[p] == 0;
-            for (int k = 0; k < 3; ++k)
-                v[k] = outside || !(length > 0.0)     ? 0.0
-                       : result.placement.Resampled() ? v[k] / length
-                                                      : v[k];
-        }
     }
 
     std::error_code error;
@@ -304,8 +337,7 @@ ImportResult ImportSet(const ImportRequest& request) {
     result.placementFile =
         (std::filesystem::path(request.folder) / imageio::PlacementFileName(request.prefix))
             .string();
-    const std::string placementText =
-        imageio::FormatSourceGeometry(ToSourceGeometry(result.placement, sw, sh));
+    const std::string placementText = PlacementText(placed, request.images);
     stage(result.placementFile, placementText.data(), placementText.size());
     for (const auto& writer : pending) writer->Commit();
 

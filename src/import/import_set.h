@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,33 @@ struct ImportResult {
 // for the decode budget ("メモリが足りません"), FileError for a file that cannot be read or
 // written; nothing is written when any input fails to read.
 ImportResult ImportSet(const ImportRequest& request);
+
+// The pictures of a request placed in the set's frame, before any scale to 8 bits: the lights
+// folded, the mask (1 inside) and the true normals in the frame ((0, 0, 0) outside the mask),
+// empty when not given.
+struct PlacedSet {
+    std::vector<Vec3> lights;
+    std::vector<int> depths;  // of each picture: 8, 16, or 32 for floats
+    int sourceWidth = 0;
+    int sourceHeight = 0;
+    FramePlacement placement;
+    std::vector<std::uint8_t> mask;
+    std::vector<double> truth;
+    std::vector<std::string> warnings;  // as ImportResult's
+};
+
+// Receives picture k placed in the frame: linear values, 1.0 the photographs' full white, each
+// channel divided by its intensity. Called from several threads, each k once.
+using FrameSink = std::function<void(std::size_t k, Frame&& frame)>;
+
+// Checks the request as ImportSet does (with at most maxImages pictures), reads the mask and the
+// true normals, places and decodes every picture, handing each to keep. Throws as ImportSet;
+// writes nothing.
+PlacedSet PlaceSet(const ImportRequest& request, int maxImages, const FrameSink& keep);
+
+// The placement file's text: the placement, then one "picture INDEX PATH" line per picture
+// (the photograph each index of the set came from).
+std::string PlacementText(const PlacedSet& placed, const std::vector<std::string>& images);
 
 // Why a prefix cannot be used, or empty: it must be a part of a file name, not a path ("/"), not
 // empty, "." or "..".

@@ -426,6 +426,35 @@ const CatalogEntry kEnglishCatalog[] = {
     {"係数: 8 ビット値 = 線形値（白 = 1）× ", "Factor: 8-bit value = linear value (white = 1) × "},
     {"、255 に達した値 ", ", values that reached 255: "},
     {"前の書き出しの残りを削除しました: ", "Removed what an earlier run left: "},
+    // The full-precision set.
+    {"浮動小数点の画像の組が 2 つ以上あります（",
+     "The folder holds more than one set of float pictures ("},
+    {"）。1 つのフォルダーには 1 組だけ置いてください", "); keep one set in a folder"},
+    {"浮動小数点の画像は ", "A float set takes "},
+    {" 枚あります", " are there"},
+    {"この組の画像がありません（番号は 0 から続けてください）",
+     "this picture of the set is missing (the indices run from 0 without a gap)"},
+    {"画像「", "the light file of picture \""},
+    {"」の光源ファイルがありません", "\" is missing"},
+    {"負の値か数でない値があります", "holds a negative value or one that is not a number"},
+    {"（--select 10 で 10 枚を選ぶか、--precision float "
+     "で全部の光源の浮動小数点の組にしてください）",
+     " (choose 10 with --select 10, or keep every light in a float set with --precision float)"},
+    {"書き出すセットの精度: 8bit（3〜10 枚の 8 "
+     "ビットのセット。中央値の三つ組の計算と反復に使えます）"
+     "または float（光源の数に制限のない 32 ビット浮動小数点のセット "
+     "PREFIX.INDEX.W.H.float.img.tev。"
+     "ロバスト推定と最小二乗用。--size を付けなければ写真の大きさのまま）。既定: 画像が（--select "
+     "の後で）"
+     "10 枚以下なら 8bit、11 枚以上なら float",
+     "Precision of the set written: 8bit (an 8-bit set of 3 to 10 pictures, for the median triple "
+     "and Iterate) or float (a set of 32-bit floats with any number of lights, "
+     "PREFIX.INDEX.W.H.float.img.tev, for the robust method and least squares; at the photographs' "
+     "size unless --size is given). Default: 8bit for 10 pictures or fewer (after --select), float "
+     "for 11 or more"},
+    {"浮動小数点のセット: 画像 ", "Float set: "},
+    {" 枚、大きさ ", " pictures, size "},
+    {"、線形値（白 = 1）\n", ", linear values (white = 1)\n"},
     {"tevra-import: メモリが足りません\n", "tevra-import: not enough memory\n"},
     {"tevra-import: 標準出力に書き込めません", "tevra-import: cannot write to standard output"},
     // Pictures, data sets, reference files and surfaces.

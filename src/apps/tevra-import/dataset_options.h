@@ -8,6 +8,7 @@
 
 namespace tevra::apps {
 
-void AddDatasetOptions(CLI::App& app, import::DatasetOptions& options);
+// Returns the --size option, so that the caller can tell whether it was given.
+CLI::Option* AddDatasetOptions(CLI::App& app, import::DatasetOptions& options);
 
 }  // namespace tevra::apps

@@ -10,6 +10,7 @@
 #include "confidence/light_check.h"
 #include "files/file_error.h"
 #include "import/dataset_command.h"
+#include "import/float_import.h"
 #include "import/import_error.h"
 #include "import/import_set.h"
 #include "workspace/thread_limit.h"
@@ -60,6 +61,20 @@ std::string Fixed(double value, int digits) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", digits, value);
     return text;
+}
+
+void PrintFloatImport(const ImportResult& result, std::ostream& out) {
+    out << Tr("浮動小数点のセット: 画像 ") << result.imageFiles.size() << Tr(" 枚、大きさ ")
+        << result.placement.frameWidth << Tr("×") << result.placement.frameHeight
+        << Tr("、線形値（白 = 1）\n");
+    for (std::size_t i = 0; i < result.imageFiles.size(); ++i)
+        out << result.imageFiles[i] << "\n" << result.lightFiles[i] << "\n";
+    for (const std::string& file : {result.maskFile, result.groundTruthFile, result.placementFile})
+        if (!file.empty()) out << file << "\n";
+    for (const std::string& stale : result.removedFiles)
+        out << Tr("前の書き出しの残りを削除しました: ") << stale << "\n";
+    out << FormatLightSetCheck(CheckLightSet(
+        result.lights.data(), static_cast<int>(result.lights.size()), kLightTolerance));
 }
 
 }  // namespace
@@ -113,7 +128,16 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
                    Tr("スレッド数（0 はプロセッサーの数。結果は変わりません）"))
         ->check(CLI::NonNegativeNumber);
     app.add_flag("-q,--quiet", quiet, Tr("結果を表示しません"));
-    apps::AddDatasetOptions(app, dataset);
+    CLI::Option* sizeOption = apps::AddDatasetOptions(app, dataset);
+    std::string precision;
+    app.add_option(
+           "--precision", precision,
+           Tr("書き出すセットの精度: 8bit（3〜10 枚の 8 ビットのセット。中央値の三つ組の"
+              "計算と反復に使えます）または float（光源の数に制限のない 32 ビット浮動小数"
+              "点のセット PREFIX.INDEX.W.H.float.img.tev。ロバスト推定と最小二乗用。"
+              "--size を付けなければ写真の大きさのまま）。既定: 画像が（--select の後で）10 枚"
+              "以下なら 8bit、11 枚以上なら float"))
+        ->check(CLI::IsMember({"8bit", "float"}));
 
     std::vector<const char*> argv{"tevra-import"};
     for (const std::string& a : arguments) argv.push_back(a.c_str());
@@ -179,6 +203,18 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
         ApplyDatasetOptions(dataset, !lightList.empty() || !lpFile.empty() || !lightFiles.empty(),
                             request, out, quiet);
 
+        const bool full =
+            precision == "float" ||
+            (precision.empty() && static_cast<int>(request.images.size()) > kMaxImages);
+        if (full) {
+            if (!sizeOption->count()) request.size = FrameSize{true, 0, 0};
+            const FloatImport imported = ImportFloatSet(request);
+            const ImportResult result = WriteFloatImport(request, imported);
+            for (const std::string& warning : result.warnings)
+                err << Tr("tevra-import: 警告: ") << warning << "\n";
+            if (!quiet) PrintFloatImport(result, out);
+            return 0;
+        }
         const ImportResult result = ImportSet(request);
         for (const std::string& warning : result.warnings)
             err << Tr("tevra-import: 警告: ") << warning << "\n";
