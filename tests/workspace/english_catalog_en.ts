@@ -391,8 +391,12 @@
         <translation>Folder to write into (made when missing)</translation>
     </message>
     <message>
-        <source>反復回数</source>
-        <translation>Number of iterations</translation>
+        <source>反復回数（--method robust では仕上げの回数の上限。既定はその方法の 150）</source>
+        <translation>Number of iterations (with --method robust the most sweeps of its refinement; by default that method&apos;s 150)</translation>
+    </message>
+    <message>
+        <source> は --method robust には使えません（ロバスト推定の仕上げに反復計算の重みはありません）</source>
+        <translation> cannot be used with --method robust (its refinement has no weights of Iterate)</translation>
     </message>
     <message>
         <source>アルベドのメディアンの重み（整数）</source>
