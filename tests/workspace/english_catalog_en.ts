@@ -967,6 +967,60 @@ Brightness: photometric stereo needs values proportional to the light. The 8-bit
         <translation>Removed what an earlier run left: </translation>
     </message>
     <message>
+        <source>浮動小数点の画像の組が 2 つ以上あります（</source>
+        <translation>The folder holds more than one set of float pictures (</translation>
+    </message>
+    <message>
+        <source>）。1 つのフォルダーには 1 組だけ置いてください</source>
+        <translation>); keep one set in a folder</translation>
+    </message>
+    <message>
+        <source>浮動小数点の画像は </source>
+        <translation>A float set takes </translation>
+    </message>
+    <message>
+        <source> 枚あります</source>
+        <translation> are there</translation>
+    </message>
+    <message>
+        <source>この組の画像がありません（番号は 0 から続けてください）</source>
+        <translation>this picture of the set is missing (the indices run from 0 without a gap)</translation>
+    </message>
+    <message>
+        <source>画像「</source>
+        <translation>the light file of picture &quot;</translation>
+    </message>
+    <message>
+        <source>」の光源ファイルがありません</source>
+        <translation>&quot; is missing</translation>
+    </message>
+    <message>
+        <source>負の値か数でない値があります</source>
+        <translation>holds a negative value or one that is not a number</translation>
+    </message>
+    <message>
+        <source>（--select 10 で 10 枚を選ぶか、--precision float で全部の光源の浮動小数点の組にしてください）</source>
+        <translation> (choose 10 with --select 10, or keep every light in a float set with --precision float)</translation>
+    </message>
+    <message>
+        <source>書き出すセットの精度: 8bit（3〜10 枚の 8 ビットのセット。中央値の三つ組の計算と反復に使えます）または float（光源の数に制限のない 32 ビット浮動小数点のセット PREFIX.INDEX.W.H.float.img.tev。ロバスト推定と最小二乗用。--size を付けなければ写真の大きさのまま）。既定: 画像が（--select の後で）10 枚以下なら 8bit、11 枚以上なら float</source>
+        <translation>Precision of the set written: 8bit (an 8-bit set of 3 to 10 pictures, for the median triple and Iterate) or float (a set of 32-bit floats with any number of lights, PREFIX.INDEX.W.H.float.img.tev, for the robust method and least squares; at the photographs&apos; size unless --size is given). Default: 8bit for 10 pictures or fewer (after --select), float for 11 or more</translation>
+    </message>
+    <message>
+        <source>浮動小数点のセット: 画像 </source>
+        <translation>Float set: </translation>
+    </message>
+    <message>
+        <source> 枚、大きさ </source>
+        <translation> pictures, size </translation>
+    </message>
+    <message>
+        <source>、線形値（白 = 1）
+</source>
+        <translation>, linear values (white = 1)
+</translation>
+    </message>
+    <message>
         <source>tevra-import: メモリが足りません
 </source>
         <translation>tevra-import: not enough memory
