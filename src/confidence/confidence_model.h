@@ -1,116 +1,100 @@
-// The expected angular error of each pixel's normal, from its evidence (evidence.h).
+// The expected angular error of each pixel's normal, from its evidence (evidence.h). One model
+// for every method: it reads the measurements and the normal, never how the normal was made.
 //
-// The model (ExpectedErrorDegrees with a NormalSet):
-//   no lit measurement                       90°
-//   the estimate, one or two lit ones        the weighted sum below (never under 30°)
-//   every other pixel                        boosted regression trees (confidence_forest.h)
-// The trees rank the error far better than the weighted sum on every set with known normals
-// (BENCHMARKS.md): what one piece of evidence says depends on the others, which a sum cannot
-// express. They take the pixel's own evidence only (nothing that is the same for a whole set),
-// and bench/confidence/fit_forest.py fits them: each set weighs the same; the target is the
-// logarithm of the error for the estimate and its square root for the update; 60 trees of
-// depth 4 and 75 of depth 5; then one scale in degrees, the one that puts the most pixels below
-// 2° while in every set at least 85 % of them are truly below 2°. The figures are measured on
-// the sets' pixels, and also with models fitted on half of each set's bands of pixels and
-// measured on the other half.
+// A pixel whose used measurements fix a normal (three or more, not all in one plane) is judged
+// by what its measurements say about its normal n (angles in radians):
 //
-// The weighted sum, which the study tool (--fit, --search, --linear) fits and measures as well:
-// a pixel with three or more lit measurements adds up what each kind of evidence says the error
-// is, in degrees (angles in radians, every c ≥ 0, one set of c for the estimated and one for the
-// updated normals):
+//   σ²  = (residualSquares + k σ₀²) / (used − 3 + k)     the residual of one grey measurement,
+//         from the pixel's own and, with weight k, the set's (σ₀ = setResidual, or
+//         defaultNoise where no pixel has a fourth measurement; at least kQuantisationNoise)
+//   V   = σ² · conditioning                            the variance of the least-squares
+//         normal's angle: σ²(LᵀL)⁻¹ across the normal, over the albedo squared
+//   q   = setNoise² / σ₀² (at most 1; defaultShare where unknown)   the share of V that is noise,
+//         which differs from pixel to pixel; the rest (lights placed wrong, a surface that is not
+//         Lambertian) is shared by the neighbours
+//   E²  = V + max(0, fitAngle² − a V) + b neighbourMean²                  how far the least-squares
+//   normal lies
+//         from the truth, and how far n lies from it beyond what the noise explains (for an
+//         estimator linear in the measurements and unbiased the two parts add up exactly; a
+//         normal within the noise of the least-squares one, as a method that weighs the
+//         channels or the measurements better makes it, is no worse than that one), and how far
+//         it turns from its neighbours' mean: the realised error that V only expects (b of
+//         each map: a refinement makes its neighbours agree)
 //
-//   e = c0 + c1 residual + c2 spread + c3 fitAngle + c4 neighbour + c5 sensitivity + c6 move
-//          + c7 setResidual + c8 slant + c9 [lit < 4] + c10 saturated + c11 albedoDeviation
-//          + c12 noiseAngle + c13 √sharedResidual + c14 setSharedResidual + c15 / (lit − 2)
-//          + c16 shadowAngle + c17 localResidual + c18 localSpread + c19 min(fitResidual, 1)
-//          + c20 localNeighbour + c21 wideResidual
-//   expected error = min(e, 180°), and kUncheckedFloorDegrees more without a fourth
-//   unsaturated measurement
+// For the updated map, neighbours that agree are evidence the refinement could use against the
+// noise: the noise's part of V is multiplied by r = 1 / (1 + w qV / (neighbour² + s²)) when two or
+// more neighbours have a fit, so the refined map is lower than the estimate's only where its
+// neighbours agree closely against the pixel's own noise; where the normals are the same and the
+// neighbours say nothing, both maps get the same figure. Then, for both maps,
 //
-// where albedoDeviation = |ln(albedo / setAlbedo)| (at most 2) and noiseAngle = setNoise ×
-// greySensitivity (at most π/2), the turn of the normal that the set's noise gives through the
-// lights it rests on. A sum, not a product, because the causes of error are separate mechanisms
-// (noise, shadows, highlights, a set that is not Lambertian) and a pixel is as bad as the worst
-// of them. Terms that are the same for the whole set (c0, c7, c14) cannot change which pixels
-// are worse than others; c7 is the set's floor: a real surface, camera or light calibration
-// gives the whole set an error that no single pixel shows, but its residual over the fully lit
-// pixels does.
+//   E² += floor² + [used = 3] unchecked² + (rejected · (saturated + highlights + shadows))²
+//   expected error = scale · √E², in degrees, at most 180°
 //
-// A pixel with two lit measurements, or with one, has nothing to fit; its error is how far into
-// the shadow its surface turns and how little of its neighbourhood is lit. It gets, with weights
-// of its own for two lit measurements (d, d0 = kTwoLitFloorDegrees) and for one (f):
+// where the floor is what a set departs from the model without any pixel showing it, and
+// unchecked what three measurements cannot show (nothing is left over to reveal a wrong light).
+// A pixel with a lit measurement but no fit has nothing to weigh: it gets
+// √(shadowed² + neighbourMost² + shadowAngle² + b neighbourMean²) + depth · unfitted, with its own
+// `shadowed` for one and for two lit measurements and for each map, and never less than
+// kNoFitFloorDegrees; with no lit measurement at all 90°.
 //
-//   e = d0 + d1 shadowAngle + d2 localSpread + d3 wideResidual + d4 move + d5 neighbour
-//          + d6 neighbourMost
-//   expected error = min(max(e, kTwoLitFloorDegrees), 180°); 90° with no lit measurement
-//
-// (wideResidual is 1 and localSpread π/2 where no pixel around has three lit measurements: deep
-// in a shadow). None of these pixels is ever expected below kTwoLitFloorDegrees.
-//
-// How the weights were chosen (tevra-confidence-study --fit --pinball 0.9 --quantile 0.9
-// --search, bench/confidence, over the sets of BENCHMARKS.md: the measured DiLiGenT ball with 3,
-// 6, 8 and 10 lights, a rendered bunny, and generated scenes with shadows, highlights and noise;
-// each set weighs the same): a quantile regression of the 90th percentile as the start of the c
-// (the d and f start from the floors and half a degree per degree of shadow depth); a search of
-// the per-pixel weights, the d and f among them, for the rank goals themselves (rank correlation
-// and the worst decile's share, each counted only up to a little beyond its goal, so that no set's
-// surplus pays for another's miss); then one scale of all the c and the floor weight c7, the pair
-// that predicts the most pixels below 2° while in every set at least 85 % of them are truly below
-// 2°. No ground truth is used at run time. The same procedure fitted on six of the ten sets and
-// measured on the four left out (--holdout) shows how far the figures carry to unseen data; both
-// are in the confidence section of BENCHMARKS.md.
+// The parameters are fitted on generated scenes only (bench/confidence/calibrate.sh, which
+// names them and writes confidence_calibration.inc); no ground truth is used at run time.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "confidence/evidence.h"
 
 namespace tevra {
 
-inline constexpr int kConfidenceFeatures = 21;
-// The evidence of a pixel with one or two lit measurements: shadowAngle, localSpread,
-// wideResidual, move, neighbour, neighbourMost.
-inline constexpr int kShadowFeatures = 6;
-// Where the weights of the pixels with two, then one lit measurement begin: a floor in degrees,
-// then one weight per shadow feature.
-inline constexpr int kTwoLitStart = kConfidenceFeatures + 1;
-inline constexpr int kOneLitStart = kTwoLitStart + kShadowFeatures + 1;
 inline constexpr double kMostDegrees = 180.0;
-inline constexpr double kUncheckedFloorDegrees = 4.0;
-inline constexpr double kTwoLitFloorDegrees = 30.0;
-// c0 … c21, then d0 … d6, then f0 … f6.
-using ConfidenceCoefficients = std::array<double, kOneLitStart + kShadowFeatures + 1>;
+inline constexpr double kUnlitDegrees = 90.0;
+// A pixel whose measurements fix no normal is never expected below this.
+inline constexpr double kNoFitFloorDegrees = 10.0;
+// Rounding to whole levels alone leaves 0.5 grey levels of noise in a sum of three channels.
+inline constexpr double kQuantisationNoise = 0.5;
 
-// The model's features for one pixel, in the order of c1 … c21 (move is 0 for the estimate).
-std::array<double, kConfidenceFeatures> ConfidenceFeatures(const PixelEvidence& evidence);
-// Those of a pixel with one or two lit measurements, in the order of d1 … d6.
-std::array<double, kShadowFeatures> ShadowFeatures(const PixelEvidence& evidence);
+struct ConfidenceParameters {
+    double scale = 1.0;
+    double priorWeight = 2.0;    // k
+    double defaultNoise = 2.0;   // grey levels
+    double floor = 0.5;          // degrees
+    double unchecked = 2.0;      // degrees
+    double rejected = 0.5;       // degrees per rejected measurement
+    double fitAllowance = 2.0;   // a
+    double defaultShare = 0.5;   // q where no residual shows it
+    double turn = 0.5;           // b, estimate
+    double turnUpdated = 0.1;    // b, update
+    double neighbourWeight = 1;  // w
+    double neighbourFloor = 1;   // s, degrees
+    double twoLit = 20.0;        // degrees, estimate
+    double oneLit = 40.0;
+    double twoLitUpdated = 20.0;  // degrees, update
+    double oneLitUpdated = 40.0;
+    double depth = 20.0;  // degrees
+};
 
-// The fitted coefficients of one normal map.
-const ConfidenceCoefficients& DefaultCoefficients(NormalSet which);
+// The number of parameters and access to them in order (for the fit).
+inline constexpr int kConfidenceParameterCount = 17;
+double& ParameterAt(ConfidenceParameters& p, int k);
+const char* ParameterName(int k);
 
-// The weighted sum's expected error in degrees for one pixel's evidence, 0 ≤ e ≤ 180 (no angle
-// is larger).
-double ExpectedErrorDegrees(const PixelEvidence& evidence, const ConfidenceCoefficients& c);
+// The fitted parameters (confidence_calibration.inc).
+const ConfidenceParameters& CalibratedParameters();
 
-// The model's expected error of one pixel of the chosen map, 0 ≤ e ≤ 180: 90° with no lit
-// measurement, the weighted sum for the estimate with one or two lit ones, otherwise the
-// boosted trees of confidence_forest.h.
+// The expected error in degrees of one pixel of the chosen map, 0 ≤ e ≤ 180.
+double ExpectedErrorDegrees(const PixelEvidence& evidence, NormalSet which,
+                            const ConfidenceParameters& parameters);
 double ExpectedErrorDegrees(const PixelEvidence& evidence, NormalSet which);
 
 // The expected error of every pixel of the chosen normal map in degrees, row-major, on
 // `threads` threads; the same bits for any thread count.
 std::vector<double> ExpectedErrorMap(const CTevraView& view, NormalSet which, int threads);
 
-// The evidence the coefficients weigh beyond the rest: the sensitivities (c5, c12); and that
-// the model of a map weighs.
-EvidenceScope ScopeOf(const ConfidenceCoefficients& c);
-EvidenceScope ScopeOf(NormalSet which);
-
-// Share of the pixels (where inside is non-zero, or everywhere with three or more lit
-// measurements when inside is empty) whose expected error is below 1°, 2° and 5°.
+// Share of the pixels (where inside is non-zero, or everywhere with a fit when inside is empty)
+// whose expected error is below 1°, 2° and 5°.
 struct ConfidenceSummary {
     std::size_t pixels = 0;
     double below1 = 0.0;

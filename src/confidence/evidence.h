@@ -1,7 +1,9 @@
-// The evidence that each pixel holds about how far its normal can be trusted, gathered from the
-// measurements, the lights and the normal maps the pipeline made.
+// The evidence that each pixel holds about how far its normal can be trusted, gathered from its
+// own measurements, the lights and the normal maps the pipeline made. Nothing here knows which
+// method made the normals: every map is judged against the same measurements.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -12,110 +14,90 @@ namespace tevra {
 // Which of the two normal maps is judged.
 enum class NormalSet { Estimated, Updated };
 
-// A measurement is lit when its brightest channel reaches this level, and unsaturated when no
+// A measurement is lit when its brightest channel reaches this level, and saturated when a
 // channel is at 255. Darker ones are shadow or background, whose values say little about the
 // normal.
 inline constexpr int kLitLevel = 12;
 
-// What one pixel tells about its normal n (all angles in radians):
-//   lit          measurements that are lit and unsaturated (0..n)
-//   saturated    measurements with a channel at 255
-//   sensitivity  how far noise of one grey level turns the normal: the Frobenius norm of the
-//                inverse light matrix it rests on (the chosen triple for the estimate, the
-//                least-squares solve over the lit lights for the update) over the grey albedo
-//   residual     root mean square of g_i − ρ max(0, l_i · n) over the unsaturated measurements,
-//                divided by ρ, where g_i is the grey level (red + green + blue) and ρ the
-//                least-squares albedo over the lit ones: shadows, highlights and a wrong normal
-//                all leave a residual
-//   spread       the median angle between n and the normals of every triple of lit
-//                measurements (those Iterate draws its candidates from)
-//   fitAngle     the angle between n and the least-squares normal of the lit measurements,
-//                which averages their noise: where the estimate rests on three of many
-//                measurements, this is close to its own error
-//   neighbour    the angle between n and the mean of its four neighbours' normals
-//   slant        1 − n_z: normals that turn away from the viewer get darker, more shadowed
-//                measurements
-//   move         for the updated normal, the angle the refinement turned it from the
-//                estimate (where it moved far, the estimate was poor and the update rests on
-//                its neighbours); −1 for the estimate
-//   setResidual  the median residual of the picture's fully lit pixels (of those with three or
-//                more lit measurements when none is): how far the scene as a whole departs from
-//                the Lambertian model, apart from shadows (real surfaces and cameras more than
-//                rendered ones)
-//   albedo       ρ above (grey: red + green + blue), and setAlbedo its median over the same
-//                pixels as setResidual: a shadowed or glossy measurement in the estimate
-//                moves ρ away from that of the surface around
-//   greyResidual the residual above before the division by ρ; greySensitivity the Frobenius
-//                norm above over ρ without a limit (both sensitivities 0 when not gathered:
-//                EvidenceScope)
-//   setNoise     the noise of one grey measurement from the residuals of the fully lit
-//                pixels (0 with three lights, where nothing is left over to show it)
-//   sharedResidual   the mean product of this pixel's residuals and those of the pixel to its
-//                right over ρ²: noise differs from pixel to pixel, a departure from the model
-//                (gloss, a real camera, lights placed a little wrong) does not;
-//                setSharedResidual the root of its median over the set's pixels above
-//   shadowAngle  with exactly two lit measurements, the angle between n and the normal that
-//                explains them with setAlbedo on the dark side of the other lights (how far
-//                into a shadow the surface turns, which the estimate cannot see); 0 otherwise
-//   localResidual, localSpread   the mean residual and spread of the pixels around (5 × 5)
-//   fitResidual  root mean square of g_i − l_i · b over the lit measurements for their own
-//                least-squares b, over |b|: what no normal explains (0 with three)
-//   neighbourMost  with one or two lit measurements, the largest angle between n and one of
-//                its eight neighbours' normals (0 otherwise): a
-//                crease, an outline or a refinement that did not settle
-//   localNeighbour   the mean neighbour angle around (5 × 5)
-//   wideResidual the mean residual of the pixels with three lit measurements around (17 × 17),
-//                1 when none is: how deep in a shadow a shadowed pixel lies
-// Missing evidence takes the value of no trust: fewer than three lit measurements give
-// sensitivity 1, residual 1, spread and fitAngle π/2, an infinite greySensitivity and no albedo.
+// How one measurement can be used.
+enum class Reading : std::uint8_t { Lit, Dark, Saturated };
+
+// A lit measurement further above the least-squares fit than this many times the set's noise
+// (and kHighlightShare of its own shading more) is a highlight and left out of the fit; a dark
+// one the fit expects this far above the lit level is a cast shadow.
+inline constexpr double kOutlierNoises = 4.0;
+inline constexpr double kHighlightShare = 0.1;
+
+// What one pixel's measurements alone say (the same for every normal map):
+//   measurements  the pixel's measurements
+//   lit           those that are lit and unsaturated
+//   saturated     those with a channel at 255 (rejected as highlights)
+//   highlights    lit ones the fit leaves out as highlights
+//   shadows       dark ones the fit expects lit (rejected as cast shadows)
+//   used          the lit ones the fit rests on (lit − highlights)
+//   fitted        the least-squares scaled normal b of the used measurements' grey levels
+//                 (red + green + blue), min Σ (l_i · b − g_i)²; zero when they do not fix one
+//   residualSquares  Σ (g_i − l_i · b)² over them
+//   conditioning  the trace of (LᵀL)⁻¹ across b, over |b|²: the variance of the normal's angle
+//                 (radians²) that noise of one grey level in every used measurement gives;
+//                 +inf without a fit
+// And for the map being judged, with normal n:
+//   fitAngle      the angle between n and b (radians; π/2 without a fit)
+//   neighbour     the root mean square angle between n and its four neighbours that have a
+//                 fit (radians), over `neighbours` of them
+//   neighbourMean the angle between n and the mean of those neighbours' normals: on a smooth
+//                 surface about the pixel's own error, where the neighbours' errors are
+//                 independent of it (an estimate; a refinement makes neighbours agree)
+//   neighbourMost the largest angle between n and one of its eight neighbours with a lit
+//                 measurement
+//   unfitted      the share of the pixels around (5 × 5) whose measurements fix no normal: how
+//                 deep in a shadow the pixel lies
+//   shadowAngle   with exactly two lit measurements, the angle between n and the normal that
+//                 explains them with the set's median albedo and lies on the dark side of the
+//                 other lights: how far into a shadow the surface turns (0 otherwise)
+//   move          for the updated map, the angle it turned the estimate; −1 for the estimate
+//   setNoise      the noise of one grey measurement over the set, from how the residuals differ
+//                 between pixels side by side (0 when no pixels with four lit measurements lie
+//                 side by side)
+//   setResidual   the residual of one grey measurement over the set, from the residuals of the
+//                 pixels with more than three used measurements (0 when none has): the noise and
+//                 what the set departs from the model alike
 struct PixelEvidence {
+    int measurements = 0;
     int lit = 0;
-    int saturated = 0;    // measurements with a channel at 255: a highlight, or too much light
-    int unsaturated = 0;  // the others, lit or not: what the residual checks the normal against
-    double sensitivity = 0.0;
-    double residual = 0.0;
-    double spread = 0.0;
+    int saturated = 0;
+    int highlights = 0;
+    int shadows = 0;
+    int used = 0;
+    int neighbours = 0;
+    Vec3 fitted;
+    double residualSquares = 0.0;
+    double conditioning = 0.0;
     double fitAngle = 0.0;
     double neighbour = 0.0;
-    double slant = 0.0;
-    double move = -1.0;
-    double setResidual = 0.0;
-    double albedo = 0.0;
-    double setAlbedo = 0.0;
-    double greyResidual = 0.0;
-    double greySensitivity = 0.0;
-    double setNoise = 0.0;
-    double sharedResidual = 0.0;
-    double setSharedResidual = 0.0;
-    double shadowAngle = 0.0;
-    double localResidual = 0.0;
-    double localSpread = 0.0;
-    double fitResidual = 0.0;
+    double neighbourMean = 0.0;
     double neighbourMost = 0.0;
-    double localNeighbour = 0.0;
-    double wideResidual = 0.0;
+    double shadowAngle = 0.0;
+    double unfitted = 0.0;
+    double move = -1.0;
+    double setNoise = 0.0;
+    double setResidual = 0.0;
 };
+
+// The measurement part of PixelEvidence for one pixel: grey[i] is measured under lights[i] and
+// read as readings[i]; a noise above 0 lets the fit leave highlights out (kOutlierNoises), 0
+// keeps every lit measurement. `use` is scratch of the lights' size.
+void FitMeasurements(std::span<const Vec3> lights, std::span<const double> grey,
+                     std::span<const Reading> readings, double noise, std::span<std::uint8_t> use,
+                     PixelEvidence& evidence);
 
 // The evidence of every pixel for the chosen normal map, row-major (y · width + x), on
-// `threads` threads (0: one per processor); each pixel reads only its own measurements and its
-// neighbours' normals, so the result is the same for any thread count. Needs the map's result
-// to be ready (Compute for Estimated, Iterate for Updated).
+// `threads` threads (0: one per processor); the same result for any thread count. Needs the
+// map's result to be ready.
 std::vector<PixelEvidence> GatherEvidence(const CTevraView& view, NormalSet which, int threads);
 
-// What a gathering works out beyond the rest, for a model that weighs it: the sensitivities (the
-// median triple's choice and the lights' pseudo-inverse; sensitivity and greySensitivity are 0
-// without them).
-// Without `unlit`, the records of the pixels with no lit measurement are left all zero: the
-// model reads only their lit count (most of a picture is often background).
-struct EvidenceScope {
-    bool sensitivity = true;
-    bool unlit = true;
-};
-
 // The records of one map in one block of fresh zeroed pages (mmap), first touched by the threads
-// that gather them: a fresh page costs most where it is first written, and pages of records
-// left untouched (the background's) cost nothing. Large pages were tried: quicker alone, but a
-// run on one thread sometimes waited far longer for the system to assemble them.
+// that gather them: pages of records left untouched cost nothing.
 class EvidenceBlock {
   public:
     EvidenceBlock() = default;
@@ -143,9 +125,8 @@ struct EvidenceMaps {
     EvidenceBlock updated;
 };
 
-// The evidence of both maps (or of the one asked for), as GatherEvidence gives each, in one
-// pass over the measurements: what they alone decide is worked out once for both maps.
-EvidenceMaps GatherEvidenceMaps(const CTevraView& view, bool estimated, bool updated,
-                                EvidenceScope scope, int threads);
+// The evidence of both maps (or of the one asked for), as GatherEvidence gives each; what the
+// measurements alone decide is worked out once for both.
+EvidenceMaps GatherEvidenceMaps(const CTevraView& view, bool estimated, bool updated, int threads);
 
 }  // namespace tevra

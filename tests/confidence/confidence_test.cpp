@@ -119,8 +119,9 @@ TEST_F(ConstructedPixels, AFullyLitLambertianPixelUnderWellSpreadLightsIsTrusted
     Fill(0);
     const PixelEvidence e = GatherEvidence(view, NormalSet::Estimated, 1)[2 * 5 + 2];
     EXPECT_EQ(e.lit, 6);
-    EXPECT_LT(e.residual, 0.01);
-    EXPECT_LT(e.spread, 0.01);
+    EXPECT_EQ(e.used, 6);
+    EXPECT_LT(e.fitAngle, 0.01);
+    EXPECT_LT(e.conditioning, 1e-4);
     EXPECT_LT(Expected(NormalSet::Estimated), 2.0);
     EXPECT_LT(Expected(NormalSet::Updated), 2.0);
 }
@@ -129,8 +130,8 @@ TEST_F(ConstructedPixels, APixelWithTwoLitLightsIsNotTrusted) {
     Fill(4);
     const PixelEvidence e = GatherEvidence(view, NormalSet::Estimated, 1)[2 * 5 + 2];
     EXPECT_EQ(e.lit, 2);
-    EXPECT_GE(Expected(NormalSet::Estimated), 30.0);
-    EXPECT_GE(Expected(NormalSet::Updated), 30.0);
+    EXPECT_GE(Expected(NormalSet::Estimated), kNoFitFloorDegrees);
+    EXPECT_GE(Expected(NormalSet::Updated), kNoFitFloorDegrees);
 }
 
 // Three lights spread wide: many pixels have a light behind them, and the estimate rests on
@@ -168,37 +169,27 @@ TEST(ConfidenceMaps, DeeperShadowsGetLargerExpectedErrors) {
     low /= static_cast<double>(half);
     high /= static_cast<double>(shadowed.size() - half);
     EXPECT_GT(high, 1.5 * low) << low << "° against " << high << "°";
-    EXPECT_GE(shadowed.front().first, kTwoLitFloorDegrees);
+    EXPECT_GE(shadowed.front().first, kNoFitFloorDegrees);
 }
 
-// Shadowed pixels by their evidence alone: nothing lit is 90° whatever else is known, a pixel
-// with one or two lit measurements is trusted less deep in a shadow (no lit pixel around) than
-// at its edge, and its estimate never below the floor.
-TEST(ShadowedPixels, AreRankedByHowDeepTheyLieInTheShadow) {
-    struct Case {
-        const char* name;
-        int lit;
-    };
-    for (const Case& c : {Case{"one lit", 1}, Case{"two lit", 2}})
+// Pixels without a fit by their evidence alone: nothing lit is 90° whatever else is known; with
+// one or two lit measurements never below the floor, and less trusted where the normal breaks
+// with a neighbour's.
+TEST(ShadowedPixels, AreTrustedLessWhereTheirNeighboursDisagree) {
+    for (const int lit : {1, 2})
         for (const NormalSet which : {NormalSet::Estimated, NormalSet::Updated}) {
-            PixelEvidence edge;
-            edge.lit = c.lit;
-            edge.localSpread = 0.05;
-            edge.wideResidual = 0.02;
-            PixelEvidence deep = edge;
-            deep.localSpread = kPi / 2;
-            deep.wideResidual = 1.0;
-            deep.shadowAngle = c.lit == 2 ? 0.5 : 0.0;
-            const double atEdge = ExpectedErrorDegrees(edge, which);
-            // The update draws on its neighbours: the trees learnt that the edge of a shadow
-            // may be refined well, so only the estimate keeps the floor.
-            if (which == NormalSet::Estimated) {
-                EXPECT_GE(atEdge, kTwoLitFloorDegrees) << c.name;
-            }
-            EXPECT_GT(ExpectedErrorDegrees(deep, which), atEdge) << c.name;
-            PixelEvidence unlit = deep;
+            PixelEvidence smooth;
+            smooth.lit = lit;
+            smooth.conditioning = HUGE_VAL;
+            smooth.neighbourMost = 0.01;
+            PixelEvidence broken = smooth;
+            broken.neighbourMost = 0.8;
+            const double atSmooth = ExpectedErrorDegrees(smooth, which);
+            EXPECT_GE(atSmooth, kNoFitFloorDegrees) << lit;
+            EXPECT_GT(ExpectedErrorDegrees(broken, which), atSmooth) << lit;
+            PixelEvidence unlit = broken;
             unlit.lit = 0;
-            EXPECT_EQ(ExpectedErrorDegrees(unlit, which), 90.0) << c.name;
+            EXPECT_EQ(ExpectedErrorDegrees(unlit, which), 90.0) << lit;
         }
 }
 
@@ -218,12 +209,12 @@ TEST(ConfidenceMaps, AreTheSameBitsForAnyThreadCount) {
 }
 
 // The maps gathered together share the work their measurements decide; each must still be the
-// map gathered alone, bit for bit, and the model must not depend on the evidence it weighs with 0.
+// map gathered alone, bit for bit.
 TEST(ConfidenceMaps, BothMapsGatheredTogetherAreEachMapGatheredAlone) {
     RecordingWindow window;
     CTevraView view(window, 64, 48);
     LoadRefined(view, 5);
-    const EvidenceMaps together = GatherEvidenceMaps(view, true, true, EvidenceScope{}, 3);
+    const EvidenceMaps together = GatherEvidenceMaps(view, true, true, 3);
     const ExpectedErrorMaps expected = ComputeExpectedErrorMaps(view, true, true, {}, 3);
     for (const NormalSet which : {NormalSet::Estimated, NormalSet::Updated}) {
         const bool estimated = which == NormalSet::Estimated;
@@ -233,13 +224,16 @@ TEST(ConfidenceMaps, BothMapsGatheredTogetherAreEachMapGatheredAlone) {
         const PixelEvidence* shared = block.data();
         std::vector<double> model(alone.size());
         for (std::size_t i = 0; i < alone.size(); ++i) {
-            const auto a = ConfidenceFeatures(alone[i]);
-            const auto b = ConfidenceFeatures(shared[i]);
-            const auto sa = ShadowFeatures(alone[i]);
-            const auto sb = ShadowFeatures(shared[i]);
-            ASSERT_EQ(std::memcmp(a.data(), b.data(), sizeof a), 0) << i;
-            ASSERT_EQ(std::memcmp(sa.data(), sb.data(), sizeof sa), 0) << i;
             ASSERT_EQ(alone[i].lit, shared[i].lit) << i;
+            ASSERT_EQ(alone[i].used, shared[i].used) << i;
+            ASSERT_EQ(alone[i].neighbours, shared[i].neighbours) << i;
+            const double a[] = {alone[i].fitAngle,        alone[i].conditioning,
+                                alone[i].residualSquares, alone[i].neighbour,
+                                alone[i].neighbourMost,   alone[i].move};
+            const double b[] = {shared[i].fitAngle,        shared[i].conditioning,
+                                shared[i].residualSquares, shared[i].neighbour,
+                                shared[i].neighbourMost,   shared[i].move};
+            ASSERT_EQ(std::memcmp(a, b, sizeof a), 0) << i;
             model[i] = ExpectedErrorDegrees(alone[i], which);
         }
         const std::vector<double>& map = estimated ? expected.estimated : expected.updated;

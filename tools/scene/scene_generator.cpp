@@ -46,6 +46,31 @@ std::vector<Vec3> MakeLights(const SceneOptions& o, std::mt19937_64& rng) {
     return lights;
 }
 
+// Each light turned by o.lightErrorDegrees about an axis across it, at a random angle around it;
+// from a generator of its own, so that the pictures and their noise stay as without the error.
+std::vector<Vec3> TurnLights(const std::vector<Vec3>& lights, const SceneOptions& o) {
+    if (!(o.lightErrorDegrees > 0.0)) return lights;
+    std::mt19937_64 rng(o.seed ^ 0x5DEECE66DULL);
+    const double turn = o.lightErrorDegrees * kPi / 180.0;
+    std::vector<Vec3> turned;
+    for (const Vec3& l : lights) {
+        // Two unit vectors across l.
+        const Vec3 helper = std::fabs(l[2]) < 0.9 ? Vec3{{0, 0, 1}} : Vec3{{1, 0, 0}};
+        Vec3 u{{l[1] * helper[2] - l[2] * helper[1], l[2] * helper[0] - l[0] * helper[2],
+                l[0] * helper[1] - l[1] * helper[0]}};
+        u = Normalised(u[0], u[1], u[2]);
+        const Vec3 v{
+            {l[1] * u[2] - l[2] * u[1], l[2] * u[0] - l[0] * u[2], l[0] * u[1] - l[1] * u[0]}};
+        const double around = 2.0 * kPi * Uniform(rng);
+        Vec3 t;
+        for (int k = 0; k < 3; ++k)
+            t[k] = std::cos(turn) * l[k] +
+                   std::sin(turn) * (std::cos(around) * u[k] + std::sin(around) * v[k]);
+        turned.push_back(Normalised(t[0], t[1], t[2]));
+    }
+    return turned;
+}
+
 struct Sphere {
     double cx, cy, r;  // in pixels
     Vec3 colourA, colourB;
@@ -98,13 +123,14 @@ std::uint8_t Quantise(double value) {
 
 Scene GenerateScene(const SceneOptions& o) {
     if (o.width <= 0 || o.height <= 0) throw std::invalid_argument("scene size must be positive");
-    if (o.lightCount < 1 || o.lightCount > 10)
-        throw std::invalid_argument("light count must be 1 to 10");
+    if (o.lightCount < 1 || o.lightCount > 96)
+        throw std::invalid_argument("light count must be 1 to 96");
     std::mt19937_64 rng(o.seed);
     Scene scene;
     scene.width = o.width;
     scene.height = o.height;
-    scene.lights = MakeLights(o, rng);
+    scene.trueLights = MakeLights(o, rng);
+    scene.lights = TurnLights(scene.trueLights, o);
 
     const double w = o.width, h = o.height;
     const std::vector<Sphere> spheres = {
@@ -127,7 +153,7 @@ Scene GenerateScene(const SceneOptions& o) {
             scene.mask[i] = 1;
         }
 
-    for (const Vec3& light : scene.lights) {
+    for (const Vec3& light : scene.trueLights) {
         std::vector<std::uint8_t> image(pixels * 3, 0);
         const Vec3 half = Normalised(light[0], light[1], light[2] + 1.0);
         for (std::size_t i = 0; i < pixels; ++i) {

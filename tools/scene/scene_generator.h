@@ -13,12 +13,15 @@ namespace tevra::scene {
 struct SceneOptions {
     int width = 640;
     int height = 480;
-    int lightCount = 4;              // 3 to 10
+    int lightCount = 4;              // 1 to 96
     std::uint64_t seed = 1;          // decides the light jitter and the noise
     double noiseSigma = 0.0;         // standard deviation of Gaussian noise in grey levels
     bool highlights = false;         // add a Blinn-Phong specular term
     double specularStrength = 0.5;   // peak highlight as a fraction of 255
     double lightSpreadDegrees = 40;  // largest angle between a light and the viewing axis
+    // The written lights are each turned this far, in a direction of their own, from the lights
+    // that shaded the pictures: a calibration that is off by a known amount.
+    double lightErrorDegrees = 0.0;
 };
 
 // All per-pixel arrays are row-major: element (x, y) at y × width + x.
@@ -26,10 +29,11 @@ struct Scene {
     int width = 0;
     int height = 0;
     std::vector<std::vector<std::uint8_t>> images;  // per light: width × height × 3, R, G, B
-    std::vector<Vec3> lights;                       // unit vectors, x right, y down, z to viewer
-    std::vector<Vec3> normals;                      // unit inside the mask, (0, 0, 0) outside
-    std::vector<Vec3> albedo;                       // 0..255 per channel, 0 outside
-    std::vector<std::uint8_t> mask;                 // 1 inside an object, 0 on the background
+    std::vector<Vec3> lights;        // unit vectors, x right, y down, z to viewer, as written
+    std::vector<Vec3> trueLights;    // those that shaded the pictures
+    std::vector<Vec3> normals;       // unit inside the mask, (0, 0, 0) outside
+    std::vector<Vec3> albedo;        // 0..255 per channel, 0 outside
+    std::vector<std::uint8_t> mask;  // 1 inside an object, 0 on the background
 };
 
 Scene GenerateScene(const SceneOptions& options);

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
                                 "Print the version and exit");
     app.add_option("-o,--out", folder, "Folder to write into (created if missing)");
     app.add_option("-p,--prefix", prefix, "Prefix of the file names");
-    app.add_option("-n,--lights", options.lightCount, "Number of lights")->check(CLI::Range(3, 10));
+    app.add_option("-n,--lights", options.lightCount, "Number of lights")->check(CLI::Range(3, 96));
     app.add_option("--seed", options.seed, "Seed of the light jitter and the noise");
     app.add_option("--noise", options.noiseSigma, "Standard deviation of the noise in grey levels")
         ->check(CLI::NonNegativeNumber);
@@ -30,6 +30,10 @@ int main(int argc, char** argv) {
     app.add_option("--spread", options.lightSpreadDegrees,
                    "Largest angle in degrees between a light and the viewing axis")
         ->check(CLI::Range(5.0, 85.0));
+    app.add_option("--light-error", options.lightErrorDegrees,
+                   "Degrees by which each written light is turned from the one that shaded "
+                   "its picture")
+        ->check(CLI::Range(0.0, 90.0));
     app.add_option("--width", options.width, "Picture width")->check(CLI::Range(1, 8192));
     app.add_option("--height", options.height, "Picture height")->check(CLI::Range(1, 8192));
     app.add_flag("-q,--quiet", quiet, "Print nothing");
