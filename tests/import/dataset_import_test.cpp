@@ -417,6 +417,55 @@ TEST(SphereCalibration, RenderedMirrorSpheresGiveTheirLightsWithinOneDegree) {
     }
 }
 
+// A real chrome sphere is no black ball with one round spot: the sphere itself is shaded (its
+// rim and the room reflect), and a highlight has a tail where the lamp's own reflector or a
+// smear on the chrome shows. Only the pixels at 90 % of the brightest place the lamp: with a
+// lower threshold the tail and the shading pull the centroid away.
+TEST(SphereCalibration, AHighlightWithATailOnAShadedSphereGivesItsLight) {
+    const int size = 161;
+    const double cx = 80, cy = 78, r = 60;
+    MaskPicture mask;
+    mask.width = mask.height = size;
+    mask.inside.resize(static_cast<std::size_t>(size) * size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            mask.inside[static_cast<std::size_t>(y) * size + x] =
+                (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+    const SphereOutline sphere = FindSphere(mask, "mask.png");
+    for (const Vec3& given : {Vec3{{0, 0, 1}}, Vec3{{0.5, -0.3, 0.81}}, Vec3{{-0.6, 0.4, 0.69}}}) {
+        Vec3 l = given;
+        const double length = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+        for (double& v : l.v) v /= length;
+        Vec3 half{{l[0], l[1], l[2] + 1.0}};
+        const double hl = std::sqrt(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]);
+        for (double& v : half.v) v /= hl;
+        // Where the highlight lies in the picture, and its tail: toward the lower right, 14
+        // pixels long, one and a half wide, from 85 % of the peak down to 40 %.
+        const double hx = cx + r * half[0], hy = cy + r * half[1];
+        const double tx = std::sqrt(0.8), ty = std::sqrt(0.2);
+        std::vector<double> brightness(static_cast<std::size_t>(size) * size, 0.0);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const double nx = (x - cx) / r, ny = (y - cy) / r;
+                if (nx * nx + ny * ny > 1.0) continue;
+                const double nz = std::sqrt(1.0 - nx * nx - ny * ny);
+                const double shade =
+                    30.0 + 130.0 * std::max(0.0, nx * l[0] + ny * l[1] + nz * l[2]);
+                const double c = nx * half[0] + ny * half[1] + nz * half[2];
+                const double spot = 255.0 * std::pow(std::max(0.0, c), 2000.0);
+                const double along = (x - hx) * tx + (y - hy) * ty;
+                const double across = std::abs(-(x - hx) * ty + (y - hy) * tx);
+                const double tail = along > 1.0 && along < 15.0 && across < 1.5
+                                        ? 217.0 * std::exp(-along / 18.0)
+                                        : 0.0;
+                brightness[static_cast<std::size_t>(y) * size + x] =
+                    std::round(std::min(255.0, std::max({shade, spot, tail})));
+            }
+        const Highlight found = FindHighlight(brightness, mask, sphere, "s.png");
+        EXPECT_LT(AngleDegrees(found.light, l), 1.0) << l[0] << " " << l[1] << " " << l[2];
+    }
+}
+
 struct BadCase {
     const char* what;
     testing::DiligentOptions options;
