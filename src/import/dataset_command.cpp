@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "files/atomic_file.h"
+#include "files/file_error.h"
 #include "import/dataset_layout.h"
 #include "import/import_error.h"
 #include "import/light_selection.h"
@@ -34,7 +35,7 @@ std::string Direction(const Vec3& l) {
 }  // namespace
 
 void ApplyDatasetOptions(const DatasetOptions& o, bool lightsGiven, ImportRequest& request,
-                         std::ostream& out, bool quiet) {
+                         std::ostream& out, std::ostream& err, bool quiet) {
     // Data sets publish their truth y up, also one given with --ground-truth beside --dataset;
     // other files are y down unless --gt-y says otherwise (as --help says).
     bool truthYUp = !o.dataset.empty();
@@ -53,6 +54,8 @@ void ApplyDatasetOptions(const DatasetOptions& o, bool lightsGiven, ImportReques
         }
         if (request.channelIntensities.empty() && request.folding.intensities.empty())
             request.channelIntensities = set.intensities;
+        request.readFiles.insert(request.readFiles.end(), set.readFiles.begin(),
+                                 set.readFiles.end());
         request.mask = set.mask;
         request.groundTruth = set.groundTruth;
         request.groundTruthVariable = set.groundTruthVariable;
@@ -86,6 +89,11 @@ void ApplyDatasetOptions(const DatasetOptions& o, bool lightsGiven, ImportReques
                 out << "  " << k << "\t" << request.images[static_cast<std::size_t>(chosen[k])]
                     << "\n";
         }
+        for (std::size_t k = 0; k < chosen.size(); ++k)
+            if (!(request.lights[static_cast<std::size_t>(chosen[k])][2] > 0.0))
+                err << Tr("tevra-import: 警告: --select が選んだ「")
+                    << request.images[static_cast<std::size_t>(chosen[k])]
+                    << Tr("」の光源はカメラの方を向いていません（z が 0 以下）\n");
         const std::size_t total = request.images.size();
         request.images = Pick(request.images, chosen, total);
         request.lights = Pick(request.lights, chosen, total);
@@ -94,12 +102,16 @@ void ApplyDatasetOptions(const DatasetOptions& o, bool lightsGiven, ImportReques
     }
 }
 
-void RunSphereCalibration(const DatasetOptions& o, std::ostream& out, bool quiet) {
+void RunSphereCalibration(const DatasetOptions& o, std::ostream& out, std::ostream& err,
+                          bool quiet) {
     if (o.sphereMask.empty() || o.sphereLights.empty())
         throw ImportError(Tr("--calibrate-sphere には --sphere-mask と --out-lights が必要です"));
     std::vector<std::string> images = o.sphereImages;
     if (images.size() == 1 && std::filesystem::path(images[0]).extension() == ".txt")
         images = ReadImageList(images[0]);
+    std::vector<std::string> inputs = images;
+    inputs.insert(inputs.end(), {o.sphereImages[0], o.sphereMask});
+    CheckInputsKept(inputs, {o.sphereLights});
     const std::vector<Highlight> found = CalibrateFromSphere(images, o.sphereMask);
     std::string text =
         "# light directions from a mirror sphere: x right, y down, z toward the camera\n";
@@ -108,6 +120,11 @@ void RunSphereCalibration(const DatasetOptions& o, std::ostream& out, bool quiet
         std::snprintf(line, sizeof line, "%.17g %.17g %.17g\n", found[i].light[0],
                       found[i].light[1], found[i].light[2]);
         text += line;
+        if (!(found[i].light[2] > 0.0))
+            err << Tr("tevra-import: 警告: 「") << images[i]
+                << Tr("」の光源は球の後ろから照らしています（z が 0 "
+                      "以下。光点が縁にあるか、マスクが"
+                      "球ではありません）\n");
         if (!quiet) {
             char spot[64];
             std::snprintf(spot, sizeof spot, "(%.1f, %.1f)", found[i].x, found[i].y);
@@ -115,6 +132,13 @@ void RunSphereCalibration(const DatasetOptions& o, std::ostream& out, bool quiet
                 << "\n";
         }
     }
+    // The folder is made as -o makes the set's.
+    const std::filesystem::path folder = std::filesystem::path(o.sphereLights).parent_path();
+    std::error_code error;
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
+    if (error)
+        throw FileError(folder.string(),
+                        Tr("フォルダーを作れません（") + SystemErrorText(error.value()) + Tr("）"));
     WriteWholeFile(o.sphereLights, text.data(), text.size(), LinkAtName::kReplace);
     if (!quiet)
         out << Tr("光源方向 ") << found.size() << Tr(" 個を書き出しました: ") << o.sphereLights

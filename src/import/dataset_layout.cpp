@@ -92,9 +92,11 @@ DatasetLayout ReadDiligent(const fs::path& folder) {
     const fs::path directions = folder / "light_directions.txt";
     for (const std::string& name : Lines(names)) set.images.push_back((folder / name).string());
     set.lights = ReadLightList(directions.string());
+    set.readFiles = {names.string(), directions.string()};
     CheckCount(names, set.images.size(), directions, set.lights.size(), Tr("光源方向"));
     const fs::path intensities = folder / "light_intensities.txt";
     if (Present(intensities)) {
+        set.readFiles.push_back(intensities.string());
         set.intensities = ReadIntensityTable(intensities.string()).values;
         CheckCount(names, set.images.size(), intensities, set.intensities.size(), Tr("光源の強さ"));
     }
@@ -146,6 +148,7 @@ DatasetLayout ReadList(const fs::path& list) {
         throw FileError(lights.string(),
                         Tr("「") + list.string() + Tr("」の光源ファイルが見つかりません"));
     set.lights = ReadLightList(lights.string());
+    set.readFiles = {list.string(), lights.string()};
     CheckCount(list, set.images.size(), lights, set.lights.size(), Tr("光源方向"));
     for (const char* extension : {".mask.tga", ".mask.png"}) {
         const fs::path mask = folder / object / (object + extension);

@@ -18,6 +18,7 @@ struct DatasetLayout {
     std::string groundTruthVariable;  // the variable of a .mat ground truth
     // Where a layout that can hold true normals holds none: the names that were looked for.
     std::string missingTruth;
+    std::vector<std::string> readFiles;  // the lists and tables read, besides the pictures
 };
 
 // Reads a data set from

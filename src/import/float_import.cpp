@@ -39,13 +39,14 @@ FloatImport ImportFloatSet(const ImportRequest& request) {
     set.pictures.resize(request.images.size());
     // Each picture becomes floats as soon as it is placed: the doubles of all of them together
     // would take twice the memory of the set.
-    result.placed = PlaceSet(request, kFloatSetMaxLights, [&](std::size_t k, Frame&& frame) {
-        std::vector<float>& picture = set.pictures[k];
-        picture.resize(frame.rgb.size());
-        for (std::size_t v = 0; v < picture.size(); ++v)
-            picture[v] = static_cast<float>(std::max(0.0, frame.rgb[v]));
-        frame.rgb = {};
-    });
+    result.placed =
+        PlaceSet(request, kFloatSetMaxLights, sizeof(float), [&](std::size_t k, Frame&& frame) {
+            std::vector<float>& picture = set.pictures[k];
+            picture.resize(frame.rgb.size());
+            for (std::size_t v = 0; v < picture.size(); ++v)
+                picture[v] = static_cast<float>(std::max(0.0, frame.rgb[v]));
+            frame.rgb = {};
+        });
     const PlacedSet& placed = result.placed;
     set.width = placed.placement.frameWidth;
     set.height = placed.placement.frameHeight;
@@ -93,6 +94,7 @@ ImportResult WriteFloatImport(const ImportRequest& request, const FloatImport& i
     if (error)
         throw FileError(request.folder,
                         Tr("フォルダーを作れません（") + SystemErrorText(error.value()) + Tr("）"));
+    const SetFolderLock lock(request.folder);
     const std::string base = (fs::path(request.folder) / request.prefix).string();
     const std::string size = std::to_string(set.width) + "." + std::to_string(set.height);
     const std::size_t pixels = static_cast<std::size_t>(set.width) * set.height;
@@ -100,7 +102,8 @@ ImportResult WriteFloatImport(const ImportRequest& request, const FloatImport& i
     // over the targets only when every file is whole.
     std::vector<std::unique_ptr<AtomicFileWriter>> pending;
     const auto stage = [&pending](const std::string& path, const std::vector<std::uint8_t>& data) {
-        pending.push_back(std::make_unique<AtomicFileWriter>(path));
+        // A link planted at an output name is replaced, never written through.
+        pending.push_back(std::make_unique<AtomicFileWriter>(path, LinkAtName::kReplace));
         pending.back()->Write(data.data(), data.size());
     };
     for (int i = 0; i < set.Count(); ++i) {

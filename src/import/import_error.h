@@ -18,4 +18,10 @@ class ImportMemoryError : public ImportError {
     explicit ImportMemoryError(const std::string& text) : ImportError(text) {}
 };
 
+// Another import is putting a set into the same folder: a failure of this run, to try again.
+class ImportLockError : public ImportError {
+  public:
+    explicit ImportLockError(const std::string& text) : ImportError(text) {}
+};
+
 }  // namespace tevra::import

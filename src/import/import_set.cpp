@@ -1,5 +1,8 @@
 #include "import/import_set.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +11,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <regex>
 
 #include "files/atomic_file.h"
 #include "files/file_error.h"
@@ -62,7 +66,69 @@ std::string LightFileName(const std::string& base, std::size_t index) {
     return base + "." + std::to_string(index) + ".light.tev";
 }
 
+// The files an earlier import under base left in its folder, of any size and index: images,
+// lights, the mask and the true normals (the placement file is always rewritten). A prefix with
+// dots cannot claim another prefix's files: the part after it must be exactly one of these.
+std::vector<std::string> SetFilesIn(const std::string& folder, const std::string& prefix) {
+    static const std::regex kSetFile(
+        R"re((\d+\.\d+\.\d+\.(uchar|float)\.img\.tev|\d+\.light\.tev|mask\.\d+\.\d+\.uchar|\d+\.\d+\.gtnormal\.tev))re");
+    std::vector<std::string> files;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() + 1 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name[prefix.size()] != '.' ||
+            !std::regex_match(name.substr(prefix.size() + 1), kSetFile))
+            continue;
+        std::error_code ignored;
+        const auto type = it->symlink_status(ignored).type();
+        if (type == std::filesystem::file_type::regular ||
+            type == std::filesystem::file_type::symlink)
+            files.push_back((std::filesystem::path(folder) / name).string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string Megabytes(std::uint64_t bytes) {
+    return std::to_string((bytes + (1u << 20) - 1) >> 20);
+}
+
 }  // namespace
+
+void CheckInputsKept(const std::vector<std::string>& inputs,
+                     const std::vector<std::string>& outputs) {
+    for (const std::string& output : outputs) {
+        struct stat written {};
+        if (::lstat(output.c_str(), &written) != 0 || S_ISLNK(written.st_mode)) continue;
+        for (const std::string& input : inputs) {
+            struct stat read {};
+            if (input.empty() || ::stat(input.c_str(), &read) != 0) continue;
+            if (read.st_dev == written.st_dev && read.st_ino == written.st_ino)
+                throw ImportError(Tr("入力ファイル「") + input +
+                                  Tr("」は、この実行が書き出すファイル「") + output +
+                                  Tr("」と同じファイルです（読む前に置き換えられてしまいます）"));
+        }
+    }
+}
+
+SetFolderLock::SetFolderLock(const std::string& folder) {
+    m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0)
+        throw FileError(folder, Tr("フォルダーを開けません（") + SystemErrorText(errno) + Tr("）"));
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        const int cause = errno;
+        ::close(m_fd);
+        if (cause == EWOULDBLOCK)
+            throw ImportLockError(Tr("フォルダー「") + folder +
+                                  Tr("」には別の tevra-import が書き出しています。終わってから"
+                                     "やり直してください"));
+        throw FileError(folder, Tr("フォルダーを開けません（") + SystemErrorText(cause) + Tr("）"));
+    }
+}
+
+SetFolderLock::~SetFolderLock() { ::close(m_fd); }
 
 std::string PrefixProblem(const std::string& prefix) {
     if (prefix.empty() || prefix == "." || prefix == ".." || prefix.find('/') != std::string::npos)
@@ -83,6 +149,13 @@ int PicturesDecodedTogether(int wanted, int width, int height, std::uint64_t bud
     const std::uint64_t cost = std::max<std::uint64_t>(1, DecodeCost(width, height));
     const std::uint64_t fit = budget / cost;
     return static_cast<int>(std::min<std::uint64_t>(fit, static_cast<std::uint64_t>(wanted)));
+}
+
+std::uint64_t DefaultMemoryBudget() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return std::uint64_t{4} << 30;
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) / 4 * 3;
 }
 
 std::uint64_t DefaultDecodeBudget() {
@@ -106,7 +179,8 @@ double BrightShareFactor(std::vector<double> values, double share) {
     return *at > 0.0 ? 255.0 / *at : 255.0;
 }
 
-PlacedSet PlaceSet(const ImportRequest& request, int maxImages, const FrameSink& keep) {
+PlacedSet PlaceSet(const ImportRequest& request, int maxImages, std::uint64_t keptBytesPerSample,
+                   const FrameSink& keep) {
     CheckCounts(request, maxImages);
     PlacedSet result;
     result.lights = FoldLights(request.lights, request.folding);
@@ -160,21 +234,48 @@ PlacedSet PlaceSet(const ImportRequest& request, int maxImages, const FrameSink&
     const Placement& placement = result.placement.placement;
     const int fw = result.placement.frameWidth, fh = result.placement.frameHeight;
 
+    {
+        // Every file an import of this prefix writes or removes has a set file's name, or is
+        // the placement file.
+        std::vector<std::string> inputs = request.images;
+        inputs.insert(inputs.end(), request.readFiles.begin(), request.readFiles.end());
+        inputs.push_back(request.mask);
+        inputs.push_back(request.groundTruth);
+        std::vector<std::string> outputs = SetFilesIn(request.folder, request.prefix);
+        outputs.push_back(
+            (std::filesystem::path(request.folder) / imageio::PlacementFileName(request.prefix))
+                .string());
+        CheckInputsKept(inputs, outputs);
+    }
+
+    // What the caller keeps of the frames until the set is written, with the truth's and the
+    // mask's frames, must fit before anything is decoded.
+    const std::uint64_t samples = static_cast<std::uint64_t>(fw) * fh * 3;
+    const std::uint64_t setBytes =
+        samples * (n * keptBytesPerSample + sizeof(double) * ((truth ? 2 : 0) + (mask ? 1 : 0)));
+    const std::uint64_t memory =
+        request.memoryBudget > 0 ? request.memoryBudget : DefaultMemoryBudget();
+    if (setBytes + DecodeCost(sw, sh) > memory)
+        throw ImportMemoryError(
+            std::string(Tr(kMessageNoMemory)) + Tr("（") + Size(fw, fh) + Tr(" の枠の画像 ") +
+            std::to_string(n) + Tr(" 枚に約 ") + Megabytes(setBytes + DecodeCost(sw, sh)) +
+            Tr(" MB 要りますが、使えるのは約 ") + Megabytes(memory) + Tr(" MB です）"));
+
     const int threads = ResolveThreadCount(request.threads);
     const std::vector<double> table8 = LinearTable(8, request.radiometry);
     const std::vector<double> table16 = LinearTable(16, request.radiometry);
     // Decoding is serial within one file, so several images are decoded at once; a few only,
     // and no more than the budget holds, since a decoded photograph can take gigabytes. The
     // frames do not depend on it.
-    const std::uint64_t budget =
-        request.decodeBudget > 0 ? request.decodeBudget : DefaultDecodeBudget();
+    const std::uint64_t budget = std::min(
+        request.decodeBudget > 0 ? request.decodeBudget : DefaultDecodeBudget(), memory - setBytes);
     const int together =
         PicturesDecodedTogether(std::min({threads, static_cast<int>(n), kImagesDecodedTogether}),
                                 widths[0], heights[0], budget);
     if (together == 0)
         throw ImportMemoryError(
-            std::string(kMessageNoMemory) + Tr("（「") + Name(request.images[0]) + Tr("」などは ") +
-            Size(widths[0], heights[0]) + Tr(" 画素で、1 枚を読むだけで約 ") +
+            std::string(Tr(kMessageNoMemory)) + Tr("（「") + Name(request.images[0]) +
+            Tr("」などは ") + Size(widths[0], heights[0]) + Tr(" 画素で、1 枚を読むだけで約 ") +
             std::to_string(DecodeCost(widths[0], heights[0]) >> 20) + Tr(" MB 要ります）"));
     const int inner = std::max(1, threads / together);
     result.depths.assign(n, 0);
@@ -251,8 +352,9 @@ std::string PlacementText(const PlacedSet& placed, const std::vector<std::string
 
 ImportResult ImportSet(const ImportRequest& request) {
     std::vector<Frame> frames(request.images.size());
-    const PlacedSet placed =
-        PlaceSet(request, kMaxImages, [&](std::size_t k, Frame&& f) { frames[k] = std::move(f); });
+    // The frames of doubles are kept whole, and as many values again for the wide scale.
+    const PlacedSet placed = PlaceSet(request, kMaxImages, 2 * sizeof(double),
+                                      [&](std::size_t k, Frame&& f) { frames[k] = std::move(f); });
     ImportResult result;
     result.lights = placed.lights;
     result.sourceWidth = placed.sourceWidth;
@@ -299,8 +401,14 @@ ImportResult ImportSet(const ImportRequest& request) {
     if (error)
         throw FileError(request.folder,
                         Tr("フォルダーを作れません（") + SystemErrorText(error.value()) + Tr("）"));
+    const SetFolderLock lock(request.folder);
     const std::string base = (std::filesystem::path(request.folder) / request.prefix).string();
     const std::string size = std::to_string(fw) + "." + std::to_string(fh);
+    const std::string maskFile = base + ".mask." + size + ".uchar";
+    const std::string truthFile = base + "." + size + ".gtnormal.tev";
+    const std::string placementFile =
+        (std::filesystem::path(request.folder) / imageio::PlacementFileName(request.prefix))
+            .string();
     // The whole set is written under temporary names first and renamed only when every file
     // is whole: a failure or an interruption leaves the earlier set as it was, never a mix.
     std::size_t clipped = 0;
@@ -323,8 +431,6 @@ ImportResult ImportSet(const ImportRequest& request) {
         const std::string text = FormatLightFile(result.lights[i]);
         stage(result.lightFiles.back(), text.data(), text.size());
     }
-    const std::string maskFile = base + ".mask." + size + ".uchar";
-    const std::string truthFile = base + "." + size + ".gtnormal.tev";
     if (mask) {
         result.maskFile = maskFile;
         stage(maskFile, frameMask.data(), frameMask.size());
@@ -334,27 +440,21 @@ ImportResult ImportSet(const ImportRequest& request) {
         const std::vector<std::uint8_t> bytes = EncodeNormalValues(frameTruth);
         stage(truthFile, bytes.data(), bytes.size());
     }
-    result.placementFile =
-        (std::filesystem::path(request.folder) / imageio::PlacementFileName(request.prefix))
-            .string();
+    result.placementFile = placementFile;
     const std::string placementText = PlacementText(placed, request.images);
     stage(result.placementFile, placementText.data(), placementText.size());
     for (const auto& writer : pending) writer->Commit();
 
-    // Files of an earlier import under the same prefix would join this set when the folder's
-    // files are selected together, or lend it a mask or truth it does not have; they are removed.
-    std::vector<std::string> stale;
-    for (std::size_t i = n; i < static_cast<std::size_t>(kMaxImages); ++i) {
-        stale.push_back(ImageFileName(base, i, size));
-        stale.push_back(LightFileName(base, i));
-    }
-    if (!mask) stale.push_back(maskFile);
-    if (!truth) stale.push_back(truthFile);
-    for (const std::string& path : stale) {
+    // Files of an earlier import under the same prefix, of any size, would join this set when
+    // the folder's files are selected together, or lend it a mask or truth it does not have;
+    // they are removed (a link among them, not what it points to).
+    std::vector<std::string> written = result.imageFiles;
+    written.insert(written.end(), result.lightFiles.begin(), result.lightFiles.end());
+    written.insert(written.end(), {result.maskFile, result.groundTruthFile});
+    for (const std::string& path : SetFilesIn(request.folder, request.prefix)) {
+        if (std::find(written.begin(), written.end(), path) != written.end()) continue;
         std::error_code ignored;
-        if (std::filesystem::is_regular_file(path, ignored) &&
-            std::filesystem::remove(path, ignored))
-            result.removedFiles.push_back(path);
+        if (std::filesystem::remove(path, ignored)) result.removedFiles.push_back(path);
     }
     const double used = static_cast<double>(n) * t.width * t.height * 3;
     result.clippedShare = used > 0 ? static_cast<double>(clipped) / used : 0.0;

@@ -45,6 +45,13 @@ struct ImportRequest {
     // Most bytes the pictures being decoded at one time may take; 0: a quarter of the physical
     // memory. Fewer pictures are decoded together when the set is large.
     std::uint64_t decodeBudget = 0;
+    // Most bytes the set's frames, kept until it is written, and its decoding may take together;
+    // 0: three quarters of the physical memory. A larger set is refused before any decoding.
+    std::uint64_t memoryBudget = 0;
+    // The other files the command read for this set (light lists, intensities, a data set's
+    // lists): an output whose name is one of them, or one of the images, mask or truth, is
+    // refused.
+    std::vector<std::string> readFiles;
 };
 
 struct ImportResult {
@@ -65,17 +72,19 @@ struct ImportResult {
 };
 
 // Checks the set (count 3 to 10, one light per image, one size, mask and true normals of the
-// same size, a prefix that is a file-name part), reads every image, places it without loss
+// same size, a prefix that is a file-name part, no output over an input, frames that fit the
+// memory budget), reads every image, places it without loss
 // (placement.h), divides each channel by its intensity, scales the whole set with one factor and
 // writes the image and light files, the mask (one byte per pixel, 1 inside), the true normals
 // (the program's normal file layout, (0, 0, 0) outside the mask) placed exactly as the images,
 // and the placement file: all of them under temporary names first, then each renamed over its
 // target, so that a failure or an interruption leaves the earlier set whole. Only then are files
-// of the same prefix left by an earlier import (higher indices, a mask or true normals this
-// import does not make) removed, so that the folder holds one set per prefix. Throws
-// ImportError for a set that does not fit together, ImportMemoryError for a picture too large
-// for the decode budget ("メモリが足りません"), FileError for a file that cannot be read or
-// written; nothing is written when any input fails to read.
+// of the same prefix left by an earlier import (other indices or sizes, a mask or true normals
+// this import does not make) removed, so that the folder holds one set per prefix; the folder is
+// locked meanwhile. Throws ImportError for a set that does not fit together or an output over an
+// input, ImportLockError when another import holds the folder, ImportMemoryError for a picture
+// or a set too large for the budgets ("メモリが足りません"), FileError for a file that cannot be
+// read or written; nothing is written when any input fails to read.
 ImportResult ImportSet(const ImportRequest& request);
 
 // The pictures of a request placed in the set's frame, before any scale to 8 bits: the lights
@@ -96,14 +105,36 @@ struct PlacedSet {
 // channel divided by its intensity. Called from several threads, each k once.
 using FrameSink = std::function<void(std::size_t k, Frame&& frame)>;
 
-// Checks the request as ImportSet does (with at most maxImages pictures), reads the mask and the
-// true normals, places and decodes every picture, handing each to keep. Throws as ImportSet;
-// writes nothing.
-PlacedSet PlaceSet(const ImportRequest& request, int maxImages, const FrameSink& keep);
+// Checks the request as ImportSet does (with at most maxImages pictures; the memory as if keep
+// held keptBytesPerSample bytes for each sample of every frame until the set is written), reads
+// the mask and the true normals, places and decodes every picture, handing each to keep. Throws
+// as ImportSet; writes nothing.
+PlacedSet PlaceSet(const ImportRequest& request, int maxImages, std::uint64_t keptBytesPerSample,
+                   const FrameSink& keep);
+
+// An exclusive lock on a set's folder, held while a set is put in place and the earlier one's
+// files removed, so that two imports into one folder never mix their files. Throws
+// ImportLockError when another import holds it, FileError when the folder cannot be opened.
+class SetFolderLock {
+  public:
+    explicit SetFolderLock(const std::string& folder);
+    ~SetFolderLock();
+    SetFolderLock(const SetFolderLock&) = delete;
+    SetFolderLock& operator=(const SetFolderLock&) = delete;
+
+  private:
+    int m_fd = -1;
+};
 
 // The placement file's text: the placement, then one "picture INDEX PATH" line per picture
 // (the photograph each index of the set came from).
 std::string PlacementText(const PlacedSet& placed, const std::vector<std::string>& images);
+
+// Throws ImportError naming both files when an output (or a file of an earlier set that the run
+// removes) is one of the inputs: its name would be replaced after it was read, and the input
+// lost. Links at output names do not count, since the writers replace them.
+void CheckInputsKept(const std::vector<std::string>& inputs,
+                     const std::vector<std::string>& outputs);
 
 // Why a prefix cannot be used, or empty: it must be a part of a file name, not a path ("/"), not
 // empty, "." or "..".
@@ -120,6 +151,9 @@ int PicturesDecodedTogether(int wanted, int width, int height, std::uint64_t bud
 
 // The default decode budget: a quarter of the physical memory.
 std::uint64_t DefaultDecodeBudget();
+
+// The default memory budget of a set: three quarters of the physical memory.
+std::uint64_t DefaultMemoryBudget();
 
 // The 8-bit level of a linear value under the set's factor: rounded, limited to 0..255.
 std::uint8_t Quantise(double linear, double factor);

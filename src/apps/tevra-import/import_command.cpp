@@ -149,7 +149,7 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
         const std::string threads = ThreadSettingProblem("--threads", request.threads);
         if (!threads.empty()) throw UsageError(threads);
         if (!dataset.sphereImages.empty()) {
-            RunSphereCalibration(dataset, out, quiet);
+            RunSphereCalibration(dataset, out, err, quiet);
             return 0;
         }
         const std::string prefix = PrefixProblem(request.prefix);
@@ -190,6 +190,9 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
             throw UsageError(
                 Tr("光源方向を --lights、--lp、--light-files のどれかで指定してください"));
         }
+        for (const std::string* file : {&lightList, &lpFile, &intensities})
+            if (!file->empty()) request.readFiles.push_back(*file);
+        request.readFiles.insert(request.readFiles.end(), lightFiles.begin(), lightFiles.end());
         request.folding.flipY = flipY;
         request.folding.normalize = normalize;
         if (!intensities.empty()) {
@@ -201,7 +204,7 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
             }
         }
         ApplyDatasetOptions(dataset, !lightList.empty() || !lpFile.empty() || !lightFiles.empty(),
-                            request, out, quiet);
+                            request, out, err, quiet);
 
         const bool full =
             precision == "float" ||
@@ -246,6 +249,9 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     } catch (const UsageError& e) {
         err << "tevra-import: " << e.what() << "\n";
         return kExitUsage;
+    } catch (const ImportLockError& e) {
+        err << "tevra-import: " << e.what() << "\n";
+        return kExitFailure;
     } catch (const ImportMemoryError& e) {
         err << "tevra-import: " << e.what() << "\n";
         return kExitFailure;
