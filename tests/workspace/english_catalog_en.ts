@@ -1798,5 +1798,53 @@ Brightness: photometric stereo needs values proportional to the light. The 8-bit
         <source>置き換えられません</source>
         <translation>cannot be replaced</translation>
     </message>
+    <message>
+        <source>tevra-import: 警告: --select が選んだ「</source>
+        <translation>tevra-import: warning: the light --select chose for "</translation>
+    </message>
+    <message>
+        <source>」の光源はカメラの方を向いていません（z が 0 以下）
+</source>
+        <translation>" does not face the camera (z is 0 or less)
+</translation>
+    </message>
+    <message>
+        <source>tevra-import: 警告: 「</source>
+        <translation>tevra-import: warning: the light of "</translation>
+    </message>
+    <message>
+        <source>」の光源は球の後ろから照らしています（z が 0 以下。光点が縁にあるか、マスクが球ではありません）
+</source>
+        <translation>" comes from behind the sphere (z is 0 or less: the highlight is at the rim, or the mask is not the sphere's)
+</translation>
+    </message>
+    <message>
+        <source>フォルダーを開けません（</source>
+        <translation>cannot open the folder (</translation>
+    </message>
+    <message>
+        <source>フォルダー「</source>
+        <translation>The folder "</translation>
+    </message>
+    <message>
+        <source>」には別の tevra-import が書き出しています。終わってからやり直してください</source>
+        <translation>" is being written by another tevra-import; try again when it has finished</translation>
+    </message>
+    <message>
+        <source> の枠の画像 </source>
+        <translation> frames for </translation>
+    </message>
+    <message>
+        <source> 枚に約 </source>
+        <translation> pictures need about </translation>
+    </message>
+    <message>
+        <source> MB 要りますが、使えるのは約 </source>
+        <translation> MB, but about </translation>
+    </message>
+    <message>
+        <source> MB です）</source>
+        <translation> MB can be used)</translation>
+    </message>
 </context>
 </TS>
