@@ -20,21 +20,26 @@ namespace tevra {
 
 namespace {
 
-std::string OpenDialogFilter(int width, int height) {
-    char pattern[128];
-    std::snprintf(pattern, sizeof pattern, "*.*.%d.%d.uchar.img.tev;*.*.light.tev", width, height);
+std::string OpenDialogFilter(int width, int height, bool anySize) {
+    char sized[128];
+    std::snprintf(sized, sizeof sized, "*.*.%d.%d.uchar.img.tev;*.*.light.tev", width, height);
+    const std::string pattern = anySize ? "*.*.*.*.uchar.img.tev;*.*.light.tev" : sized;
     return std::string(Tr("読み込むべきファイル")) + " (" + pattern + ")|" + pattern + "|" +
            Tr("全てのTevraファイル") + " (*.tev)|*.tev|" + Tr("全てのファイル") + " (*.*)|*.*||";
 }
 
 }  // namespace
 
-void CTevraView::OnFileOpen() {
-    if (!m_usable) return;
+OpenDialogRequest OpenDialogRequestOf(const CTevraView& view, bool anySize) {
     OpenDialogRequest request;
     request.title = Tr("光源ファイルと画像ファイルを開きます");
-    request.filter = OpenDialogFilter(m_width, m_height);
-    const auto paths = m_window.RunOpenDialog(request);
+    request.filter = OpenDialogFilter(view.m_width, view.m_height, anySize);
+    return request;
+}
+
+void CTevraView::OnFileOpen() {
+    if (!m_usable) return;
+    const auto paths = m_window.RunOpenDialog(OpenDialogRequestOf(*this));
     // A cancelled dialog is an empty selection, which the counting rules reject silently.
     OpenSelection(paths ? *paths : std::vector<std::string>{});
 }

@@ -6,3 +6,13 @@
 #pragma once
 
 #include "workspace/tevra_view.h"
+#include "workspace/window_layer.h"
+
+namespace tevra {
+
+// The request of Open's dialog at the workspace's picture size. With anySize the first filter
+// shows the images of every picture size ("*.*.*.*.uchar.img.tev"), for a window that opens
+// them at their own size; the other two filters stay.
+OpenDialogRequest OpenDialogRequestOf(const CTevraView& view, bool anySize = false);
+
+}  // namespace tevra

@@ -33,6 +33,8 @@ QString CommandString(int id) {
          QT_TRANSLATE_NOOP("Tevra",
                            "更新された法線の予想される角度誤差を表示\n更新された法線の信頼度")},
         {ID_FILE_OPEN, QT_TRANSLATE_NOOP("Tevra", "ファイルを開く\n開く")},
+        {ID_FILE_OPEN_FOLDER,
+         QT_TRANSLATE_NOOP("Tevra", "入力の組を 1 つ収めたフォルダーを開く\nフォルダーを開く")},
         {ID_FILE_SAVE_AS, QT_TRANSLATE_NOOP("Tevra", "ファイルを保存\n保存")},
         {ID_APP_ABOUT,
          QT_TRANSLATE_NOOP("Tevra",

@@ -24,7 +24,8 @@ enum CommandId : int {
     ID_VIEW_RENDER = 32836,
     ID_VIEW_CONFIDENCE = 32840,
     ID_VIEW_CONFIDENCE_NEW = 32841,
-    ID_COMPUTE_ROBUST = 32850,  // the robust estimate and its refinement
+    ID_COMPUTE_ROBUST = 32850,    // the robust estimate and its refinement
+    ID_FILE_OPEN_FOLDER = 32860,  // a folder that holds one input set
     ID_FILE_OPEN = 57601,
     ID_FILE_SAVE_AS = 57604,
     ID_APP_ABOUT = 57664,

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <new>
 
+#include "cli/open_at_size.h"
 #include "confidence/confidence_view.h"
 #include "estimation/compute_command.h"
 #include "input/open_command.h"
@@ -158,11 +160,12 @@ void CMainFrame::CreateMenus() {
 
     QMenu* file = bar->addMenu(tr("ファイル(&F)"));
     AddCommand(file, ID_FILE_OPEN, QT_TRANSLATE_NOOP("CMainFrame", "開く...\tCtrl+O(&O)"), [this] {
-        RunCommand([this] {
-            m_workspace->OnFileOpen();
-            tevra::ReportLightSetInWindow(*m_workspace);
-        });
+        RunCommand([this] { OnFileOpen(); });
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddCommand(file, ID_FILE_OPEN_FOLDER,
+               QT_TRANSLATE_NOOP("CMainFrame", "フォルダーを開く...\tCtrl+Shift+O(&D)"),
+               [this] { RunCommand([this] { OnFileOpenFolder(); }); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     AddCommand(file, ID_FILE_SAVE_AS, QT_TRANSLATE_NOOP("CMainFrame", "保存...\tCtrl+S(&S)"),
                [this] { RunCommand([this] { m_workspace->OnSaveResults(); }); })
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -340,10 +343,36 @@ bool CMainFrame::RunCommand(const std::function<void()>& command) {
 void CMainFrame::OpenFiles(const std::vector<std::string>& paths) {
     if (!paths.empty())
         m_windowLayer.SetDialogFolder(QFileInfo(FromLocalPath(paths.front())).absolutePath());
-    RunCommand([this, &paths] {
-        m_workspace->OpenSelection(paths);
-        tevra::ReportLightSetInWindow(*m_workspace);
-    });
+    RunCommand([this, &paths] { OpenArguments(paths); });
+}
+
+void CMainFrame::OnFileOpen() {
+    const auto paths =
+        m_windowLayer.RunOpenDialog(tevra::OpenDialogRequestOf(*m_workspace, /*anySize=*/true));
+    // A cancelled dialog is an empty selection, which Open refuses without a word.
+    if (paths) OpenArguments(*paths);
+}
+
+void CMainFrame::OnFileOpenFolder() {
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, tr("入力の組を収めたフォルダーを開きます"), m_windowLayer.DialogFolder());
+    if (folder.isEmpty()) return;
+    m_windowLayer.SetDialogFolder(folder);
+    OpenArguments({ToLocalPath(folder)});
+}
+
+void CMainFrame::OpenArguments(const std::vector<std::string>& paths) {
+    tevra::batch::OpenAtSizeOutcome outcome =
+        tevra::batch::OpenAtSelectionSize(*m_workspace, paths);
+    if (outcome.replacement) ReplaceWorkspace(std::move(outcome.replacement));
+    tevra::ReportLightSetInWindow(*m_workspace);
+}
+
+void CMainFrame::ReplaceWorkspace(std::unique_ptr<tevra::CTevraView> workspace) {
+    m_view->SetWorkspace(workspace.get());
+    m_workspace = std::move(workspace);
+    m_scroller->SetPicture(QSize(m_workspace->m_width, m_workspace->m_height));
+    OnUpdateViewColor();
 }
 
 void CMainFrame::OpenFilesWhenShown(const std::vector<std::string>& paths) {

@@ -65,7 +65,9 @@ class CMainFrame : public QMainWindow {
     QPushButton* StopButton() { return m_stopButton; }
     void ShowStopButton(bool shown);
 
-    // Loads files as if they had been chosen together in the open dialog.
+    // Loads files as if they had been chosen together in the open dialog; a folder stands for
+    // its set. A set of another picture size than the workspace's brings a new workspace of its
+    // size, which replaces the old one.
     void OpenFiles(const std::vector<std::string>& paths);
     // The same, once the window is on the screen where the window system placed it, so that a
     // message box about the files is centred on it (the files of the command line).
@@ -88,6 +90,11 @@ class CMainFrame : public QMainWindow {
     // screen's available area.
     void FitToPicture();
     void OpenFilesLater();
+    // Open's dialog, showing the images of every size, and the folder dialog.
+    void OnFileOpen();
+    void OnFileOpenFolder();
+    void OpenArguments(const std::vector<std::string>& paths);
+    void ReplaceWorkspace(std::unique_ptr<tevra::CTevraView> workspace);
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();

@@ -21,6 +21,15 @@ QSize ViewScroller::sizeHint() const { return m_picture; }
 
 void ViewScroller::keyPressEvent(QKeyEvent* event) { event->ignore(); }
 
+void ViewScroller::SetPicture(QSize picture) {
+    m_picture = picture;
+    const QSize scaled = ScaledSize(m_picture, Scale());
+    if (m_fit || scaled.width() > viewport()->width() || scaled.height() > viewport()->height())
+        ZoomToFit();
+    else
+        ApplyScale(Scale(), QPoint(0, 0));
+}
+
 double ViewScroller::Scale() const { return m_view->Scale(); }
 
 void ViewScroller::ZoomTo(double scale, QPoint anchor) {

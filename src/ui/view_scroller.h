@@ -13,6 +13,9 @@ class ViewScroller : public QScrollArea {
 
     // The picture's size: the view wants exactly that much room at 1:1.
     QSize sizeHint() const override;
+    // A picture of another size (a new workspace): a fitting view fits it again; at a fixed
+    // scale a picture larger than the visible area is fitted.
+    void SetPicture(QSize picture);
 
     // The zoom: a scale kept until the next choice, or fitting the window (again at each
     // resize). anchor is the point of the visible area whose picture point stays in place; by

@@ -107,9 +107,10 @@ class DialogsTest : public QObject {
         });
         answers.Run([&] { frame.Action(57601)->trigger(); });
         QCOMPARE(title, QStringLiteral("光源ファイルと画像ファイルを開きます"));
+        // The window opens sets of every picture size, so its first filter shows them all.
         QCOMPARE(filters,
                  (QStringList{
-                     QStringLiteral("読み込むべきファイル (*.*.8.6.uchar.img.tev *.*.light.tev)"),
+                     QStringLiteral("読み込むべきファイル (*.*.*.*.uchar.img.tev *.*.light.tev)"),
                      QStringLiteral("全てのTevraファイル (*.tev)"),
                      QStringLiteral("全てのファイル (*.*)")}));
         QCOMPARE(mode, QFileDialog::ExistingFiles);

@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <map>
 
 #include "modal_answers.h"
 #include "scene_files.h"
@@ -37,6 +38,7 @@ const std::vector<Popup>& ExpectedMenus() {
     static const std::vector<Popup> menus = {
         {"ファイル(&F)",
          {{"開く...\tCtrl+O(&O)", ID_FILE_OPEN},
+          {"フォルダーを開く...\tCtrl+Shift+O(&D)", ID_FILE_OPEN_FOLDER},
           {"保存...\tCtrl+S(&S)", ID_FILE_SAVE_AS},
           {"", 0},
           {"終了(&X)", ID_APP_EXIT}}},
@@ -134,11 +136,18 @@ class FrameTest : public QObject {
         CMainFrame frame(kW, kH);
         QCOMPARE(frame.Action(ID_FILE_OPEN)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
         QCOMPARE(frame.Action(ID_FILE_SAVE_AS)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-        int withShortcut = 0;
+        // The specified two, and those of the items added beside them; no other item has one.
+        const std::map<int, QString> expected = {
+            {ID_FILE_OPEN, QStringLiteral("Ctrl+O")},
+            {ID_FILE_OPEN_FOLDER, QStringLiteral("Ctrl+Shift+O")},
+            {ID_FILE_SAVE_AS, QStringLiteral("Ctrl+S")},
+        };
+        std::map<int, QString> found;
         for (QAction* popup : frame.menuBar()->actions())
             for (QAction* item : popup->menu()->actions())
-                if (!item->shortcut().isEmpty()) ++withShortcut;
-        QCOMPARE(withShortcut, 2);
+                if (!item->shortcut().isEmpty())
+                    found[item->data().toInt()] = item->shortcut().toString();
+        QCOMPARE(found, expected);
     }
 
     void firstTenViewItemsAreOneExclusiveRadioGroup() {

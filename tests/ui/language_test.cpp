@@ -50,15 +50,17 @@ class LanguageTest : public QObject {
         QTest::newRow("Japanese") << false
                                   << QStringList{"ファイル(&F)", "表示(&V)", "計算(&C)", "設定(&O)",
                                                  "ヘルプ(&H)"}
-                                  << QStringList{"開く...\tCtrl+O(&O)", "保存...\tCtrl+S(&S)",
-                                                 "終了(&X)"}
+                                  << QStringList{"開く...\tCtrl+O(&O)",
+                                                 "フォルダーを開く...\tCtrl+Shift+O(&D)",
+                                                 "保存...\tCtrl+S(&S)", "終了(&X)"}
                                   << "反復計算(&2)"
                                   << "開く"
                                   << "中止"
                                   << "」: 開けません（ファイルが見つかりません）";
         QTest::newRow("English") << true
                                  << QStringList{"&File", "&View", "&Compute", "&Options", "&Help"}
-                                 << QStringList{"&Open...\tCtrl+O", "&Save...\tCtrl+S", "E&xit"}
+                                 << QStringList{"&Open...\tCtrl+O", "Open &folder...\tCtrl+Shift+O",
+                                                "&Save...\tCtrl+S", "E&xit"}
                                  << "&2 Iterate"
                                  << "Open"
                                  << "Stop"

@@ -12,159 +12,169 @@
 <context>
     <name>CMainFrame</name>
     <message>
-        <location filename="../main_frame.cpp" line="47"/>
+        <location filename="../main_frame.cpp" line="54"/>
         <source>シェーディング画像(&amp;1)</source>
         <translation>&amp;1 Shading picture</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="48"/>
+        <location filename="../main_frame.cpp" line="55"/>
         <source>推定されたアルベド(&amp;2)</source>
         <translation>&amp;2 Estimated albedo</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="49"/>
+        <location filename="../main_frame.cpp" line="56"/>
         <source>推定された天頂角θ(&amp;3)</source>
         <translation>&amp;3 Estimated zenith angle θ</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="50"/>
+        <location filename="../main_frame.cpp" line="57"/>
         <source>推定された方位角φ(&amp;4)</source>
         <translation>&amp;4 Estimated azimuth angle φ</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="51"/>
+        <location filename="../main_frame.cpp" line="58"/>
         <source>推定されたニードルマップ(&amp;5)</source>
         <translation>&amp;5 Estimated needle map</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="52"/>
+        <location filename="../main_frame.cpp" line="59"/>
         <source>更新されたアルベド(&amp;6)</source>
         <translation>&amp;6 Updated albedo</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="53"/>
+        <location filename="../main_frame.cpp" line="60"/>
         <source>更新された天頂角θ(&amp;7)</source>
         <translation>&amp;7 Updated zenith angle θ</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="54"/>
+        <location filename="../main_frame.cpp" line="61"/>
         <source>更新された方位角φ(&amp;8)</source>
         <translation>&amp;8 Updated azimuth angle φ</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="55"/>
+        <location filename="../main_frame.cpp" line="62"/>
         <source>更新されたニードルマップ(&amp;9)</source>
         <translation>&amp;9 Updated needle map</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="56"/>
+        <location filename="../main_frame.cpp" line="63"/>
         <source>レンダリング画像(&amp;0)</source>
         <translation>&amp;0 Rendered picture</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="154"/>
+        <location filename="../main_frame.cpp" line="161"/>
         <source>ファイル(&amp;F)</source>
         <translation>&amp;File</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="155"/>
+        <location filename="../main_frame.cpp" line="162"/>
         <source>開く...	Ctrl+O(&amp;O)</source>
         <translation>&amp;Open...	Ctrl+O</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="161"/>
+        <location filename="../main_frame.cpp" line="166"/>
+        <source>フォルダーを開く...	Ctrl+Shift+O(&amp;D)</source>
+        <translation>Open &amp;folder...	Ctrl+Shift+O</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="169"/>
         <source>保存...	Ctrl+S(&amp;S)</source>
         <translation>&amp;Save...	Ctrl+S</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="165"/>
+        <location filename="../main_frame.cpp" line="173"/>
         <source>終了(&amp;X)</source>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="167"/>
+        <location filename="../main_frame.cpp" line="175"/>
         <source>表示(&amp;V)</source>
         <translation>&amp;View</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="181"/>
+        <location filename="../main_frame.cpp" line="189"/>
         <source>カラー(&amp;C)</source>
         <translation>&amp;Colour</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="187"/>
+        <location filename="../main_frame.cpp" line="195"/>
         <source>ツール バー(&amp;T)</source>
         <translation>&amp;Toolbar</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="192"/>
+        <location filename="../main_frame.cpp" line="200"/>
         <source>ステータス バー(&amp;S)</source>
         <translation>&amp;Status Bar</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="199"/>
+        <location filename="../main_frame.cpp" line="207"/>
         <source>推定された法線の信頼度(&amp;E)</source>
         <translation>&amp;Expected error of the estimated normals</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="204"/>
+        <location filename="../main_frame.cpp" line="212"/>
         <source>更新された法線の信頼度(&amp;U)</source>
         <translation>Expected error of the &amp;updated normals</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="215"/>
+        <location filename="../main_frame.cpp" line="223"/>
         <source>計算(&amp;C)</source>
         <translation>&amp;Compute</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="216"/>
+        <location filename="../main_frame.cpp" line="224"/>
         <source>計算(&amp;1)</source>
         <translation>&amp;1 Compute</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="218"/>
+        <location filename="../main_frame.cpp" line="226"/>
         <source>反復計算(&amp;2)</source>
         <translation>&amp;2 Iterate</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="220"/>
+        <location filename="../main_frame.cpp" line="228"/>
         <source>ロバスト推定(&amp;3)</source>
         <translation>&amp;3 Robust estimate</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="223"/>
+        <location filename="../main_frame.cpp" line="231"/>
         <source>設定(&amp;O)</source>
         <translation>&amp;Options</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="224"/>
+        <location filename="../main_frame.cpp" line="232"/>
         <source>設定(&amp;O)...</source>
         <translation>&amp;Options...</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="227"/>
+        <location filename="../main_frame.cpp" line="235"/>
         <source>ヘルプ(&amp;H)</source>
         <translation>&amp;Help</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="228"/>
+        <location filename="../main_frame.cpp" line="236"/>
         <source>バージョン情報(&amp;A)...</source>
         <translation>&amp;About Tevra...</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="233"/>
+        <location filename="../main_frame.cpp" line="241"/>
         <source>ツール バー</source>
         <translation>Toolbar</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="257"/>
+        <location filename="../main_frame.cpp" line="268"/>
         <source>中止</source>
         <translation>Stop</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="259"/>
+        <location filename="../main_frame.cpp" line="270"/>
         <source>反復計算をこの反復の後で終えます (Esc)</source>
         <translation>End Iterate after this iteration (Esc)</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="358"/>
+        <source>入力の組を収めたフォルダーを開きます</source>
+        <translation>Open the folder of an input set</translation>
     </message>
 </context>
 <context>
@@ -394,47 +404,54 @@ Confidence of the updated normals</translation>
 Open</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="36"/>
+        <location filename="../command_ids.cpp" line="37"/>
+        <source>入力の組を 1 つ収めたフォルダーを開く
+フォルダーを開く</source>
+        <translation>Open a folder that holds one input set
+Open folder</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="38"/>
         <source>ファイルを保存
 保存</source>
         <translation>Save the results
 Save</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="38"/>
+        <location filename="../command_ids.cpp" line="40"/>
         <source>プログラム情報、バージョン、著作権を表示します。
 バージョン情報</source>
         <translation>Show the program&apos;s information, version and copyright.
 About</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="40"/>
+        <location filename="../command_ids.cpp" line="42"/>
         <source>アプリケーションを終了
 終了</source>
         <translation>Quit the application
 Exit</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="46"/>
+        <location filename="../command_ids.cpp" line="48"/>
         <source>ツール バーの 表示/非表示
 ツール バーの表示切り替え</source>
         <translation>Show or hide the toolbar
 Toggle the toolbar</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="48"/>
+        <location filename="../command_ids.cpp" line="50"/>
         <source>ステータス バーの 表示/非表示
 ステータス バーの表示切り替え</source>
         <translation>Show or hide the status bar
 Toggle the status bar</translation>
     </message>
     <message>
-        <location filename="../command_ids.h" line="42"/>
+        <location filename="../command_ids.h" line="43"/>
         <source>無題 - Tevra</source>
         <translation>Untitled - Tevra</translation>
     </message>
     <message>
-        <location filename="../command_ids.h" line="43"/>
+        <location filename="../command_ids.h" line="44"/>
         <source>Tevra 開発チーム</source>
         <translation>The Tevra developers</translation>
     </message>
