@@ -12,9 +12,11 @@ namespace tevra::robust {
 
 namespace {
 
-// Pixels to solve per thread in a half sweep; the solves after which a pixel's jumps are damped,
-// and what counts as a jump (about 30°).
-constexpr std::int64_t kPixelsPerThread = 4096;
+// Pixels to solve per thread in a half sweep (at least), and rows of a block whose moving pixels
+// are counted (so that a block's count fits a byte); the solves after which a pixel's jumps are
+// damped, and what counts as a jump (about 30°).
+constexpr std::int64_t kPixelsPerThread = 256;
+constexpr int kBlockRows = 32;
 constexpr int kDampAfter = 20;
 constexpr double kJump = 0.5;
 // Albedo sum below which the tolerance grows with the square of the darkness.
@@ -335,43 +337,90 @@ int RefineRobust(const RefineInput& input, const ModelParameters& model,
     std::vector<std::uint8_t> moving(inside);
     std::vector<std::uint8_t> updates(count, 0);  // solves of each pixel so far, up to 255
     std::vector<double> columnChange(static_cast<std::size_t>(width), 0.0);
-    std::vector<std::int64_t> columnMoving(static_cast<std::size_t>(width), 0);
+    // Moving pixels of each colour per column and per block of kBlockRows rows of a column: a
+    // column is visited only while it or a column beside it has some, and in it only the blocks
+    // beside such blocks, so that late sweeps, which solve few pixels, scan few flags.
+    const int blocks = (height + kBlockRows - 1) / kBlockRows;
+    const std::size_t blockCount = static_cast<std::size_t>(width) * blocks;
+    std::vector<std::int64_t> columnMoving[2];
+    std::vector<std::uint8_t> blockMoving[2];
+    for (int colour = 0; colour < 2; ++colour) {
+        columnMoving[colour].assign(static_cast<std::size_t>(width), 0);
+        blockMoving[colour].assign(blockCount, 0);
+        for (int x = 0; x < width; ++x)
+            for (int y = (x + colour) & 1; y < height; y += 2) {
+                const std::uint8_t in = inside[static_cast<std::size_t>(x) * height + y];
+                columnMoving[colour][static_cast<std::size_t>(x)] += in;
+                blockMoving[colour][static_cast<std::size_t>(x) * blocks + y / kBlockRows] += in;
+            }
+    }
     const auto neighbourMoving = [&](int x, int y) {
         const std::size_t at = static_cast<std::size_t>(x) * height + y;
         return (x > 0 && moving[at - height]) || (x + 1 < width && moving[at + height]) ||
                (y > 0 && moving[at - 1]) || (y + 1 < height && moving[at + 1]);
     };
-    std::int64_t stillMoving = static_cast<std::int64_t>(count);
+    std::vector<int> columns;
+    columns.reserve(static_cast<std::size_t>(width));
     int done = 0;
     while (done < parameters.sweeps) {
         double change = 0.0;
-        // Late sweeps touch few pixels: a thread per few thousand of them is enough, and far
-        // fewer waits for threads that a busy machine holds back. The maps do not depend on it.
-        const int active =
-            static_cast<int>(std::min<std::int64_t>(threads, 1 + stillMoving / kPixelsPerThread));
-        stillMoving = 0;
         for (int colour = 0; colour < 2; ++colour) {
-            ParallelFor(0, width, active, [&](int x) {
+            // Pixels of this colour are solved where they or a neighbour (of the other colour,
+            // in this column or the ones beside it) moved in their last solve.
+            const std::vector<std::int64_t>& own = columnMoving[colour];
+            const std::vector<std::int64_t>& other = columnMoving[1 - colour];
+            columns.clear();
+            std::int64_t work = 0;
+            for (int x = 0; x < width; ++x) {
+                const std::size_t i = static_cast<std::size_t>(x);
+                const std::int64_t near = own[i] + other[i] + (x > 0 ? other[i - 1] : 0) +
+                                          (x + 1 < width ? other[i + 1] : 0);
+                if (near == 0) continue;
+                columns.push_back(x);
+                work += own[i] + other[i];
+            }
+            // Columns go one at a time to whichever thread is free, so a thread that the
+            // machine holds back holds up no fixed share; a small half sweep takes few threads,
+            // as waking one costs more than a few hundred solves.
+            const int active =
+                static_cast<int>(std::min<std::int64_t>(threads, 1 + work / kPixelsPerThread));
+            const std::uint8_t* otherBlocks = blockMoving[1 - colour].data();
+            std::uint8_t* ownBlocks = blockMoving[colour].data();
+            std::int64_t* movingOut = columnMoving[colour].data();
+            ParallelForDynamic(0, static_cast<int>(columns.size()), active, [&](int item, int) {
+                const int x = columns[static_cast<std::size_t>(item)];
+                const std::size_t column = static_cast<std::size_t>(x) * blocks;
                 double largest = 0.0;
                 std::int64_t movers = 0;
-                for (int y = (x + colour) & 1; y < height; y += 2) {
-                    const std::size_t at = static_cast<std::size_t>(x) * height + y;
-                    if (!inside[at] || (!moving[at] && !neighbourMoving(x, y))) continue;
-                    const double d = UpdatePixel(sweep, x, y, updates[at] >= kDampAfter);
-                    if (updates[at] < 255) ++updates[at];
-                    // A dark surface's normal is uncertain to match: it settles sooner.
-                    const double rhoSum = rho[at][0] + rho[at][1] + rho[at][2];
-                    const double dim = rhoSum < kBrightAlbedo ? kBrightAlbedo / rhoSum : 1.0;
-                    moving[at] = d > parameters.tolerance * dim * dim;
-                    movers += moving[at];
-                    if (d > largest) largest = d;
+                for (int block = 0; block < blocks; ++block) {
+                    const std::size_t k = column + block;
+                    if (!ownBlocks[k] && !otherBlocks[k] && !(x > 0 && otherBlocks[k - blocks]) &&
+                        !(x + 1 < width && otherBlocks[k + blocks]) &&
+                        !(block > 0 && otherBlocks[k - 1]) &&
+                        !(block + 1 < blocks && otherBlocks[k + 1]))
+                        continue;
+                    std::uint8_t blockMovers = 0;
+                    const int yEnd = std::min(height, (block + 1) * kBlockRows);
+                    for (int y = block * kBlockRows + ((x + colour) & 1); y < yEnd; y += 2) {
+                        const std::size_t at = static_cast<std::size_t>(x) * height + y;
+                        if (!inside[at] || (!moving[at] && !neighbourMoving(x, y))) continue;
+                        const double d = UpdatePixel(sweep, x, y, updates[at] >= kDampAfter);
+                        if (updates[at] < 255) ++updates[at];
+                        // A dark surface's normal is uncertain to match: it settles sooner.
+                        const double rhoSum = rho[at][0] + rho[at][1] + rho[at][2];
+                        const double dim = rhoSum < kBrightAlbedo ? kBrightAlbedo / rhoSum : 1.0;
+                        moving[at] = d > parameters.tolerance * dim * dim;
+                        blockMovers += moving[at];
+                        if (d > largest) largest = d;
+                    }
+                    ownBlocks[k] = blockMovers;
+                    movers += blockMovers;
                 }
-                columnChange[static_cast<std::size_t>(x)] = largest;
-                columnMoving[static_cast<std::size_t>(x)] = movers;
+                columnChange[static_cast<std::size_t>(item)] = largest;
+                movingOut[x] = movers;
             });
-            for (const double d : columnChange)
-                if (d > change) change = d;
-            for (const std::int64_t m : columnMoving) stillMoving += m;
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                if (columnChange[i] > change) change = columnChange[i];
         }
         ++done;
         if (!(change > parameters.tolerance)) break;

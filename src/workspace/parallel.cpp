@@ -75,15 +75,18 @@ class Pool {
         m_chunks = chunks;
         m_error = nullptr;
         m_next.store(0, std::memory_order_relaxed);
-        m_left.store(helpers, std::memory_order_relaxed);
+        const std::uint32_t call = ++m_call;
+        m_state.store(std::uint64_t{call} << 32 | kOpen, std::memory_order_release);
         for (int w = 0; w < helpers; ++w) {
-            m_workers[static_cast<std::size_t>(w)]->go.fetch_add(1, std::memory_order_release);
-            m_workers[static_cast<std::size_t>(w)]->go.notify_one();
+            Worker& worker = *m_workers[static_cast<std::size_t>(w)];
+            worker.go.store(call, std::memory_order_release);
+            worker.go.notify_one();
         }
         Work();
-        // Every helper checks out before the next call may change the job.
-        for (int left = m_left.load(std::memory_order_acquire); left != 0;)
-            left = AwaitChange(m_left, left);
+        // Every chunk is taken. A helper that has not joined yet (the system has not run it)
+        // will find the call closed and never touch it, so only those at work are waited for.
+        std::uint64_t state = m_state.fetch_and(~kOpen, std::memory_order_acq_rel) & ~kOpen;
+        while ((state & kJoined) != 0) state = AwaitChange(m_state, state);
         if (m_error) std::rethrow_exception(m_error);
         return true;
     }
@@ -115,8 +118,22 @@ class Pool {
         std::uint32_t seen = 0;
         for (;;) {
             seen = AwaitChange(w.go, seen);
+            if (!Join(seen)) continue;
             Work();
-            if (m_left.fetch_sub(1, std::memory_order_acq_rel) == 1) m_left.notify_one();
+            const std::uint64_t before = m_state.fetch_sub(1, std::memory_order_acq_rel);
+            if ((before & kJoined) == 1 && (before & kOpen) == 0) m_state.notify_all();
+        }
+    }
+
+    // Counts this thread into call `call` while that call is still open.
+    bool Join(std::uint32_t call) {
+        std::uint64_t state = m_state.load(std::memory_order_acquire);
+        for (;;) {
+            if (static_cast<std::uint32_t>(state >> 32) != call || (state & kOpen) == 0)
+                return false;
+            if (m_state.compare_exchange_weak(state, state + 1, std::memory_order_acq_rel,
+                                              std::memory_order_acquire))
+                return true;
         }
     }
 
@@ -144,7 +161,12 @@ class Pool {
     int m_end = 0;
     int m_chunks = 0;
     std::atomic<int> m_next{0};
-    std::atomic<int> m_left{0};
+    // The call's number (high half), whether helpers may still join it, and how many are at work
+    // in it.
+    static constexpr std::uint64_t kOpen = std::uint64_t{1} << 31;
+    static constexpr std::uint64_t kJoined = kOpen - 1;
+    std::uint32_t m_call = 0;
+    std::atomic<std::uint64_t> m_state{0};
     std::mutex m_errorLock;
     std::exception_ptr m_error;
 };

@@ -64,6 +64,29 @@ TEST(ParallelForTest, DynamicWorkersNeverRunTwoItemsAtOnce) {
     EXPECT_EQ(overlaps.load(), 0);
 }
 
+// Calls so short that the caller often takes every chunk before a helper wakes: a helper that
+// comes late must neither run an item of a call that has ended (whose body is gone) nor an item
+// twice, and the next call must still run all of its own.
+TEST(ParallelForTest, BackToBackShortCallsRunEachItemOnceInTheirOwnCall) {
+    int wrong = 0;
+    for (int call = 0; call < 3000; ++call) {
+        const int items = 1 + call % 17;
+        std::vector<int> seen(static_cast<std::size_t>(items), 0);
+        std::atomic<int> foreign{0};
+        const int mine = call;
+        ParallelForDynamic(0, items, 15, [&, mine](int i, int) {
+            if (mine != call) foreign.fetch_add(1);
+            // A little work, so that a helper may still be at an item when the caller is done.
+            volatile int spin = 0;
+            for (int k = 0; k < 300; ++k) spin = spin + k;
+            ++seen[static_cast<std::size_t>(i)];
+        });
+        for (const int s : seen) wrong += s != 1;
+        wrong += foreign.load();
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(ParallelForTest, NestedCallsRunEveryItem) {
     std::atomic<int> total{0};
     ParallelFor(0, 8, 4, [&](int) { ParallelFor(0, 10, 4, [&](int) { total.fetch_add(1); }); });
