@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdint>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "refinement/refinement_run.h"
@@ -25,8 +24,8 @@ constexpr int kSkew = 2;
 constexpr int kTermSlots = 2 * kSkew;
 int CandidateSlots(int levels) { return kSkew * (levels + 1) + 1; }
 
-// Threads of a sweep: no more than processors, since a thread that waits for an item spins, and
-// an item whose thread the system has put aside holds up all that wait for it.
+// Threads of a sweep: no more than processors, since an item whose thread the system has put
+// aside holds up all that wait for it.
 int SweepWorkers(int threads) { return std::max(1, std::min(threads, ResolveThreadCount(0))); }
 
 }  // namespace
@@ -98,19 +97,45 @@ void RefinementRun::ObtainSweep(int requested) {
 
 namespace {
 
-// Waits for another thread's item; they are short, so spinning costs less than sleeping.
-template <class Ready>
-void WaitUntil(const Ready& ready) {
-    for (int spins = 0; !ready(); ++spins) {
-        if (spins < 64) {
+// What a waiting thread of a sweep sleeps on. An item's reads are usually done by the time it is
+// taken, or within microseconds, so a wait spins a little first; past that it sleeps in the
+// kernel until some item finishes, rather than keeping a processor that the thread it waits for
+// (put aside by a busy machine) may need.
+class SweepProgress {
+  public:
+    // After an item's results are published: wakes the sleepers, if any, to look again.
+    void Finished() {
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        if (m_sleepers.load(std::memory_order_seq_cst) == 0) return;
+        m_epoch.fetch_add(1, std::memory_order_seq_cst);
+        m_epoch.notify_all();
+    }
+
+    template <class Ready>
+    void WaitUntil(const Ready& ready) {
+        for (int spin = 0; spin < kSpins; ++spin) {
+            if (ready()) return;
 #if defined(__x86_64__) || defined(__i386__)
             __builtin_ia32_pause();
 #endif
-        } else {
-            std::this_thread::yield();
+        }
+        for (;;) {
+            const std::uint32_t seen = m_epoch.load(std::memory_order_seq_cst);
+            m_sleepers.fetch_add(1, std::memory_order_seq_cst);
+            // Either this sees the item's results, or its Finished sees the sleeper.
+            std::atomic_thread_fence(std::memory_order_seq_cst);
+            const bool now = ready();
+            if (!now) m_epoch.wait(seen, std::memory_order_seq_cst);
+            m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
+            if (now || ready()) return;
         }
     }
-}
+
+  private:
+    static constexpr int kSpins = 1000;  // some microseconds
+    std::atomic<std::uint32_t> m_epoch{0};
+    std::atomic<int> m_sleepers{0};
+};
 
 }  // namespace
 
@@ -182,6 +207,7 @@ void RefinementRun::Sweep(int levels, const Vec3Map& albedo, const Vec3Map& norm
                    std::memory_order_acquire) == bandCount;
     };
     const auto columnDone = [&](int level, int x) { return x < 0 || x >= W || done(level, x); };
+    SweepProgress progress;
     ClearLonePixels();
     ParallelForDynamic(
         0, static_cast<int>(items.size()), SweepWorkers(m_threads), [&](int i, int worker) {
@@ -190,23 +216,24 @@ void RefinementRun::Sweep(int levels, const Vec3Map& albedo, const Vec3Map& norm
             const int j = item.level;
             switch (item.kind) {
                 case Kind::Sum:
-                    WaitUntil([&] {
+                    progress.WaitUntil([&] {
                         return done(j, x) && summed[j].load(std::memory_order_acquire) == x;
                     });
                     AddColumnTerms(terms(j, x), height, changes[j - 1]);
                     summed[j].store(x + 1, std::memory_order_release);
+                    progress.Finished();
                     return;
                 case Kind::Candidates:
                     // The ring's place was last read by the last iteration's column x − ring; that
                     // column was refined after every earlier iteration's.
-                    WaitUntil([&] { return columnDone(L, x - ring); });
+                    progress.WaitUntil([&] { return columnDone(L, x - ring); });
                     SolveCandidateColumn(
                         x, item.band * groupsPerBand,
                         std::min(m_groupsPerColumn, (item.band + 1) * groupsPerBand), candidates(x),
                         counts(x));
                     break;
                 case Kind::Refine: {
-                    WaitUntil([&] {
+                    progress.WaitUntil([&] {
                         return done(0, x) &&
                                summed[j].load(std::memory_order_acquire) > x - kTermSlots &&
                                (j == 1 || (columnDone(j - 1, x - 1) && columnDone(j - 1, x) &&
@@ -229,6 +256,7 @@ void RefinementRun::Sweep(int levels, const Vec3Map& albedo, const Vec3Map& norm
             }
             finished[static_cast<std::size_t>(j) * columns + x].fetch_add(
                 1, std::memory_order_acq_rel);
+            progress.Finished();
         });
     CollectLonePixels();
 }
