@@ -58,10 +58,11 @@ std::uint64_t CandidateTableLimit() {
 
 std::uint64_t SweepLimit() { return CandidateTableLimit() * 2; }
 
-// Measured: a sweep saves an eighth to a quarter of an iteration on one or two threads; on 15 it
-// saved up to a tenth at n = 10 and cost a tenth at n = 4 and 6, where the candidates are cheap
-// to solve and the ring of them and the maps it writes load the memory more.
-bool SweepPays(std::int64_t triples, int threads) { return threads <= 2 || triples >= 84; }
+// Measured: a sweep saves an eighth to a quarter of an iteration on one or two threads. On 15
+// it saved up to a tenth at n = 10 and cost a tenth at n = 4 and 6; at 12 MP with ten lights
+// recomputing took 2-5 % longer than sweeping but 60 % less memory (206 against 529 bytes a
+// pixel), as the sweep's maps of its iterations grow with the picture.
+bool SweepPays(int threads) { return threads <= 2; }
 
 // The per-light ratios of a group's pixels, all three channels at once, so that the divisions do
 // not wait on each other; a ratio that is not valid is written and not counted.
@@ -138,7 +139,7 @@ RefinementRun::RefinementRun(const InputSet& input, const RefinementRule& rule,
         m_scratchBytes += 2 * static_cast<std::uint64_t>(pixels) * sizeof(Vec3);
         if (t > 0 && !m_table &&
             (store == CandidateStore::Swept ||
-             (store == CandidateStore::Automatic && SweepPays(t, m_threads))))
+             (store == CandidateStore::Automatic && SweepPays(m_threads))))
             ObtainSweep(sweepLevels);
         m_columnDone = std::make_unique<std::atomic<unsigned char>[]>(
             static_cast<std::size_t>(m_width > 0 ? m_width : 0));

@@ -35,9 +35,8 @@ std::uint64_t CandidateTableLimit();
 // Most scratch a sweep's own maps and columns may take when its length is chosen, in bytes: a
 // quarter of the physical memory (the maps of the iterations it runs grow with the picture).
 std::uint64_t SweepLimit();
-// Whether Automatic sweeps rather than recomputes: on one or two threads, or with nine or more
-// lights (84 triples and more).
-bool SweepPays(std::int64_t triples, int threads);
+// Whether Automatic sweeps rather than recomputes: on one or two threads.
+bool SweepPays(int threads);
 
 // Most sample scratch one thread may hold, in bytes. It bounds the median weights at about
 // 500,000: the median of millions of values per pixel would take hours per iteration, so larger
