@@ -8,6 +8,7 @@
 
 #include "estimation/median_triple.h"
 #include "workspace/parallel.h"
+#include "workspace/simd_level.h"
 
 namespace tevra {
 
@@ -71,6 +72,7 @@ ComputeStatus RunCompute(const InputSet& input, const ComputeSettings& settings,
         setup.epsilon = settings.epsilon;
         setup.lights = input.lights.data();
         setup.inverses = &inverses;
+        setup.wide = ActiveSimdLevel() >= SimdLevel::Avx2;
 
         const auto estimateColumn = [&](int x) {
             const auto column = static_cast<std::size_t>(x);

@@ -6,6 +6,10 @@
 #if defined(__SSE2__) && !defined(TEVRA_SCALAR_ONLY)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(TEVRA_SCALAR_ONLY)
+#include <immintrin.h>
+#define TEVRA_MEDIAN_TRIPLE_AVX2 1
+#endif
 
 namespace tevra {
 
@@ -266,6 +270,94 @@ void SolveLanes(const Lanes& in, double epsilon, double normal[3][kLanes],
 
 #endif
 
+#if defined(TEVRA_MEDIAN_TRIPLE_AVX2)
+
+// SolveLanes four lanes per instruction: the same operations in the same order, so the same bits.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+using W = __m256d;
+
+inline W SelectWide(W mask, W a, W b) {
+    return _mm256_or_pd(_mm256_and_pd(mask, a), _mm256_andnot_pd(mask, b));
+}
+inline W DotWide(W a0, W a1, W a2, W b0, W b1, W b2) {
+    return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a0, b0), _mm256_mul_pd(a1, b1)),
+                         _mm256_mul_pd(a2, b2));
+}
+
+void SolveLanesWide(const Lanes& in, double epsilon, double normal[3][kLanes],
+                    double albedo[3][kLanes]) {
+    const W eps = _mm256_set1_pd(epsilon);
+    const W zero = _mm256_setzero_pd();
+    const W one = _mm256_set1_pd(1.0);
+    const W three = _mm256_set1_pd(3.0);
+    const W top = _mm256_set1_pd(255.0);
+    for (int l = 0; l < kLanes; l += 4) {
+        W intensity[3][3];
+        for (int k = 0; k < 3; ++k)
+            for (int t = 0; t < 3; ++t) intensity[k][t] = _mm256_loadu_pd(&in.intensity[k][t][l]);
+        W acc[3] = {zero, zero, zero};
+        for (int k = 0; k < 3; ++k) {
+            const W* i = intensity[k];
+            const W mean = _mm256_div_pd(_mm256_add_pd(_mm256_add_pd(i[0], i[1]), i[2]), three);
+            const W weight = _mm256_mul_pd(mean, mean);
+            W s[3];
+            for (int r = 0; r < 3; ++r)
+                s[r] = DotWide(_mm256_loadu_pd(&in.inverse[r][0][l]),
+                               _mm256_loadu_pd(&in.inverse[r][1][l]),
+                               _mm256_loadu_pd(&in.inverse[r][2][l]), i[0], i[1], i[2]);
+            const W length = _mm256_sqrt_pd(DotWide(s[0], s[1], s[2], s[0], s[1], s[2]));
+            const W votes = _mm256_cmp_pd(length, eps, _CMP_GT_OQ);
+            for (int r = 0; r < 3; ++r)
+                acc[r] = _mm256_add_pd(
+                    acc[r],
+                    SelectWide(votes, _mm256_div_pd(_mm256_mul_pd(weight, s[r]), length), zero));
+        }
+        const W length = _mm256_sqrt_pd(DotWide(acc[0], acc[1], acc[2], acc[0], acc[1], acc[2]));
+        const W formed = _mm256_cmp_pd(length, eps, _CMP_GT_OQ);
+        const W n[3] = {SelectWide(formed, _mm256_div_pd(acc[0], length), zero),
+                        SelectWide(formed, _mm256_div_pd(acc[1], length), zero),
+                        SelectWide(formed, _mm256_div_pd(acc[2], length), one)};
+        for (int r = 0; r < 3; ++r) _mm256_storeu_pd(&normal[r][l], n[r]);
+        W facing[3];
+        for (int t = 0; t < 3; ++t)
+            facing[t] =
+                DotWide(_mm256_loadu_pd(&in.light[t][0][l]), _mm256_loadu_pd(&in.light[t][1][l]),
+                        _mm256_loadu_pd(&in.light[t][2][l]), n[0], n[1], n[2]);
+        for (int k = 0; k < 3; ++k) {
+            const W* i = intensity[k];
+            W ratio[3], square[3];
+            for (int t = 0; t < 3; ++t) {
+                ratio[t] = _mm256_div_pd(i[t], facing[t]);
+                square[t] = _mm256_mul_pd(i[t], i[t]);
+            }
+            const W sum = _mm256_add_pd(_mm256_add_pd(square[0], square[1]), square[2]);
+            const W usable = _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(ratio[0], zero, _CMP_GE_OQ),
+                                                         _mm256_cmp_pd(ratio[1], zero, _CMP_GE_OQ)),
+                                           _mm256_and_pd(_mm256_cmp_pd(ratio[2], zero, _CMP_GE_OQ),
+                                                         _mm256_cmp_pd(sum, eps, _CMP_NLE_UQ)));
+            W value = _mm256_div_pd(
+                DotWide(ratio[0], ratio[1], ratio[2], square[0], square[1], square[2]), sum);
+            value = SelectWide(_mm256_cmp_pd(value, one, _CMP_LT_OQ), one, value);
+            value = SelectWide(_mm256_cmp_pd(value, top, _CMP_GT_OQ), top, value);
+            _mm256_storeu_pd(&albedo[k][l], SelectWide(usable, value, zero));
+        }
+    }
+}
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+#endif
+
 // Whether every measurement of pixels 0..count − 1 is black (the usual background).
 bool AllBlack(const PixelTriple* const* images, int n, int count) {
     int any = 0;
@@ -346,7 +438,12 @@ int EstimateBatch(const PixelTriple* const* images, int count, const MedianTripl
                 lanes.intensity[a][b][l] = lanes.inverse[a][b][l] = lanes.light[a][b][l] = 0.0;
     double normal[3][kLanes];
     double albedo[3][kLanes];
-    SolveLanes(lanes, setup.epsilon, normal, albedo);
+#if defined(TEVRA_MEDIAN_TRIPLE_AVX2)
+    if (setup.wide)
+        SolveLanesWide(lanes, setup.epsilon, normal, albedo);
+    else
+#endif
+        SolveLanes(lanes, setup.epsilon, normal, albedo);
     for (int l = 0; l < ready; ++l)
         for (int c = 0; c < 3; ++c) {
             normals[l][c] = normal[c][l];

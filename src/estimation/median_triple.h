@@ -54,6 +54,7 @@ struct MedianTripleSetup {
     double epsilon = 0.0;                          // tolerance of lengths and sums
     const Vec3* lights = nullptr;                  // lights[0..n−1], as read
     const TripleInverseTable* inverses = nullptr;  // built from the same lights
+    bool wide = false;  // four lanes per instruction (AVX2, where the processor has it); same bits
 };
 
 // Orders a pixel's n measurements samples[0..n−1] (image i's red, green, blue) by the key

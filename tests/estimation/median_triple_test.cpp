@@ -10,6 +10,7 @@
 
 #include "estimation_fixture.h"
 #include "reference/literal_compute.h"
+#include "workspace/simd_level.h"
 
 namespace tevra {
 namespace {
@@ -290,41 +291,47 @@ reference::LiteralOutcome AsLiteral(PixelOutcome outcome) {
 }
 
 // Random pixels rich in ties, dark channels and awkward lights (repeated, opposite, tiny,
-// long): the kernel agrees with the literal solve bit for bit, for every count of images.
+// long): the kernel agrees with the literal solve bit for bit, for every count of images, two
+// lanes per instruction and (where the processor has AVX2) four.
 TEST(MedianTripleTest, AgreesBitForBitWithTheLiteralSolve) {
-    std::mt19937_64 rng(7);
-    const int levels[] = {0, 0, 1, 2, 3, 17, 100, 128, 200, 254, 255};
-    const auto pick = [&](int count) { return static_cast<int>(rng() % count); };
-    const auto component = [&]() {
-        const double choices[] = {0.0, 1.0, -1.0, 0.5, 1e-9, 3.0, -0.25};
-        return pick(2) ? choices[pick(7)] : static_cast<double>(rng() % 2001) / 1000.0 - 1.0;
-    };
-    int compared = 0, degenerate = 0;
-    for (int trial = 0; trial < 20000; ++trial) {
-        const int n = trial % 11;
-        std::vector<Vec3> lights;
-        for (int i = 0; i < n; ++i)
-            lights.push_back(i > 0 && pick(6) == 0 ? lights[static_cast<std::size_t>(pick(i))]
-                                                   : Vec3{{component(), component(), component()}});
-        std::vector<PixelTriple> px;
-        const bool black = trial % 9 == 0;  // the background, which has a short way
-        for (int i = 0; i < n; ++i)
-            px.push_back(
-                black ? Rgb(0, 0, 0)
-                      : Rgb(levels[pick(11)], levels[pick(11)], pick(4) ? levels[pick(11)] : 0));
-        Vec3 expectedNormal{{5, 5, 5}}, expectedAlbedo{{5, 5, 5}};
-        const reference::LiteralOutcome expected = reference::LiteralPixel(
-            lights.data(), px.data(), n, 1e-15, expectedNormal, expectedAlbedo);
-        OnePixel p(lights, px);
-        ASSERT_EQ(AsLiteral(p.Run()), expected) << trial;
-        if (expected == reference::LiteralOutcome::DegenerateLights) ++degenerate;
-        if (expected != reference::LiteralOutcome::Done) continue;
-        ASSERT_TRUE(SameBits(p.normal, expectedNormal)) << trial;
-        ASSERT_TRUE(SameBits(p.albedo, expectedAlbedo)) << trial;
-        ++compared;
+    for (const bool wide : {false, ActiveSimdLevel() >= SimdLevel::Avx2}) {
+        SCOPED_TRACE(wide ? "four lanes" : "two lanes");
+        std::mt19937_64 rng(7);
+        const int levels[] = {0, 0, 1, 2, 3, 17, 100, 128, 200, 254, 255};
+        const auto pick = [&](int count) { return static_cast<int>(rng() % count); };
+        const auto component = [&]() {
+            const double choices[] = {0.0, 1.0, -1.0, 0.5, 1e-9, 3.0, -0.25};
+            return pick(2) ? choices[pick(7)] : static_cast<double>(rng() % 2001) / 1000.0 - 1.0;
+        };
+        int compared = 0, degenerate = 0;
+        for (int trial = 0; trial < 20000; ++trial) {
+            const int n = trial % 11;
+            std::vector<Vec3> lights;
+            for (int i = 0; i < n; ++i)
+                lights.push_back(i > 0 && pick(6) == 0
+                                     ? lights[static_cast<std::size_t>(pick(i))]
+                                     : Vec3{{component(), component(), component()}});
+            std::vector<PixelTriple> px;
+            const bool black = trial % 9 == 0;  // the background, which has a short way
+            for (int i = 0; i < n; ++i)
+                px.push_back(black ? Rgb(0, 0, 0)
+                                   : Rgb(levels[pick(11)], levels[pick(11)],
+                                         pick(4) ? levels[pick(11)] : 0));
+            Vec3 expectedNormal{{5, 5, 5}}, expectedAlbedo{{5, 5, 5}};
+            const reference::LiteralOutcome expected = reference::LiteralPixel(
+                lights.data(), px.data(), n, 1e-15, expectedNormal, expectedAlbedo);
+            OnePixel p(lights, px);
+            p.setup.wide = wide;
+            ASSERT_EQ(AsLiteral(p.Run()), expected) << trial;
+            if (expected == reference::LiteralOutcome::DegenerateLights) ++degenerate;
+            if (expected != reference::LiteralOutcome::Done) continue;
+            ASSERT_TRUE(SameBits(p.normal, expectedNormal)) << trial;
+            ASSERT_TRUE(SameBits(p.albedo, expectedAlbedo)) << trial;
+            ++compared;
+        }
+        EXPECT_GT(compared, 10000);
+        EXPECT_GT(degenerate, 100);
     }
-    EXPECT_GT(compared, 10000);
-    EXPECT_GT(degenerate, 100);
 }
 
 // A batch stops at its first failing pixel and writes only the pixels before it.
