@@ -12,14 +12,15 @@ namespace {
 struct Folder {
     std::string path;
     Folder() {
-        // A memory-backed folder when there is one: the targets write a file per input.
-        const char* base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-        std::string pattern = std::string(base) + "/tevra-fuzz-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) {
+        // A memory-backed folder when there is one that may be written: the targets write a
+        // file per input. Otherwise the temporary folder.
+        const char* temporary = std::getenv("TMPDIR");
+        path = MakeScratchFolder(
+            {"/dev/shm", temporary != nullptr && *temporary != '\0' ? temporary : "/tmp", "/tmp"});
+        if (path.empty()) {
             std::perror("mkdtemp");
             std::abort();
         }
-        path = pattern;
     }
     ~Folder() {
         std::error_code ignored;
@@ -28,6 +29,14 @@ struct Folder {
 };
 
 }  // namespace
+
+std::string MakeScratchFolder(const std::vector<std::string>& bases) {
+    for (const std::string& base : bases) {
+        std::string pattern = base + "/tevra-fuzz-XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) return pattern;
+    }
+    return {};
+}
 
 const std::string& ScratchFolder() {
     static const Folder folder;

@@ -67,8 +67,12 @@ class ByteReader {
     std::size_t m_pos = 0;
 };
 
-// A folder made on first use and removed when the process ends.
+// A folder made on first use (in the shared-memory folder, or the temporary folder where that
+// cannot be written) and removed when the process ends.
 const std::string& ScratchFolder();
+
+// Makes a new folder in the first of bases where one can be made; its path, or empty.
+std::string MakeScratchFolder(const std::vector<std::string>& bases);
 
 // Writes bytes to a file of the scratch folder and returns its path.
 std::string WriteScratchFile(const std::string& name, const std::string& bytes);

@@ -168,6 +168,11 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
         window.PrintError(size.error);
         return kExitUsage;
     }
+    if (const std::string shortFile = ShortImageFile(options.files, size.size);
+        !shortFile.empty()) {
+        window.PrintError(shortFile);
+        return kExitFailure;
+    }
     if (options.checkMemory && !CheckMemory(options, size.size, window)) return kExitFailure;
     CTevraView& view = KeptWorkspace(window, size.size.width, size.size.height);
     if (!view.IsUsable()) return kExitFailure;

@@ -251,12 +251,22 @@ TEST_F(AnySizeRefusalTest, SizesThatCannotMakeOneRun) {
     std::vector<std::string> mixed = {small.images[0], small.images[1], large.images[2],
                                       large.images[3]};
     mixed.insert(mixed.end(), small.lights.begin(), small.lights.end());
-    // Names only: the check comes before any file is read.
-    std::vector<std::string> huge;
+    // Files of the names' length, holes only: the memory is checked before any file is read.
+    // Names that claim more than their files hold, or a size past any int, are told as such.
+    std::vector<std::string> huge, cut, overlong;
     for (int i = 0; i < 3; ++i) {
-        huge.push_back(
-            m_input.Write("huge." + std::to_string(i) + ".100000.100000.uchar.img.tev", ""));
-        huge.push_back(m_input.Write("huge." + std::to_string(i) + ".light.tev", "0\n0\n1\n"));
+        const std::string index = std::to_string(i);
+        huge.push_back(m_input.Write("huge." + index + ".100000.100000.uchar.img.tev", ""));
+        fs::resize_file(huge.back(), std::uintmax_t{100000} * 100000 * 3);
+        cut.push_back(
+            m_input.Write("cut." + index + ".20000.20000.uchar.img.tev", std::string(100, '\x40')));
+        overlong.push_back(m_input.Write("long." + index + ".99999999999.1.uchar.img.tev", "abc"));
+        for (const std::string prefix : {"huge.", "cut.", "long."}) {
+            std::vector<std::string>& files = prefix == "huge."  ? huge
+                                              : prefix == "cut." ? cut
+                                                                 : overlong;
+            files.push_back(m_input.Write(prefix + index + ".light.tev", "0\n0\n1\n"));
+        }
     }
 
     struct Case {
@@ -272,6 +282,11 @@ TEST_F(AnySizeRefusalTest, SizesThatCannotMakeOneRun) {
          {"画像ファイルの大きさがそろっていません", "33×21（2 個）", "40×30（2 個）",
           large.images[3]}},
         {"more than the memory", huge, 1, {"メモリが足りません", "100000×100000"}},
+        {"names claiming more than their files hold",
+         cut,
+         1,
+         {cut[0], "画像ファイルが短すぎます（1,200,000,000 バイトが必要ですが、100 バイトしか"}},
+        {"a width past any int", overlong, 2, {overlong[0], "大きすぎて読めません"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,6 +297,10 @@ TEST_F(AnySizeRefusalTest, SizesThatCannotMakeOneRun) {
         EXPECT_EQ(run.status, c.status) << run.err;
         for (const std::string& message : c.messages)
             EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        if (c.files != huge) {
+            EXPECT_EQ(run.err.find("メモリが足りません"), std::string::npos) << run.err;
+        }
+        EXPECT_EQ(run.err.find("2147483647"), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(out));  // refused before anything was made
     }
 }

@@ -43,14 +43,32 @@ std::set<std::string> Names(const fs::path& folder) {
     return names;
 }
 
-// Mounts a small memory disc on folder in a mount namespace of this process alone.
+// Writes text into a file of /proc/self; false with the reason in why.
+bool WriteProcFile(const char* name, const std::string& text, std::string& why) {
+    std::ofstream file(std::string("/proc/self/") + name);
+    if (file << text && file.flush()) return true;
+    why = std::string("cannot write /proc/self/") + name + ": " + std::strerror(errno);
+    return false;
+}
+
+// Mounts a small memory disc on folder in a mount namespace of this process alone. An ordinary
+// user gets it in a user namespace of its own, with its user and group mapped to themselves:
+// unmapped, every file it made there would fail ("Value too large for defined data type").
 bool MountSmallDisc(const fs::path& folder, std::string& why) {
+    const uid_t user = ::geteuid();
+    const gid_t group = ::getegid();
     int flags = CLONE_NEWNS;
-    if (::geteuid() != 0) flags |= CLONE_NEWUSER;
+    if (user != 0) flags |= CLONE_NEWUSER;
     if (::unshare(flags) != 0) {
         why = std::string("no private mount namespace: ") + std::strerror(errno);
         return false;
     }
+    if (user != 0 &&
+        !(WriteProcFile("setgroups", "deny", why) &&
+          WriteProcFile("uid_map", std::to_string(user) + " " + std::to_string(user) + " 1", why) &&
+          WriteProcFile("gid_map", std::to_string(group) + " " + std::to_string(group) + " 1",
+                        why)))
+        return false;
     if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("tevra-full", folder.c_str(), "tmpfs", 0, "size=32k,mode=0777") != 0) {
         why = std::string("cannot mount a small disc: ") + std::strerror(errno);

@@ -1846,5 +1846,13 @@ Brightness: photometric stereo needs values proportional to the light. The 8-bit
         <source> MB です）</source>
         <translation> MB can be used)</translation>
     </message>
+    <message>
+        <source>」の名前の幅か高さが大きすぎて読めません</source>
+        <translation>" has a width or height in its name too large to read</translation>
+    </message>
+    <message>
+        <source>画像ファイル「</source>
+        <translation>The image file "</translation>
+    </message>
 </context>
 </TS>
