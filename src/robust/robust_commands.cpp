@@ -98,7 +98,8 @@ bool Estimate(CTevraView& view, bool& plain) {
     return true;
 }
 
-bool Refine(CTevraView& view, int sweepLimit, int& sweeps) {
+// The user may end the sweeps early through the window (stopped is then set).
+bool Refine(CTevraView& view, int sweepLimit, int& sweeps, bool& stopped) {
     if (!view.IsUsable() || !Ready(view, view.MODE_SHADING) || !Ready(view, view.MODE_ALBEDO) ||
         !Ready(view, view.MODE_NORMAL))
         return false;
@@ -118,6 +119,11 @@ bool Refine(CTevraView& view, int sweepLimit, int& sweeps) {
     view.m_albedoNew = view.m_albedo;
     RefineParameters parameters;
     parameters.sweeps = sweepLimit;
+    stopped = false;
+    parameters.afterSweep = [&view, sweepLimit, &stopped](int done) {
+        stopped = view.Window().ReportProgress(done, sweepLimit);
+        return stopped;
+    };
     sweeps = RefineRobust(input, SetModel(view, set, threads), parameters, threads,
                           view.m_normalNew.Data(), view.m_albedoNew.Data());
     for (const int id : {view.MODE_ALBEDO_NEW, view.MODE_ZENITH_NEW, view.MODE_AZIMUTH_NEW,
@@ -138,10 +144,17 @@ const char* EstimateMethodLine(bool plain) {
     return Tr(plain ? kPlainEstimateMethodLine : kEstimateMethodLine);
 }
 
-std::string SweepLine(int sweeps) {
+// The sweep count, as Iterate gives its count, and when the user ended them, after how many.
+std::string SweepLine(int sweeps, bool stopped) {
     char text[64];
     std::snprintf(text, sizeof text, Tr("反復回数: %d \n"), sweeps);
-    return text;
+    std::string line = text;
+    if (stopped) {
+        char stop[128];
+        std::snprintf(stop, sizeof stop, Tr("%d 回の反復の後で中断しました\n"), sweeps);
+        line += stop;
+    }
+    return line;
 }
 
 }  // namespace
@@ -161,11 +174,13 @@ bool RobustRefine(CTevraView& view, bool report, int sweepLimit) {
     WaitCursor wait(view.Window());
     const RunClock clock;
     int sweeps = 0;
-    if (!Refine(view, sweepLimit, sweeps)) return false;
+    bool stopped = false;
+    if (!Refine(view, sweepLimit, sweeps, stopped)) return false;
     Show(view);
     if (report)
-        view.Window().ShowMessage(clock.Report() + Tr(kRefineMethodLine) + SweepLine(sweeps),
-                                  MessageKind::Report);
+        view.Window().ShowMessage(
+            clock.Report() + Tr(kRefineMethodLine) + SweepLine(sweeps, stopped),
+            MessageKind::Report);
     return true;
 }
 
@@ -175,11 +190,12 @@ void ComputeRobust(CTevraView& view) {
     int sweeps = 0;
     bool plain = false;
     if (!Estimate(view, plain)) return;
-    if (!Refine(view, kRefineSweeps, sweeps)) return;
+    bool stopped = false;
+    if (!Refine(view, kRefineSweeps, sweeps, stopped)) return;
     Show(view);
-    view.Window().ShowMessage(
-        clock.Report() + EstimateMethodLine(plain) + Tr(kRefineMethodLine) + SweepLine(sweeps),
-        MessageKind::Report);
+    view.Window().ShowMessage(clock.Report() + EstimateMethodLine(plain) + Tr(kRefineMethodLine) +
+                                  SweepLine(sweeps, stopped),
+                              MessageKind::Report);
 }
 
 }  // namespace tevra::robust

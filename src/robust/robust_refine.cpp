@@ -424,6 +424,7 @@ int RefineRobust(const RefineInput& input, const ModelParameters& model,
         }
         ++done;
         if (!(change > parameters.tolerance)) break;
+        if (parameters.afterSweep && parameters.afterSweep(done)) break;
     }
     for (std::size_t at = 0; at < count; ++at)
         if (inside[at])

@@ -40,6 +40,8 @@
 // moves, or after `sweeps`.
 #pragma once
 
+#include <functional>
+
 #include "robust/robust_model.h"
 
 namespace tevra::robust {
@@ -56,6 +58,9 @@ struct RefineParameters {
     double minBrightness = 7.0;  // ten times the noise floor of the shadow threshold
     int sweeps = kRefineSweeps;
     double tolerance = 1e-4;
+    // Told the sweeps done after each one; true ends the refinement there, the maps holding
+    // that sweep's result. None: every sweep runs.
+    std::function<bool(int)> afterSweep;
 };
 
 // The picture the refinement works on; every map is width × height, column by column

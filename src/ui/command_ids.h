@@ -26,6 +26,10 @@ enum CommandId : int {
     ID_VIEW_CONFIDENCE_NEW = 32841,
     ID_COMPUTE_ROBUST = 32850,    // the robust estimate and its refinement
     ID_FILE_OPEN_FOLDER = 32860,  // a folder that holds one input set
+    ID_VIEW_ZOOM_IN = 32861,
+    ID_VIEW_ZOOM_OUT = 32862,
+    ID_VIEW_ZOOM_ACTUAL = 32863,
+    ID_VIEW_ZOOM_FIT = 32864,
     ID_FILE_OPEN = 57601,
     ID_FILE_SAVE_AS = 57604,
     ID_APP_ABOUT = 57664,

@@ -4,12 +4,14 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -78,21 +80,10 @@ CMainFrame::CMainFrame(int width, int height) : m_windowLayer(*this) {
     m_view->SetWorkspace(m_workspace.get());
     m_view->SetKeyHandler(
         [this](tevra::ViewKey key) { RunCommand([this, key] { m_workspace->OnKeyDown(key); }); });
-    m_view->SetZoomHandler([this](CTevraViewWidget::ZoomKey key) {
-        switch (key) {
-            case CTevraViewWidget::ZoomKey::In:
-                m_scroller->ZoomIn();
-                break;
-            case CTevraViewWidget::ZoomKey::Out:
-                m_scroller->ZoomOut();
-                break;
-            case CTevraViewWidget::ZoomKey::Actual:
-                m_scroller->ZoomTo(1);
-                break;
-            case CTevraViewWidget::ZoomKey::Fit:
-                m_scroller->ZoomToFit();
-                break;
-        }
+    m_scroller->SetScaleHandler([this] {
+        // The pixel under a resting pointer changes with the scale.
+        if (m_view->underMouse())
+            m_pointerPixel = m_view->PixelAt(m_view->mapFromGlobal(QCursor::pos()));
         UpdatePixelPane();
     });
     m_view->SetPointerHandler([this](QPoint pixel) {
@@ -213,6 +204,23 @@ void CMainFrame::CreateMenus() {
         [this] {
             RunCommand([this] { ShowConfidenceView(*m_workspace, tevra::NormalSet::Updated); });
         });
+    // The zoom: window-wide shortcuts, so the keys work whichever widget has the focus.
+    view->addSeparator();
+    AddCommand(view, ID_VIEW_ZOOM_IN, QT_TRANSLATE_NOOP("CMainFrame", "拡大\tCtrl++(&I)"),
+               [this] { m_scroller->ZoomIn(); })
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                        QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)});
+    AddCommand(view, ID_VIEW_ZOOM_OUT, QT_TRANSLATE_NOOP("CMainFrame", "縮小\tCtrl+-(&O)"), [this] {
+        m_scroller->ZoomOut();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    AddCommand(view, ID_VIEW_ZOOM_ACTUAL, QT_TRANSLATE_NOOP("CMainFrame", "実寸\tCtrl+0(&A)"),
+               [this] { m_scroller->ZoomTo(1); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    AddCommand(view, ID_VIEW_ZOOM_FIT,
+               QT_TRANSLATE_NOOP("CMainFrame", "ウィンドウに合わせる\tCtrl+F(&F)"),
+               [this] { m_scroller->ZoomToFit(); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     // The checks follow the state each time the popup opens.
     connect(view, &QMenu::aboutToShow, this, [this] {
         OnUpdateViewColor();
@@ -271,6 +279,11 @@ void CMainFrame::CreateStatusBar() {
     m_stopButton->setFocusPolicy(Qt::NoFocus);
     m_stopButton->hide();
     connect(m_stopButton, &QPushButton::clicked, this, [this] { RequestStop(); });
+    m_progressBar = new QProgressBar(m_wndStatusBar);
+    m_progressBar->setObjectName(QStringLiteral("progressBar"));
+    m_progressBar->setMaximumWidth(m_progressBar->fontMetrics().averageCharWidth() * 16);
+    m_progressBar->hide();
+    m_wndStatusBar->addPermanentWidget(m_progressBar);
     m_wndStatusBar->addPermanentWidget(m_stopButton);
     m_pixelPane = new QLabel(m_wndStatusBar);
     m_pixelPane->setObjectName(QStringLiteral("pixelPane"));
@@ -287,6 +300,14 @@ void CMainFrame::CreateStatusBar() {
 
 void CMainFrame::ShowStopButton(bool shown) {
     if (m_stopButton->isVisible() != shown) m_stopButton->setVisible(shown);
+    if (!shown && m_progressBar->isVisible()) m_progressBar->hide();
+}
+
+void CMainFrame::ShowProgress(int done, int total) {
+    ShowStopButton(true);
+    m_progressBar->setRange(0, std::max(total, 1));
+    m_progressBar->setValue(std::clamp(done, 0, std::max(total, 1)));
+    if (!m_progressBar->isVisible()) m_progressBar->show();
 }
 
 void CMainFrame::CheckMenuRadio(int first, int last, int position) {

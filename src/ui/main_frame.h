@@ -16,6 +16,7 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QToolBar;
 class CTevraViewWidget;
@@ -64,6 +65,9 @@ class CMainFrame : public QMainWindow {
     // The status bar's stop button, shown only while a run draws its progress.
     QPushButton* StopButton() { return m_stopButton; }
     void ShowStopButton(bool shown);
+    // The progress bar beside it, shown with it: done of total steps (iterations, sweeps).
+    QProgressBar* ProgressBar() { return m_progressBar; }
+    void ShowProgress(int done, int total);
 
     // Loads files as if they had been chosen together in the open dialog; a folder stands for
     // its set. A set of another picture size than the workspace's brings a new workspace of its
@@ -112,6 +116,7 @@ class CMainFrame : public QMainWindow {
     QPoint m_pointerPixel{-1, -1};
     LockPanes* m_lockPanes = nullptr;
     QPushButton* m_stopButton = nullptr;
+    QProgressBar* m_progressBar = nullptr;
     CTevraViewWidget* m_view = nullptr;
     ViewScroller* m_scroller = nullptr;
     QActionGroup* m_modeGroup = nullptr;

@@ -161,6 +161,7 @@ void QtWindowLayer::InvalidateView(bool) {
     CTevraViewWidget* view = m_frame.View();
     if (!view) return;
     view->EndProgress();
+    view->PictureChanged();
     m_frame.ShowStopButton(false);
     view->update();
 }
@@ -169,7 +170,7 @@ void QtWindowLayer::DrawProgress(const ProgressFrame& frame) {
     CTevraViewWidget* view = m_frame.View();
     if (!view) return;
     view->DrawProgress(frame);
-    m_frame.ShowStopButton(true);
+    m_frame.ShowProgress(frame.iteration, m_frame.Workspace().m_iterations);
     {
         // The window stays alive and no command can start. The window system's close request
         // counts as user input for Qt, so input is not held back but dropped here: held back,
@@ -180,5 +181,14 @@ void QtWindowLayer::DrawProgress(const ProgressFrame& frame) {
 }
 
 bool QtWindowLayer::StopRequested() { return m_frame.IsStopRequested(); }
+
+bool QtWindowLayer::ReportProgress(int done, int total) {
+    m_frame.ShowProgress(done, total);
+    {
+        InputBlocker blocker(m_frame);
+        QCoreApplication::processEvents();
+    }
+    return m_frame.IsStopRequested();
+}
 
 }  // namespace tevra::ui

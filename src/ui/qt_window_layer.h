@@ -27,6 +27,7 @@ class QtWindowLayer : public WindowLayer {
     void InvalidateView(bool erase) override;
     void DrawProgress(const ProgressFrame& frame) override;
     bool StopRequested() override;
+    bool ReportProgress(int done, int total) override;
 
     // The folder the next file dialog starts in; each confirmed dialog moves it to the folder of
     // its choice, so a series of save dialogs stays where the user went.

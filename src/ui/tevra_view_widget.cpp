@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "ui/view_zoom.h"
 
@@ -18,23 +20,60 @@ QSize CTevraViewWidget::PictureSize() const {
     return {m_workspace->m_width, m_workspace->m_height};
 }
 
-void CTevraViewWidget::SetScale(double scale) {
+void CTevraViewWidget::SetScale(double scale, bool centred) {
+    if (scale != m_scale) m_reduced = QImage();
     m_scale = scale;
+    m_centred = centred;
     update();
 }
 
-QPoint CTevraViewWidget::PixelAt(QPoint point) const {
-    return ::PixelAt(point, PictureSize(), m_scale);
+QPoint CTevraViewWidget::PictureOrigin() const {
+    if (!m_centred) return {0, 0};
+    const QSize scaled = ScaledSize(PictureSize(), m_scale);
+    return {std::max(0, (width() - scaled.width()) / 2),
+            std::max(0, (height() - scaled.height()) / 2)};
 }
 
-void CTevraViewWidget::DrawScaled(QPainter& painter, const QImage& image) const {
+QPoint CTevraViewWidget::PixelAt(QPoint point) const {
+    return ::PixelAt(point - PictureOrigin(), PictureSize(), m_scale);
+}
+
+void CTevraViewWidget::DrawScaled(QPainter& painter, const QImage& image, const QRect& exposed) {
+    const QPoint origin = PictureOrigin();
     if (m_scale == 1) {
-        painter.drawImage(0, 0, image);
+        const QRect part = exposed.translated(-origin).intersected(image.rect());
+        if (!part.isEmpty()) painter.drawImage(part.topLeft() + origin, image, part);
         return;
     }
-    // Enlarged pixels stay sharp squares; a reduced picture is averaged.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_scale < 1);
-    painter.drawImage(QRect(QPoint(0, 0), ScaledSize(image.size(), m_scale)), image);
+    const QSize scaled = ScaledSize(image.size(), m_scale);
+    if (m_scale < 1) {
+        // A reduced picture is averaged, once per scale rather than at every paint.
+        if (&image == &m_picture) {
+            if (m_reduced.size() != scaled)
+                m_reduced = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QRect part = exposed.translated(-origin).intersected(m_reduced.rect());
+            if (!part.isEmpty()) painter.drawImage(part.topLeft() + origin, m_reduced, part);
+            return;
+        }
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(QRect(origin, scaled), image);
+        return;
+    }
+    // Enlarged pixels stay sharp squares; only the picture's pixels under the exposed area are
+    // drawn.
+    const QRect target = exposed.intersected(QRect(origin, scaled));
+    if (target.isEmpty()) return;
+    const int x0 = static_cast<int>(std::floor((target.left() - origin.x()) / m_scale));
+    const int y0 = static_cast<int>(std::floor((target.top() - origin.y()) / m_scale));
+    const int x1 = std::min(
+        image.width(), static_cast<int>(std::ceil((target.right() + 1 - origin.x()) / m_scale)));
+    const int y1 = std::min(
+        image.height(), static_cast<int>(std::ceil((target.bottom() + 1 - origin.y()) / m_scale)));
+    const QRect source(x0, y0, x1 - x0, y1 - y0);
+    const QRectF drawn(origin.x() + x0 * m_scale, origin.y() + y0 * m_scale,
+                       source.width() * m_scale, source.height() * m_scale);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(drawn, image, source);
 }
 
 void CTevraViewWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -63,11 +102,11 @@ QImage CTevraViewWidget::ToImage(const std::uint8_t* bits, int width, int height
     return image;
 }
 
-void CTevraViewWidget::paintEvent(QPaintEvent*) {
+void CTevraViewWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (m_progressActive) {
         painter.fillRect(rect(), Qt::white);
-        DrawScaled(painter, m_progressImage);
+        DrawScaled(painter, m_progressImage, rect());
         // The line sits on its own white band, as text drawn with an opaque background.
         painter.setBackgroundMode(Qt::OpaqueMode);
         painter.setBackground(Qt::white);
@@ -75,18 +114,21 @@ void CTevraViewWidget::paintEvent(QPaintEvent*) {
         painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop, m_progressLine);
         return;
     }
-    painter.fillRect(rect(), palette().color(QPalette::Base));
-    OnDraw(painter);
+    painter.fillRect(event->rect(), palette().color(QPalette::Base));
+    painter.setClipRect(event->rect());
+    OnDraw(painter, event->rect());
 }
 
-void CTevraViewWidget::OnDraw(QPainter& painter) {
+void CTevraViewWidget::OnDraw(QPainter& painter, const QRect& exposed) {
     if (!m_workspace || !m_workspace->IsUsable()) return;
     const int mode = m_workspace->m_displayMode;
     if (mode < 0 || mode >= m_workspace->m_modeReadyCount ||
         !m_workspace->m_modeReady[static_cast<std::size_t>(mode)])
         return;
-    DrawScaled(painter, ToImage(m_workspace->m_displayBits.data(), m_workspace->m_width,
-                                m_workspace->m_height));
+    if (m_picture.isNull())
+        m_picture =
+            ToImage(m_workspace->m_displayBits.data(), m_workspace->m_width, m_workspace->m_height);
+    DrawScaled(painter, m_picture, exposed);
 }
 
 void CTevraViewWidget::DrawProgress(const tevra::ProgressFrame& frame) {
@@ -104,13 +146,6 @@ void CTevraViewWidget::keyPressEvent(QKeyEvent* event) {
     if (menuKey) {
         QWidget::keyPressEvent(event);
         return;
-    }
-    if ((event->modifiers() & Qt::ControlModifier) && m_zoomHandler) {
-        const int pressed = event->key();
-        if (pressed == Qt::Key_Plus || pressed == Qt::Key_Equal) return m_zoomHandler(ZoomKey::In);
-        if (pressed == Qt::Key_Minus) return m_zoomHandler(ZoomKey::Out);
-        if (pressed == Qt::Key_0) return m_zoomHandler(ZoomKey::Actual);
-        if (pressed == Qt::Key_F) return m_zoomHandler(ZoomKey::Fit);
     }
     tevra::ViewKey key = tevra::ViewKey::Other;
     if (event->key() == Qt::Key_Up) key = tevra::ViewKey::Up;

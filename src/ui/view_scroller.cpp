@@ -51,7 +51,8 @@ void ViewScroller::ApplyScale(double scale, QPoint anchor) {
     if (anchor.x() < 0) anchor = QPoint(viewport()->width() / 2, viewport()->height() / 2);
     const int x = AnchoredScroll(horizontalScrollBar()->value(), anchor.x(), old, scale);
     const int y = AnchoredScroll(verticalScrollBar()->value(), anchor.y(), old, scale);
-    m_view->SetScale(scale);
+    // A fitted picture sits in the middle of the view; at any chosen scale at its top-left.
+    m_view->SetScale(scale, m_fit);
     const QSize size = ScaledSize(m_picture, scale);
     m_view->setMinimumSize(size);
     // The scroll bars take their new ranges now, so that the anchored position is not clamped
@@ -59,6 +60,7 @@ void ViewScroller::ApplyScale(double scale, QPoint anchor) {
     m_view->resize(size.expandedTo(viewport()->size()));
     horizontalScrollBar()->setValue(x);
     verticalScrollBar()->setValue(y);
+    if (m_scaleChanged) m_scaleChanged();
 }
 
 void ViewScroller::wheelEvent(QWheelEvent* event) {

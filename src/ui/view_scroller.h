@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QScrollArea>
+#include <functional>
 
 class CTevraViewWidget;
 
@@ -26,6 +27,8 @@ class ViewScroller : public QScrollArea {
     void ZoomToFit();
     double Scale() const;
     bool Fits() const { return m_fit; }
+    // Told after every change of scale (keys, menu, wheel, fitting on a resize).
+    void SetScaleHandler(std::function<void()> handler) { m_scaleChanged = std::move(handler); }
 
   protected:
     // The keys belong to the view (Up and Down step through the pairs), never to scrolling.
@@ -41,6 +44,7 @@ class ViewScroller : public QScrollArea {
     QSize m_picture;
     bool m_fit = false;
     int m_wheelAngle = 0;  // eighths of a degree not yet turned into a step
+    std::function<void()> m_scaleChanged;
 };
 
 // The size of the window whose view shows the whole picture, given the room that the view has

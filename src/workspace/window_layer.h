@@ -62,6 +62,10 @@ class WindowLayer {
     // Whether the user asked the running refinement to end; asked once per iteration, after its
     // progress is drawn. The run then keeps the maps of the last completed iteration.
     virtual bool StopRequested() { return false; }
+    // How far a long command without a progress picture (the robust refinement) has come: done
+    // of at most total steps. Returns whether the user asked it to end; it then ends after the
+    // step done, keeping its results.
+    virtual bool ReportProgress(int /*done*/, int /*total*/) { return false; }
 };
 
 // Shows the wait cursor for the lifetime of the object, whichever way the scope is left.

@@ -60,7 +60,12 @@ const std::vector<Popup>& ExpectedMenus() {
           {"ステータス バー(&S)", ID_VIEW_STATUS_BAR},
           {"", 0},
           {"推定された法線の信頼度(&E)", ID_VIEW_CONFIDENCE},
-          {"更新された法線の信頼度(&U)", ID_VIEW_CONFIDENCE_NEW}}},
+          {"更新された法線の信頼度(&U)", ID_VIEW_CONFIDENCE_NEW},
+          {"", 0},
+          {"拡大\tCtrl++(&I)", ID_VIEW_ZOOM_IN},
+          {"縮小\tCtrl+-(&O)", ID_VIEW_ZOOM_OUT},
+          {"実寸\tCtrl+0(&A)", ID_VIEW_ZOOM_ACTUAL},
+          {"ウィンドウに合わせる\tCtrl+F(&F)", ID_VIEW_ZOOM_FIT}}},
         {"計算(&C)",
          {{"計算(&1)", ID_COMPUTE},
           {"反復計算(&2)", ID_COMPUTE_ITERATE},
@@ -141,6 +146,10 @@ class FrameTest : public QObject {
             {ID_FILE_OPEN, QStringLiteral("Ctrl+O")},
             {ID_FILE_OPEN_FOLDER, QStringLiteral("Ctrl+Shift+O")},
             {ID_FILE_SAVE_AS, QStringLiteral("Ctrl+S")},
+            {ID_VIEW_ZOOM_IN, QStringLiteral("Ctrl++")},
+            {ID_VIEW_ZOOM_OUT, QStringLiteral("Ctrl+-")},
+            {ID_VIEW_ZOOM_ACTUAL, QStringLiteral("Ctrl+0")},
+            {ID_VIEW_ZOOM_FIT, QStringLiteral("Ctrl+F")},
         };
         std::map<int, QString> found;
         for (QAction* popup : frame.menuBar()->actions())

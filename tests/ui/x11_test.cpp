@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -282,11 +283,16 @@ class X11Test : public QObject {
         QCOMPARE(compute.messages.size(), 1);
 
         int askedAt = -1;
+        int barValue = -1;
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
             const int now = IterationOf(frame.View()->ProgressLine());
             if (askedAt >= 0 || now < 1 || !frame.StopButton()->isVisible()) return;
             askedAt = now;
+            // The bar beside the button counts the iterations of the limit.
+            if (frame.ProgressBar()->isVisible() &&
+                frame.ProgressBar()->maximum() == frame.Workspace().m_iterations)
+                barValue = frame.ProgressBar()->value();
             if (click) {
                 const QPoint centre =
                     frame.StopButton()->mapToGlobal(frame.StopButton()->rect().center());
@@ -303,6 +309,8 @@ class X11Test : public QObject {
         watch.stop();
 
         QVERIFY(askedAt >= 1);
+        QCOMPARE(barValue, askedAt);
+        QVERIFY(!frame.ProgressBar()->isVisible());
         QVERIFY(frame.isVisible());
         QCOMPARE(iterate.messages.size(), 1);
         const int last = IterationOf(frame.View()->ProgressLine());
@@ -314,6 +322,36 @@ class X11Test : public QObject {
                  qPrintable(QStringLiteral("asked at %1, ended at %2").arg(askedAt).arg(last)));
         QVERIFY(frame.Workspace()
                     .m_modeReady[static_cast<std::size_t>(frame.Workspace().MODE_NORMAL_NEW)]);
+    }
+
+    // The zoom keys, typed on the X server's keyboard, work while no widget has the focus (the
+    // view has never been clicked), and the zoom pane shows each new scale at once.
+    void zoomKeysWorkWithoutTheFocus() {
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("xdotool is not installed");
+        CMainFrame frame(320, 240);
+        QVERIFY(ShowActive(frame));
+        frame.View()->clearFocus();
+        QTRY_VERIFY(QApplication::focusWidget() == nullptr);
+        struct Step {
+            const char* keys;
+            double scale;
+            const char* pane;
+        };
+        const Step steps[] = {{"ctrl+plus", 1.5, "150%"},
+                              {"ctrl+equal", 2.0, "200%"},
+                              {"ctrl+minus", 1.5, "150%"},
+                              {"ctrl+0", 1.0, "100%"}};
+        for (const Step& step : steps) {
+            QVERIFY(Xdotool({QStringLiteral("key"), QString::fromUtf8(step.keys)}));
+            QTRY_COMPARE(frame.Scroller()->Scale(), step.scale);
+            QCOMPARE(frame.PixelPane()->text(), QString::fromUtf8(step.pane));
+        }
+        QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+f")}));
+        QTRY_VERIFY(frame.Scroller()->Fits());
+        QVERIFY(frame.PixelPane()->text().startsWith(
+            QString::number(std::lround(frame.Scroller()->Scale() * 100))));
+        QVERIFY(QApplication::focusWidget() == nullptr);
     }
 
     void missingFileBoxIsCentredOnTheWindowWhereTheWindowManagerPlacedIt() {

@@ -140,11 +140,22 @@ class ZoomTest : public QObject {
         QCOMPARE(scroller->horizontalScrollBar()->maximum(), 0);
         QCOMPARE(scroller->verticalScrollBar()->maximum(), 0);
         const double small = scroller->Scale();
-        frame.resize(frame.width() + 300, frame.height() + 300);
+        frame.resize(frame.width() + 300, frame.height() + 200);
         QTRY_COMPARE(scroller->Scale(), FitScale({kW, kH}, scroller->maximumViewportSize()));
         QVERIFY(scroller->Scale() > small);
+        // Fitted, the picture sits in the middle of the view: the pixel at the view's centre is
+        // the picture's centre pixel, and the margin around it is the same on both sides.
+        const QSize fitted = ScaledSize({kW, kH}, scroller->Scale());
+        const QPoint origin = frame.View()->PictureOrigin();
+        QVERIFY(std::abs(2 * origin.x() + fitted.width() - frame.View()->width()) <= 1);
+        QVERIFY(std::abs(2 * origin.y() + fitted.height() - frame.View()->height()) <= 1);
+        QVERIFY(origin.x() > 0 || origin.y() > 0);
+        const QPoint middle = frame.View()->PixelAt(frame.View()->rect().center());
+        QVERIFY(std::abs(middle.x() - kW / 2) <= 1 && std::abs(middle.y() - kH / 2) <= 1);
         Key(frame, Qt::Key_Minus);
         QVERIFY(!scroller->Fits());
+        // At a chosen scale the picture is at the top-left corner again.
+        QCOMPARE(frame.View()->PictureOrigin(), QPoint(0, 0));
         const double chosen = scroller->Scale();
 
         // Without Ctrl the keys are the view's own: no zoom.
@@ -178,6 +189,8 @@ class ZoomTest : public QObject {
         wheel(120, Qt::ControlModifier);
         QCOMPARE(scroller->Scale(), 6.0);
         QCOMPARE(pixelUnder(), before);
+        // The pane shows the new scale at once, not at the next move of the pointer.
+        QCOMPARE(frame.PixelPane()->text(), QStringLiteral("600%"));
         // Half notches add up to one step.
         wheel(-60, Qt::ControlModifier);
         QCOMPARE(scroller->Scale(), 6.0);

@@ -12,167 +12,187 @@
 <context>
     <name>CMainFrame</name>
     <message>
-        <location filename="../main_frame.cpp" line="54"/>
+        <location filename="../main_frame.cpp" line="56"/>
         <source>シェーディング画像(&amp;1)</source>
         <translation>&amp;1 Shading picture</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="55"/>
+        <location filename="../main_frame.cpp" line="57"/>
         <source>推定されたアルベド(&amp;2)</source>
         <translation>&amp;2 Estimated albedo</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="56"/>
+        <location filename="../main_frame.cpp" line="58"/>
         <source>推定された天頂角θ(&amp;3)</source>
         <translation>&amp;3 Estimated zenith angle θ</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="57"/>
+        <location filename="../main_frame.cpp" line="59"/>
         <source>推定された方位角φ(&amp;4)</source>
         <translation>&amp;4 Estimated azimuth angle φ</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="58"/>
+        <location filename="../main_frame.cpp" line="60"/>
         <source>推定されたニードルマップ(&amp;5)</source>
         <translation>&amp;5 Estimated needle map</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="59"/>
+        <location filename="../main_frame.cpp" line="61"/>
         <source>更新されたアルベド(&amp;6)</source>
         <translation>&amp;6 Updated albedo</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="60"/>
+        <location filename="../main_frame.cpp" line="62"/>
         <source>更新された天頂角θ(&amp;7)</source>
         <translation>&amp;7 Updated zenith angle θ</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="61"/>
+        <location filename="../main_frame.cpp" line="63"/>
         <source>更新された方位角φ(&amp;8)</source>
         <translation>&amp;8 Updated azimuth angle φ</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="62"/>
+        <location filename="../main_frame.cpp" line="64"/>
         <source>更新されたニードルマップ(&amp;9)</source>
         <translation>&amp;9 Updated needle map</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="63"/>
+        <location filename="../main_frame.cpp" line="65"/>
         <source>レンダリング画像(&amp;0)</source>
         <translation>&amp;0 Rendered picture</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="161"/>
+        <location filename="../main_frame.cpp" line="152"/>
         <source>ファイル(&amp;F)</source>
         <translation>&amp;File</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="162"/>
+        <location filename="../main_frame.cpp" line="153"/>
         <source>開く...	Ctrl+O(&amp;O)</source>
         <translation>&amp;Open...	Ctrl+O</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="166"/>
+        <location filename="../main_frame.cpp" line="157"/>
         <source>フォルダーを開く...	Ctrl+Shift+O(&amp;D)</source>
         <translation>Open &amp;folder...	Ctrl+Shift+O</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="169"/>
+        <location filename="../main_frame.cpp" line="160"/>
         <source>保存...	Ctrl+S(&amp;S)</source>
         <translation>&amp;Save...	Ctrl+S</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="173"/>
+        <location filename="../main_frame.cpp" line="164"/>
         <source>終了(&amp;X)</source>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="175"/>
+        <location filename="../main_frame.cpp" line="166"/>
         <source>表示(&amp;V)</source>
         <translation>&amp;View</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="189"/>
+        <location filename="../main_frame.cpp" line="180"/>
         <source>カラー(&amp;C)</source>
         <translation>&amp;Colour</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="195"/>
+        <location filename="../main_frame.cpp" line="186"/>
         <source>ツール バー(&amp;T)</source>
         <translation>&amp;Toolbar</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="200"/>
+        <location filename="../main_frame.cpp" line="191"/>
         <source>ステータス バー(&amp;S)</source>
         <translation>&amp;Status Bar</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="207"/>
+        <location filename="../main_frame.cpp" line="198"/>
         <source>推定された法線の信頼度(&amp;E)</source>
         <translation>&amp;Expected error of the estimated normals</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="212"/>
+        <location filename="../main_frame.cpp" line="203"/>
         <source>更新された法線の信頼度(&amp;U)</source>
         <translation>Expected error of the &amp;updated normals</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="223"/>
+        <location filename="../main_frame.cpp" line="209"/>
+        <source>拡大	Ctrl++(&amp;I)</source>
+        <translation>Zoom &amp;in	Ctrl++</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="214"/>
+        <source>縮小	Ctrl+-(&amp;O)</source>
+        <translation>Zoom &amp;out	Ctrl+-</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="217"/>
+        <source>実寸	Ctrl+0(&amp;A)</source>
+        <translation>&amp;Actual size	Ctrl+0</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="221"/>
+        <source>ウィンドウに合わせる	Ctrl+F(&amp;F)</source>
+        <translation>&amp;Fit to window	Ctrl+F</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="231"/>
         <source>計算(&amp;C)</source>
         <translation>&amp;Compute</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="224"/>
+        <location filename="../main_frame.cpp" line="232"/>
         <source>計算(&amp;1)</source>
         <translation>&amp;1 Compute</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="226"/>
+        <location filename="../main_frame.cpp" line="234"/>
         <source>反復計算(&amp;2)</source>
         <translation>&amp;2 Iterate</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="228"/>
+        <location filename="../main_frame.cpp" line="236"/>
         <source>ロバスト推定(&amp;3)</source>
         <translation>&amp;3 Robust estimate</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="231"/>
+        <location filename="../main_frame.cpp" line="239"/>
         <source>設定(&amp;O)</source>
         <translation>&amp;Options</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="232"/>
+        <location filename="../main_frame.cpp" line="240"/>
         <source>設定(&amp;O)...</source>
         <translation>&amp;Options...</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="235"/>
+        <location filename="../main_frame.cpp" line="243"/>
         <source>ヘルプ(&amp;H)</source>
         <translation>&amp;Help</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="236"/>
+        <location filename="../main_frame.cpp" line="244"/>
         <source>バージョン情報(&amp;A)...</source>
         <translation>&amp;About Tevra...</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="241"/>
+        <location filename="../main_frame.cpp" line="249"/>
         <source>ツール バー</source>
         <translation>Toolbar</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="268"/>
+        <location filename="../main_frame.cpp" line="276"/>
         <source>中止</source>
         <translation>Stop</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="270"/>
+        <location filename="../main_frame.cpp" line="278"/>
         <source>反復計算をこの反復の後で終えます (Esc)</source>
         <translation>End Iterate after this iteration (Esc)</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="358"/>
+        <location filename="../main_frame.cpp" line="379"/>
         <source>入力の組を収めたフォルダーを開きます</source>
         <translation>Open the folder of an input set</translation>
     </message>
@@ -398,60 +418,88 @@ Confidence of the updated normals</translation>
     </message>
     <message>
         <location filename="../command_ids.cpp" line="35"/>
+        <source>画像を拡大して表示
+拡大</source>
+        <translation>Show the picture larger
+Zoom in</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="36"/>
+        <source>画像を縮小して表示
+縮小</source>
+        <translation>Show the picture smaller
+Zoom out</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="37"/>
+        <source>画像を実寸（1:1）で表示
+実寸</source>
+        <translation>Show the picture at its actual size (1:1)
+Actual size</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="39"/>
+        <source>画像をウィンドウに合わせて表示
+ウィンドウに合わせる</source>
+        <translation>Fit the picture to the window
+Fit to window</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="40"/>
         <source>ファイルを開く
 開く</source>
         <translation>Open files
 Open</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="37"/>
+        <location filename="../command_ids.cpp" line="42"/>
         <source>入力の組を 1 つ収めたフォルダーを開く
 フォルダーを開く</source>
         <translation>Open a folder that holds one input set
 Open folder</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="38"/>
+        <location filename="../command_ids.cpp" line="43"/>
         <source>ファイルを保存
 保存</source>
         <translation>Save the results
 Save</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="40"/>
+        <location filename="../command_ids.cpp" line="45"/>
         <source>プログラム情報、バージョン、著作権を表示します。
 バージョン情報</source>
         <translation>Show the program&apos;s information, version and copyright.
 About</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="42"/>
+        <location filename="../command_ids.cpp" line="47"/>
         <source>アプリケーションを終了
 終了</source>
         <translation>Quit the application
 Exit</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="48"/>
+        <location filename="../command_ids.cpp" line="53"/>
         <source>ツール バーの 表示/非表示
 ツール バーの表示切り替え</source>
         <translation>Show or hide the toolbar
 Toggle the toolbar</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="50"/>
+        <location filename="../command_ids.cpp" line="55"/>
         <source>ステータス バーの 表示/非表示
 ステータス バーの表示切り替え</source>
         <translation>Show or hide the status bar
 Toggle the status bar</translation>
     </message>
     <message>
-        <location filename="../command_ids.h" line="43"/>
+        <location filename="../command_ids.h" line="47"/>
         <source>無題 - Tevra</source>
         <translation>Untitled - Tevra</translation>
     </message>
     <message>
-        <location filename="../command_ids.h" line="44"/>
+        <location filename="../command_ids.h" line="48"/>
         <source>Tevra 開発チーム</source>
         <translation>The Tevra developers</translation>
     </message>
