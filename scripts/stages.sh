@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Times the pipeline stage by stage at n = 4 and 10 on one thread and on all, and prints a
-# Markdown table of the medians beside the machine's limits.
+# Markdown table of the medians beside each stage's floor: the time its counted operations take
+# at the rates this machine shows at the start (divider, square roots, streaming bandwidth, on one
+# thread and on all). docs/floors.md gives the counts and the formula; the output repeats them.
 # Usage: scripts/stages.sh [BUILD_DIR] [--runs N]
 #   The programs may also be given one by one: TEVRA_BENCH, TEVRA_BATCH and TEVRA_MAKE_SCENE
 #   (to time an earlier build with the same table). Stages a build does not have show "–".
@@ -21,7 +23,7 @@ makeScene="${TEVRA_MAKE_SCENE:-$dir/bin/tevra-make-scene}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-filter='^BM_(Open/n:(4|10)|Compute/n:(4|10)/threads:(1|0)/|IterateSetup/640/480/n:(4|10)/threads:(1|0)/'
+filter='^BM_(Machine(Divide|Root|Stream)/|Open/n:(4|10)|Compute/n:(4|10)/threads:(1|0)/|IterateSetup/640/480/n:(4|10)/threads:(1|0)/'
 filter+='|IterateStep(Table|Recompute)/640/480/n:(4|10)/threads:(1|2|0)/|SaveSeries/640/n:(4|10)/)'
 echo "Timing the stages ..." >&2
 "$bench" --benchmark_filter="$filter" --benchmark_repetitions="$runs" \
@@ -48,13 +50,20 @@ for n in 4 10; do
     done
 done
 
+# The iterations a default run takes, for the floor of the whole run.
+for n in 4 10; do
+    TEVRA_LANG=en "$batch" -o "$work/out" "$work/n$n"/scene.*.img.tev "$work/n$n"/scene.*.light.tev |
+        sed -n 's/^Iterations: *\([0-9]*\).*/\1/p' >"$work/iterations-$n"
+done
+
 python3 - "$work" "$(nproc)" <<'PY'
 import json, os, statistics, sys
 work, cores = sys.argv[1], sys.argv[2]
-medians = {}
+medians, counters = {}, {}
 for b in json.load(open(os.path.join(work, "stages.json")))["benchmarks"]:
     if b.get("aggregate_name") == "median":
         medians[b["run_name"]] = b["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[b["time_unit"]]
+        if "operations" in b: counters[b["run_name"]] = b["operations"]
 def stage(name):
     v = medians.get(name)
     return "–" if v is None else ("%.1f" % v if v < 100 else "%.0f" % v)
@@ -65,43 +74,87 @@ def runs(n, threads, mode):
     cpu = statistics.median(float(r[1]) + float(r[2]) for r in rows) * 1000
     peak = max(int(r[3]) for r in rows) / 1024
     return wall, cpu, peak
-# The limits worked out for this hardware (1 thread / all threads), in milliseconds.
-limits = {("open", 4): ("0.6", "0.3"), ("open", 10): ("1.7", "0.4"),
-          ("compute", 4): ("13.9", "0.9"), ("compute", 10): ("16.7", "1.1"),
-          ("setup", 4): ("20", "2"), ("setup", 10): ("370", "35"),
-          ("step", 4): ("18", "1.6"), ("step", 10): ("164", "11"),
-          ("save", 4): ("72", "23"), ("save", 10): ("86", "27"),
-          ("whole", 4): ("1,060", "115"), ("whole", 10): ("6,400", "465")}
-print("| stage (ms, median) | n | 1 thread | 2 threads | %s threads | limit 1 / all |" % cores)
-print("| --- | --- | --- | --- | --- | --- |")
+
+# The machine's rates, per second, on one thread (1) and on all (0).
+def rate(kind, threads):
+    name = "BM_Machine%s/threads:%d/real_time" % (kind, threads)
+    return counters[name] / (medians[name] / 1000)
+rates = {t: {k: rate(k, t) for k in ("Divide", "Root", "Stream")} for t in (1, 0)}
+print("Machine rates measured at the start (medians):")
+print()
+print("| rate | 1 thread | %s threads |" % cores)
+print("| --- | --- | --- |")
+print("| divisions (G doubles/s) | %.2f | %.2f |" % (rates[1]["Divide"] / 1e9, rates[0]["Divide"] / 1e9))
+print("| square roots (G doubles/s) | %.2f | %.2f |" % (rates[1]["Root"] / 1e9, rates[0]["Root"] / 1e9))
+print("| streaming, read + written (GB/s) | %.1f | %.1f |" % (rates[1]["Stream"] / 1e9, rates[0]["Stream"] / 1e9))
+print()
+
+# Counted operations per pixel of each stage (docs/floors.md): divisions, square roots, bytes.
+P = 640 * 480
+def triples(n): return n * (n - 1) * (n - 2) // 6
+def counts(kind, n):
+    t = triples(n)
+    if kind == "open": return 0, 0, 12 * n
+    if kind == "compute": return 27, 4, 3 * n + 76
+    if kind == "setup": return 15 * t, 4 * t, 3 * n + 24 * t + 6
+    if kind == "step": return 3 * n + 3 * (n + 4) + 3 * (t + 4) + 12, 1, 24 * t + 166
+    if kind == "save": return 0, 0, (16 + n) * 41 + 2 * 96
+def floor(kind, n, threads, pixels=P):
+    d, r, b = counts(kind, n)
+    m = rates[threads]
+    return 1000 * pixels * max(d / m["Divide"] + r / m["Root"], b / m["Stream"])
+def iterations(n):
+    text = open(os.path.join(work, "iterations-%d" % n)).read().strip()
+    return int(text) if text else 0
+def whole(n, threads):
+    return (floor("open", n, threads) + floor("compute", n, threads) + floor("setup", n, threads) +
+            iterations(n) * floor("step", n, threads) + floor("save", n, threads))
+def ms(v): return "%.1f" % v if v < 100 else "{:,.0f}".format(v)
+def ratio(measured, f):
+    try: return "%.1f" % (float(measured.replace(",", "")) / f)
+    except ValueError: return "–"
+
+print("| stage (ms, median) | n | 1 thread | 2 threads | %s threads | floor 1 / all | ratio 1 / all |" % cores)
+print("| --- | --- | --- | --- | --- | --- | --- |")
 for n in (4, 10):
-    lim = lambda k: "%s / %s" % limits[(k, n)]
+    def row(title, kind, one, two, every):
+        f1, fa = floor(kind, n, 1), floor(kind, n, 0)
+        print("| %s | %d | %s | %s | %s | %s / %s | %s / %s |" % (title, n, one, two, every, ms(f1), ms(fa),
+              ratio(one, f1), ratio(every, fa)))
     # Earlier builds timed Open only on all threads, under the name without threads.
-    open1 = stage("BM_Open/n:%d/threads:1" % n)
     openAll = stage("BM_Open/n:%d/threads:0" % n)
     if openAll == "–": openAll = stage("BM_Open/n:%d" % n)
-    print("| Open | %d | %s | %s | %s | %s |" % (n, open1, stage("BM_Open/n:%d/threads:2" % n),
-          openAll, lim("open")))
-    print("| Compute | %d | %s | | %s | %s |" % (n, stage("BM_Compute/n:%d/threads:1/real_time" % n),
-          stage("BM_Compute/n:%d/threads:0/real_time" % n), lim("compute")))
-    print("| Iterate set-up and release | %d | %s | | %s | %s |" % (n,
-          stage("BM_IterateSetup/640/480/n:%d/threads:1/real_time" % n),
-          stage("BM_IterateSetup/640/480/n:%d/threads:0/real_time" % n), lim("setup")))
-    print("| one iteration | %d | %s | %s | %s | %s |" % (n,
-          stage("BM_IterateStepTable/640/480/n:%d/threads:1/real_time" % n),
-          stage("BM_IterateStepTable/640/480/n:%d/threads:2/real_time" % n),
-          stage("BM_IterateStepTable/640/480/n:%d/threads:0/real_time" % n), lim("step")))
-    print("| one iteration, candidates recomputed (no table) | %d | %s | %s | %s | |" % (n,
+    row("Open", "open", stage("BM_Open/n:%d/threads:1" % n), stage("BM_Open/n:%d/threads:2" % n), openAll)
+    row("Compute", "compute", stage("BM_Compute/n:%d/threads:1/real_time" % n), "",
+        stage("BM_Compute/n:%d/threads:0/real_time" % n))
+    row("Iterate set-up and release", "setup", stage("BM_IterateSetup/640/480/n:%d/threads:1/real_time" % n), "",
+        stage("BM_IterateSetup/640/480/n:%d/threads:0/real_time" % n))
+    row("one iteration", "step", stage("BM_IterateStepTable/640/480/n:%d/threads:1/real_time" % n),
+        stage("BM_IterateStepTable/640/480/n:%d/threads:2/real_time" % n),
+        stage("BM_IterateStepTable/640/480/n:%d/threads:0/real_time" % n))
+    print("| one iteration, candidates recomputed (no table) | %d | %s | %s | %s | | |" % (n,
           stage("BM_IterateStepRecompute/640/480/n:%d/threads:1/real_time" % n),
           stage("BM_IterateStepRecompute/640/480/n:%d/threads:2/real_time" % n),
           stage("BM_IterateStepRecompute/640/480/n:%d/threads:0/real_time" % n)))
-    print("| Save series | %d | %s | | %s | %s |" % (n,
-          stage("BM_SaveSeries/640/n:%d/threads:1/real_time" % n),
-          stage("BM_SaveSeries/640/n:%d/threads:0/real_time" % n), lim("save")))
+    row("Save series", "save", stage("BM_SaveSeries/640/n:%d/threads:1/real_time" % n), "",
+        stage("BM_SaveSeries/640/n:%d/threads:0/real_time" % n))
     for mode in ("default", "no-iterate"):
         w1, c1, p1 = runs(n, 1, mode)
         wa, ca, pa = runs(n, 0, mode)
-        print("| whole `tevra-batch`%s: wall (CPU, peak MB) | %d | %.0f (%.0f, %.0f) | | %.0f (%.0f, %.0f) | %s |"
-              % (" --no-iterate" if mode == "no-iterate" else "", n, w1, c1, p1, wa, ca, pa,
-                 lim("whole") if mode == "default" else ""))
+        label = "whole `tevra-batch`%s: wall (CPU, peak MB)" % (" --no-iterate" if mode == "no-iterate" else
+                                                               " (%d iterations)" % iterations(n))
+        if mode == "default":
+            f1, fa = whole(n, 1), whole(n, 0)
+            print("| %s | %d | %.0f (%.0f, %.0f) | | %.0f (%.0f, %.0f) | %s / %s | %.1f / %.1f |"
+                  % (label, n, w1, c1, p1, wa, ca, pa, ms(f1), ms(fa), w1 / f1, wa / fa))
+        else:
+            print("| %s | %d | %.0f (%.0f, %.0f) | | %.0f (%.0f, %.0f) | | |" % (label, n, w1, c1, p1, wa, ca, pa))
+print()
+print("Floor of a stage = pixels × max(divisions / divider rate + square roots / root rate,")
+print("bytes / streaming rate), at the rates above for its thread count; counts per pixel")
+print("(t = n(n − 1)(n − 2) / 6 triples), from docs/floors.md:")
+print("Open 12n bytes; Compute 27 divisions, 4 roots, 3n + 76 bytes; Iterate set-up 15t divisions,")
+print("4t roots, 3n + 24t + 6 bytes; one iteration 3n + 3(n + 4) + 3(t + 4) + 12 divisions, 1 root,")
+print("24t + 166 bytes; Save series (16 + n) · 41 + 192 bytes; a whole run the sum of its stages,")
+print("the iteration's times the iterations.")
 PY

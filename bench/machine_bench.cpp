@@ -1,0 +1,141 @@
+// The machine's own rates, which scripts/stages.sh turns into each stage's floor:
+//   BM_MachineDivide/threads:T   double divisions, at the widest vector level the kernels use
+//   BM_MachineRoot/threads:T     double square roots, likewise (they share the divider)
+//   BM_MachineStream/threads:T   bytes read plus bytes written by a copy far larger than the caches
+// (threads 0: one per processor, each on its own part). Each reports its operations per run in
+// the counter "operations"; the rate is operations / real time.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+#include "workspace/parallel.h"
+#include "workspace/simd_level.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TEVRA_MACHINE_X86 1
+#endif
+
+namespace tevra {
+namespace {
+
+// Independent chains, enough to keep a pipelined divider busy.
+constexpr int kChains = 8;
+constexpr std::int64_t kSteps = 1 << 20;  // per thread and run
+
+template <bool Root>
+double ChainsScalar(std::int64_t steps) {
+    double v[kChains];
+    for (int c = 0; c < kChains; ++c) v[c] = 1.0 + c * 1e-3;
+    const double a = 1.0000001;
+    for (std::int64_t s = 0; s < steps; ++s)
+        for (int c = 0; c < kChains; ++c) v[c] = Root ? __builtin_sqrt(v[c]) : a / v[c];
+    double sum = 0.0;
+    for (const double x : v) sum += x;
+    return sum;
+}
+
+#if defined(TEVRA_MACHINE_X86)
+template <bool Root>
+__attribute__((target("avx2"))) double ChainsAvx2(std::int64_t steps) {
+    __m256d v[kChains];
+    for (int c = 0; c < kChains; ++c) v[c] = _mm256_set1_pd(1.0 + c * 1e-3);
+    const __m256d a = _mm256_set1_pd(1.0000001);
+    for (std::int64_t s = 0; s < steps; ++s)
+        for (int c = 0; c < kChains; ++c)
+            v[c] = Root ? _mm256_sqrt_pd(v[c]) : _mm256_div_pd(a, v[c]);
+    __m256d sum = _mm256_setzero_pd();
+    for (const __m256d x : v) sum = _mm256_add_pd(sum, x);
+    double out[4];
+    _mm256_storeu_pd(out, sum);
+    return out[0] + out[1] + out[2] + out[3];
+}
+
+template <bool Root>
+double ChainsSse2(std::int64_t steps) {
+    __m128d v[kChains];
+    for (int c = 0; c < kChains; ++c) v[c] = _mm_set1_pd(1.0 + c * 1e-3);
+    const __m128d a = _mm_set1_pd(1.0000001);
+    for (std::int64_t s = 0; s < steps; ++s)
+        for (int c = 0; c < kChains; ++c) v[c] = Root ? _mm_sqrt_pd(v[c]) : _mm_div_pd(a, v[c]);
+    __m128d sum = _mm_setzero_pd();
+    for (const __m128d x : v) sum = _mm_add_pd(sum, x);
+    double out[2];
+    _mm_storeu_pd(out, sum);
+    return out[0] + out[1];
+}
+#endif
+
+// Runs the chains on one thread; returns the doubles divided (or rooted).
+template <bool Root>
+std::int64_t RunChains(SimdLevel level) {
+#if defined(TEVRA_MACHINE_X86)
+    if (level >= SimdLevel::Avx2) {
+        benchmark::DoNotOptimize(ChainsAvx2<Root>(kSteps));
+        return kSteps * kChains * 4;
+    }
+    if (level >= SimdLevel::Sse2) {
+        benchmark::DoNotOptimize(ChainsSse2<Root>(kSteps));
+        return kSteps * kChains * 2;
+    }
+#endif
+    benchmark::DoNotOptimize(ChainsScalar<Root>(kSteps / 2));
+    return kSteps / 2 * kChains;
+}
+
+template <bool Root>
+void Divider(benchmark::State& state) {
+    const int threads = ResolveThreadCount(static_cast<int>(state.range(0)));
+    const SimdLevel level = ActiveSimdLevel();
+    std::int64_t operations = 0;
+    for (auto _ : state) {
+        std::vector<std::int64_t> done(static_cast<std::size_t>(threads), 0);
+        ParallelFor(0, threads, threads,
+                    [&](int t) { done[static_cast<std::size_t>(t)] = RunChains<Root>(level); });
+        operations = 0;
+        for (const std::int64_t d : done) operations += d;
+    }
+    state.counters["operations"] = static_cast<double>(operations);
+    state.counters["threads"] = threads;
+}
+
+void BM_MachineDivide(benchmark::State& state) { Divider<false>(state); }
+void BM_MachineRoot(benchmark::State& state) { Divider<true>(state); }
+
+void BM_MachineStream(benchmark::State& state) {
+    const int threads = ResolveThreadCount(static_cast<int>(state.range(0)));
+    // 256 MiB each way: far past any cache, and small beside the memory.
+    constexpr std::size_t kDoubles = std::size_t{32} << 20;
+    auto from = std::make_unique<double[]>(kDoubles);
+    auto to = std::make_unique<double[]>(kDoubles);
+    std::fill(from.get(), from.get() + kDoubles, 1.0);
+    std::fill(to.get(), to.get() + kDoubles, 0.0);
+    for (auto _ : state) {
+        ParallelFor(0, threads, threads, [&](int t) {
+            const std::size_t begin = kDoubles * static_cast<std::size_t>(t) / threads;
+            const std::size_t end = kDoubles * static_cast<std::size_t>(t + 1) / threads;
+            double* out = to.get();
+            const double* in = from.get();
+            for (std::size_t i = begin; i < end; ++i) out[i] = in[i];
+        });
+        benchmark::DoNotOptimize(to.get());
+        benchmark::ClobberMemory();
+    }
+    state.counters["operations"] = static_cast<double>(2 * kDoubles * sizeof(double));
+    state.counters["threads"] = threads;
+}
+
+void MachineArguments(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"threads"});
+    b->Arg(1);
+    b->Arg(0);
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+BENCHMARK(BM_MachineDivide)->Apply(MachineArguments);
+BENCHMARK(BM_MachineRoot)->Apply(MachineArguments);
+BENCHMARK(BM_MachineStream)->Apply(MachineArguments);
+
+}  // namespace
+}  // namespace tevra
