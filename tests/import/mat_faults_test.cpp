@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,10 @@ TEST(MatFaults, CompressedBombIsRefusedBeforeInflating) {
     packed.clear();
     packed.shrink_to_fit();
 
+    // The child starts with the parent's resident pages: its growth is what the reading took.
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    const long startKiB = resident * (::sysconf(_SC_PAGESIZE) / 1024);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -152,7 +157,7 @@ TEST(MatFaults, CompressedBombIsRefusedBeforeInflating) {
     ASSERT_EQ(wait4(child, &status, 0, &usage), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "peak of the reading child in KiB";
+    EXPECT_LT(usage.ru_maxrss - startKiB, 128 * 1024) << "growth of the reading child in KiB";
 }
 
 }  // namespace
