@@ -393,7 +393,8 @@ int main(int argc, char** argv) {
             std::ofstream out(dumpFolder + "/" + g.set + "." + (g.method ? "robust" : "median") +
                               "." + kMaps[g.map] + ".txt");
             out << "error expected lit saturated highlights shadows used neighbours "
-                   "residualSquares conditioning fitAngle neighbour neighbourMost move setNoise\n";
+                   "residualSquares conditioning fitAngle neighbour neighbourMost move setNoise "
+                   "neighbourMean setResidual shadowAngle unfitted\n";
             for (const Sample& s : g.samples) {
                 const PixelEvidence& e = s.evidence;
                 out << s.error << ' '
@@ -402,7 +403,9 @@ int main(int argc, char** argv) {
                     << ' ' << e.lit << ' ' << e.saturated << ' ' << e.highlights << ' ' << e.shadows
                     << ' ' << e.used << ' ' << e.neighbours << ' ' << e.residualSquares << ' '
                     << e.conditioning << ' ' << e.fitAngle << ' ' << e.neighbour << ' '
-                    << e.neighbourMost << ' ' << e.move << ' ' << e.setNoise << '\n';
+                    << e.neighbourMost << ' ' << e.move << ' ' << e.setNoise << ' '
+                    << e.neighbourMean << ' ' << e.setResidual << ' ' << e.shadowAngle << ' '
+                    << e.unfitted << '\n';
             }
         }
     std::printf(

@@ -61,13 +61,17 @@ double ExpectedErrorDegrees(const PixelEvidence& e, NormalSet which,
     const double share = e.setResidual > 0.0 && e.setNoise > 0.0
                              ? std::min(1.0, e.setNoise * e.setNoise / (prior * prior))
                              : std::min(1.0, p.defaultShare);
-    double noise = share * v;
+    // The noise's part: what the conditioning expects, and what the estimate's turn from its
+    // neighbours shows it was.
+    const double turn = std::min(1.0, p.turn);
+    double noise = (1.0 - turn) * share * v + turn * e.estimateTurn * e.estimateTurn;
     if (updated && e.neighbours >= 2) {
         const double s = p.neighbourFloor / kDegrees;
         noise /= 1.0 + p.neighbourWeight * noise / (e.neighbour * e.neighbour + s * s);
     }
-    double squares =
-        noise + (1.0 - share) * v + std::max(0.0, e.fitAngle * e.fitAngle - p.fitAllowance * v);
+    double squares = noise + (1.0 - share) * v +
+                     std::max(0.0, e.fitAngle * e.fitAngle - p.fitAllowance * v) +
+                     (updated ? p.turnUpdated * e.neighbourMean * e.neighbourMean : 0.0);
     const double rejected = p.rejected * (e.saturated + e.highlights + e.shadows) / kDegrees;
     const double unchecked = e.used == 3 ? p.unchecked / kDegrees : 0.0;
     const double floor = p.floor / kDegrees;

@@ -12,20 +12,21 @@
 //   q   = setNoise² / σ₀² (at most 1; defaultShare where unknown)   the share of V that is noise,
 //         which differs from pixel to pixel; the rest (lights placed wrong, a surface that is not
 //         Lambertian) is shared by the neighbours
-//   E²  = V + max(0, fitAngle² − a V) + b neighbourMean²                  how far the least-squares
-//   normal lies
-//         from the truth, and how far n lies from it beyond what the noise explains (for an
-//         estimator linear in the measurements and unbiased the two parts add up exactly; a
-//         normal within the noise of the least-squares one, as a method that weighs the
-//         channels or the measurements better makes it, is no worse than that one), and how far
-//         it turns from its neighbours' mean: the realised error that V only expects (b of
-//         each map: a refinement makes its neighbours agree)
-//
+//   N²  = (1 − t) q V + t estimateTurn²               the noise's part of the error: what the
+//         conditioning expects, and what the estimate's turn from its neighbours' mean shows it
+//         was (on a smooth surface the neighbours' own errors are independent of the pixel's)
+//   E²  = N² + (1 − q) V + max(0, fitAngle² − a V)     and the shared part, and how far n lies
+//         from the least-squares normal beyond what the noise explains (for an estimator linear
+//         in the measurements and unbiased the parts add up exactly; a normal within the noise of
+//         the least-squares one, as a method that weighs the channels or the measurements better
+//         makes it, is no worse than that one)
+
 // For the updated map, neighbours that agree are evidence the refinement could use against the
-// noise: the noise's part of V is multiplied by r = 1 / (1 + w qV / (neighbour² + s²)) when two or
-// more neighbours have a fit, so the refined map is lower than the estimate's only where its
-// neighbours agree closely against the pixel's own noise; where the normals are the same and the
-// neighbours say nothing, both maps get the same figure. Then, for both maps,
+// noise: N² is multiplied by r = 1 / (1 + w N² / (neighbour² + s²)) when two or more neighbours
+// have a fit, and b neighbourMean² added (how far the refined normal still turns from them), so the
+// refined map is lower than the estimate's only where its neighbours agree closely against the
+// pixel's own noise; where the normals are the same and the neighbours say nothing, both maps get
+// the same figure. Then, for both maps,
 //
 //   E² += floor² + [used = 3] unchecked² + (rejected · (saturated + highlights + shadows))²
 //   expected error = scale · √E², in degrees, at most 180°
@@ -65,8 +66,8 @@ struct ConfidenceParameters {
     double rejected = 0.5;       // degrees per rejected measurement
     double fitAllowance = 2.0;   // a
     double defaultShare = 0.5;   // q where no residual shows it
-    double turn = 0.5;           // b, estimate
-    double turnUpdated = 0.1;    // b, update
+    double turn = 0.5;           // t
+    double turnUpdated = 0.1;    // b
     double neighbourWeight = 1;  // w
     double neighbourFloor = 1;   // s, degrees
     double twoLit = 20.0;        // degrees, estimate

@@ -316,6 +316,40 @@ struct MapContext {
     PixelEvidence* records = nullptr;
 };
 
+// How far the estimate at (x, y) turns from its neighbours, free of the surface's curvature:
+// |¾ n − m₁ + ¼ m₂| with m₁ the mean of the four neighbours one pixel away and m₂ of the four two
+// pixels away along the axes (on a smooth surface their quadratic terms cancel, and what is left
+// is the estimate's own error and its neighbours'); with fewer fits around, the angle to m₁.
+double EstimateTurn(const Context& c, const MapContext& map, int x, int y) {
+    const Vec3Map& estimate = c.view->m_normal;
+    const auto fitted = [&](int nx, int ny) {
+        if (nx < 0 || ny < 0 || nx >= c.width || ny >= c.height) return false;
+        const PixelEvidence& other = map.records[static_cast<std::size_t>(ny) * c.width + nx];
+        return other.lit > 0 && other.conditioning < HUGE_VAL;
+    };
+    constexpr int kStep[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    Vec3 near, far;
+    int nearCount = 0, farCount = 0;
+    for (const auto& d : kStep) {
+        if (fitted(x + d[0], y + d[1])) {
+            for (int r = 0; r < 3; ++r) near[r] += estimate[x + d[0]][y + d[1]][r];
+            ++nearCount;
+        }
+        if (fitted(x + 2 * d[0], y + 2 * d[1])) {
+            for (int r = 0; r < 3; ++r) far[r] += estimate[x + 2 * d[0]][y + 2 * d[1]][r];
+            ++farCount;
+        }
+    }
+    const Vec3& n = estimate[x][y];
+    if (nearCount == 4 && farCount == 4) {
+        Vec3 u;
+        for (int r = 0; r < 3; ++r) u[r] = 0.75 * n[r] - near[r] / 4.0 + far[r] / 16.0;
+        const double length = Norm(u);
+        return std::isfinite(length) ? std::min(length, kHalfPi) : kHalfPi;
+    }
+    return nearCount > 0 ? Angle(n, near) : 0.0;
+}
+
 // The agreement of (x, y)'s normal with its neighbours, from the fits of all pixels.
 void AddNeighbours(const Context& c, const MapContext& map, int x, int y, double setResidual) {
     PixelEvidence& e = map.records[static_cast<std::size_t>(y) * c.width + x];
@@ -344,6 +378,7 @@ void AddNeighbours(const Context& c, const MapContext& map, int x, int y, double
     e.neighbours = count;
     e.neighbour = count > 0 ? std::sqrt(squares / count) : 0.0;
     e.neighbourMean = count > 0 ? Angle(normal, mean) : 0.0;
+    e.estimateTurn = EstimateTurn(c, map, x, y);
     int around = 0, unfitted = 0;
     for (int ny = std::max(0, y - 2); ny <= std::min(c.height - 1, y + 2); ++ny)
         for (int nx = std::max(0, x - 2); nx <= std::min(c.width - 1, x + 2); ++nx) {

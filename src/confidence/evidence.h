@@ -48,6 +48,9 @@ inline constexpr double kHighlightShare = 0.1;
 //   neighbourMean the angle between n and the mean of those neighbours' normals: on a smooth
 //                 surface about the pixel's own error, where the neighbours' errors are
 //                 independent of it (an estimate; a refinement makes neighbours agree)
+//   estimateTurn  how far the estimate at this pixel turns from its neighbours, with the
+//                 surface's curvature taken out (evidence.cpp, EstimateTurn): about its own error
+//                 where the neighbours' errors are independent of it
 //   neighbourMost the largest angle between n and one of its eight neighbours with a lit
 //                 measurement
 //   unfitted      the share of the pixels around (5 × 5) whose measurements fix no normal: how
@@ -76,6 +79,7 @@ struct PixelEvidence {
     double fitAngle = 0.0;
     double neighbour = 0.0;
     double neighbourMean = 0.0;
+    double estimateTurn = 0.0;
     double neighbourMost = 0.0;
     double shadowAngle = 0.0;
     double unfitted = 0.0;

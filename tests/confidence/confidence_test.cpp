@@ -193,6 +193,63 @@ TEST(ShadowedPixels, AreTrustedLessWhereTheirNeighboursDisagree) {
         }
 }
 
+// The refined map is lower than the estimate's only where the refinement had evidence: the same
+// pixel with the same normal gets the same figure in both maps unless two or more neighbours
+// with a fit agree with it; agreeing closely, they lower it.
+TEST(RefinedPixels, AreTrustedMoreOnlyWhereTheirNeighboursAgree) {
+    PixelEvidence e;
+    e.measurements = e.lit = e.used = 6;
+    e.conditioning = 2e-5;
+    e.residualSquares = 30.0;
+    e.fitAngle = 0.01;
+    e.estimateTurn = 0.02;
+    e.setNoise = 2.0;
+    e.setResidual = 2.5;
+    struct Case {
+        const char* name;
+        int neighbours;
+        double angle;  // radians, to them
+        bool lower;
+    };
+    for (const Case& c : {Case{"no neighbour", 0, 0.0, false}, Case{"one neighbour", 1, 0.0, false},
+                          Case{"four that agree", 4, 0.0005, true}}) {
+        PixelEvidence refined = e;
+        refined.neighbours = c.neighbours;
+        refined.neighbour = refined.neighbourMean = c.angle;
+        refined.move = 0.0;
+        const double estimate = ExpectedErrorDegrees(e, NormalSet::Estimated);
+        const double update = ExpectedErrorDegrees(refined, NormalSet::Updated);
+        if (c.lower)
+            EXPECT_LT(update, 0.9 * estimate) << c.name;
+        else
+            EXPECT_EQ(update, estimate) << c.name;
+    }
+}
+
+// The scene tool's wrong lights: every written light is turned by the asked angle from the one
+// that shaded its picture, and the pictures are those of the scene without the error.
+TEST(SceneLights, AreWrittenTurnedByTheAskedAngleFromThoseThatShadedThePictures) {
+    scene::SceneOptions options;
+    options.width = 24;
+    options.height = 16;
+    options.lightCount = 12;
+    options.noiseSigma = 2.0;
+    const scene::Scene right = scene::GenerateScene(options);
+    for (const double degrees : {1.0, 3.0, 10.0}) {
+        options.lightErrorDegrees = degrees;
+        const scene::Scene wrong = scene::GenerateScene(options);
+        ASSERT_EQ(wrong.lights.size(), 12u);
+        EXPECT_EQ(wrong.images, right.images) << degrees;
+        for (std::size_t i = 0; i < wrong.lights.size(); ++i) {
+            const Vec3& a = wrong.lights[i];
+            const Vec3& b = wrong.trueLights[i];
+            EXPECT_EQ(b[0], right.lights[i][0]);
+            const double c = std::clamp(a[0] * b[0] + a[1] * b[1] + a[2] * b[2], -1.0, 1.0);
+            EXPECT_NEAR(std::acos(c) * 180.0 / kPi, degrees, 1e-6) << i;
+        }
+    }
+}
+
 TEST(ConfidenceMaps, AreTheSameBitsForAnyThreadCount) {
     RecordingWindow window;
     CTevraView view(window, 64, 48);
