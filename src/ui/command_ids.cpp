@@ -37,6 +37,8 @@ QString CommandString(int id) {
         {ID_VIEW_ZOOM_ACTUAL, QT_TRANSLATE_NOOP("Tevra", "画像を実寸（1:1）で表示\n実寸")},
         {ID_VIEW_ZOOM_FIT,
          QT_TRANSLATE_NOOP("Tevra", "画像をウィンドウに合わせて表示\nウィンドウに合わせる")},
+        {ID_VIEW_PANEL,
+         QT_TRANSLATE_NOOP("Tevra", "情報パネルの 表示/非表示\n情報パネルの表示切り替え")},
         {ID_FILE_OPEN, QT_TRANSLATE_NOOP("Tevra", "ファイルを開く\n開く")},
         {ID_FILE_OPEN_FOLDER,
          QT_TRANSLATE_NOOP("Tevra", "入力の組を 1 つ収めたフォルダーを開く\nフォルダーを開く")},

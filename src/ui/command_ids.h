@@ -30,6 +30,7 @@ enum CommandId : int {
     ID_VIEW_ZOOM_OUT = 32862,
     ID_VIEW_ZOOM_ACTUAL = 32863,
     ID_VIEW_ZOOM_FIT = 32864,
+    ID_VIEW_PANEL = 32865,  // the side panel
     ID_FILE_OPEN = 57601,
     ID_FILE_SAVE_AS = 57604,
     ID_APP_ABOUT = 57664,

@@ -23,7 +23,9 @@
 #include <new>
 
 #include "cli/open_at_size.h"
+#include "confidence/confidence_model.h"
 #include "confidence/confidence_view.h"
+#include "confidence/light_check.h"
 #include "estimation/compute_command.h"
 #include "input/open_command.h"
 #include "output/save_command.h"
@@ -34,6 +36,7 @@
 #include "ui/dlg_option.h"
 #include "ui/lock_panes.h"
 #include "ui/pixel_text.h"
+#include "ui/side_panel.h"
 #include "ui/tevra_view_widget.h"
 #include "ui/tool_icons.h"
 #include "ui/view_scroller.h"
@@ -92,6 +95,7 @@ CMainFrame::CMainFrame(int width, int height) : m_windowLayer(*this) {
     });
     OnUpdateViewColor();
     UpdatePixelPane();
+    ShowSetInPanel({});
 
     m_view->setFocus();
     m_view->OnInitialUpdate();
@@ -110,6 +114,8 @@ void CMainFrame::OnCreate(int width, int height) {
     m_view = new CTevraViewWidget;
     m_scroller = new ViewScroller(m_view, QSize(width, height), this);
     setCentralWidget(m_scroller);
+    m_panel = new SidePanel(this);
+    addDockWidget(Qt::RightDockWidgetArea, m_panel);
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
@@ -192,18 +198,31 @@ void CMainFrame::CreateMenus() {
     status->setCheckable(true);
     status->setChecked(true);
     connect(status, &QAction::toggled, this, [this](bool on) { m_wndStatusBar->setVisible(on); });
+    QAction* panel =
+        AddCommand(view, ID_VIEW_PANEL, QT_TRANSLATE_NOOP("CMainFrame", "情報パネル(&P)"), nullptr);
+    panel->setCheckable(true);
+    panel->setChecked(true);
+    connect(panel, &QAction::toggled, this, [this](bool on) { m_panel->setVisible(on); });
+    // Closing the dock by its own button clears the check. (The action, not the table of
+    // actions: the frame's members are gone when its window closes at destruction.)
+    connect(m_panel, &QDockWidget::visibilityChanged, panel,
+            [panel, dock = m_panel](bool) { panel->setChecked(!dock->isHidden()); });
     // Beyond the specified items: the expected error of either normal map.
     view->addSeparator();
-    AddCommand(
-        view, ID_VIEW_CONFIDENCE, QT_TRANSLATE_NOOP("CMainFrame", "推定された法線の信頼度(&E)"),
-        [this] {
-            RunCommand([this] { ShowConfidenceView(*m_workspace, tevra::NormalSet::Estimated); });
-        });
-    AddCommand(
-        view, ID_VIEW_CONFIDENCE_NEW, QT_TRANSLATE_NOOP("CMainFrame", "更新された法線の信頼度(&U)"),
-        [this] {
-            RunCommand([this] { ShowConfidenceView(*m_workspace, tevra::NormalSet::Updated); });
-        });
+    AddCommand(view, ID_VIEW_CONFIDENCE,
+               QT_TRANSLATE_NOOP("CMainFrame", "推定された法線の信頼度(&E)"), [this] {
+                   RunCommand([this] {
+                       ShowConfidenceView(*m_workspace, tevra::NormalSet::Estimated);
+                       m_panel->Show(SidePanel::Part::Legend, m_lastPaneText);
+                   });
+               });
+    AddCommand(view, ID_VIEW_CONFIDENCE_NEW,
+               QT_TRANSLATE_NOOP("CMainFrame", "更新された法線の信頼度(&U)"), [this] {
+                   RunCommand([this] {
+                       ShowConfidenceView(*m_workspace, tevra::NormalSet::Updated);
+                       m_panel->Show(SidePanel::Part::Legend, m_lastPaneText);
+                   });
+               });
     // The zoom: window-wide shortcuts, so the keys work whichever widget has the focus.
     view->addSeparator();
     AddCommand(view, ID_VIEW_ZOOM_IN, QT_TRANSLATE_NOOP("CMainFrame", "拡大\tCtrl++(&I)"),
@@ -226,15 +245,23 @@ void CMainFrame::CreateMenus() {
         OnUpdateViewColor();
         Action(ID_VIEW_TOOLBAR)->setChecked(!m_wndToolBar->isHidden());
         Action(ID_VIEW_STATUS_BAR)->setChecked(!m_wndStatusBar->isHidden());
+        Action(ID_VIEW_PANEL)->setChecked(!m_panel->isHidden());
     });
 
     QMenu* compute = bar->addMenu(tr("計算(&C)"));
-    AddCommand(compute, ID_COMPUTE, QT_TRANSLATE_NOOP("CMainFrame", "計算(&1)"),
-               [this] { RunCommand([this] { m_workspace->OnCompute(); }); });
+    AddCommand(compute, ID_COMPUTE, QT_TRANSLATE_NOOP("CMainFrame", "計算(&1)"), [this] {
+        RunMethod([this] { m_workspace->OnCompute(); }, tr("中央値の三つ組（計算）"), QString());
+    });
     AddCommand(compute, ID_COMPUTE_ITERATE, QT_TRANSLATE_NOOP("CMainFrame", "反復計算(&2)"),
-               [this] { RunCommand([this] { m_workspace->OnComputeIterate(); }); });
+               [this] {
+                   RunMethod([this] { m_workspace->OnComputeIterate(); }, m_estimateMethod,
+                             tr("反復計算"));
+               });
     AddCommand(compute, ID_COMPUTE_ROBUST, QT_TRANSLATE_NOOP("CMainFrame", "ロバスト推定(&3)"),
-               [this] { RunCommand([this] { tevra::robust::ComputeRobust(*m_workspace); }); });
+               [this] {
+                   RunMethod([this] { tevra::robust::ComputeRobust(*m_workspace); },
+                             tr("ロバスト推定"), tr("ロバスト推定の近傍による仕上げ"));
+               });
 
     QMenu* settings = bar->addMenu(tr("設定(&O)"));
     AddCommand(settings, ID_SETTINGS, QT_TRANSLATE_NOOP("CMainFrame", "設定(&O)..."),
@@ -270,9 +297,6 @@ void CMainFrame::CreateStatusBar() {
     m_messagePane = new QLabel(IdleMessage(), m_wndStatusBar);
     m_messagePane->setObjectName(QStringLiteral("messagePane"));
     m_wndStatusBar->addWidget(m_messagePane, 1);
-    // A long message (the light-set check, why a selection was not opened) is cut by a narrow
-    // window: the whole of it shows when the pointer rests on the bar.
-    connect(m_wndStatusBar, &QStatusBar::messageChanged, m_wndStatusBar, &QWidget::setToolTip);
     m_stopButton = new QPushButton(tr("中止"), m_wndStatusBar);
     m_stopButton->setObjectName(QStringLiteral("stopButton"));
     m_stopButton->setToolTip(tr("反復計算をこの反復の後で終えます (Esc)"));
@@ -322,7 +346,14 @@ void CMainFrame::CheckMenuRadio(int first, int last, int position) {
 
 void CMainFrame::SetPaneText(int pane, const QString& text) {
     if (pane == 0) {
-        m_wndStatusBar->showMessage(text);
+        // The pane keeps a short text: a long one ends in "…" there and shows whole in the
+        // panel.
+        m_lastPaneText = text;
+        const QString line = text.section(QLatin1Char('\n'), 0, 0);
+        const int room = std::max(m_messagePane->width(), fontMetrics().averageCharWidth() * 40);
+        const QString shown = m_messagePane->fontMetrics().elidedText(line, Qt::ElideRight, room);
+        if (shown != text) m_panel->Show(SidePanel::Part::Report, text);
+        m_wndStatusBar->showMessage(shown);
     } else if (pane == 1) {
         m_imagePane->setText(text);
         m_imagePane->repaint();
@@ -330,8 +361,59 @@ void CMainFrame::SetPaneText(int pane, const QString& text) {
 }
 
 void CMainFrame::UpdatePixelPane() {
-    if (m_workspace)
-        m_pixelPane->setText(PixelText(*m_workspace, m_pointerPixel, m_scroller->Scale()));
+    if (!m_workspace) return;
+    m_pixelPane->setText(PixelText(*m_workspace, m_pointerPixel, m_scroller->Scale()));
+    const QString pixel =
+        PanelPixelText(*m_workspace, m_pointerPixel,
+                       m_pointerPixel.x() < 0 ? -1.0 : ExpectedErrorAt(m_pointerPixel));
+    if (!pixel.isEmpty()) m_panel->Show(SidePanel::Part::Pixel, pixel);
+}
+
+double CMainFrame::ExpectedErrorAt(QPoint pixel) {
+    tevra::CTevraView& w = *m_workspace;
+    const bool updated = PanelShowsUpdated(w);
+    const int ready = updated ? w.MODE_NORMAL_NEW : w.MODE_NORMAL;
+    if (!w.m_modeReady[static_cast<std::size_t>(ready)] || m_busy) return -1;
+    std::vector<double>& map = m_expectedError[updated];
+    if (!m_expectedErrorValid[updated]) {
+        tevra::WaitCursor wait(m_windowLayer);
+        map = tevra::ExpectedErrorMap(
+            w, updated ? tevra::NormalSet::Updated : tevra::NormalSet::Estimated, w.m_threadCount);
+        m_expectedErrorValid[updated] = true;
+    }
+    const std::size_t at = static_cast<std::size_t>(pixel.y()) * w.m_width + pixel.x();
+    return at < map.size() ? map[at] : -1;
+}
+
+void CMainFrame::KeepReport(const QString& text) {
+    ++m_reports;
+    m_panel->Show(SidePanel::Part::Report, text);
+}
+
+void CMainFrame::RunMethod(const std::function<void()>& command, const QString& estimate,
+                           const QString& refinement) {
+    const int before = m_reports;
+    RunCommand([&] {
+        command();
+        if (m_reports == before) return;
+        m_estimateMethod = estimate;
+        m_refineMethod = refinement;
+        m_panel->Show(SidePanel::Part::Set,
+                      PanelSetText(*m_workspace, m_estimateMethod, m_refineMethod));
+    });
+}
+
+void CMainFrame::ShowSetInPanel(const std::vector<std::string>& lightWarnings) {
+    const tevra::CTevraView& w = *m_workspace;
+    m_panel->Show(SidePanel::Part::Set, PanelSetText(w, m_estimateMethod, m_refineMethod));
+    if (!w.m_modeReady[static_cast<std::size_t>(w.MODE_SHADING)]) return;
+    QStringList warnings;
+    for (const std::string& warning : lightWarnings)
+        warnings.append(QString::fromStdString(warning));
+    m_panel->Show(
+        SidePanel::Part::Lights,
+        PanelLightText(tevra::CheckLightSet(w.m_lights.data(), w.m_pairCount, w.m_epsilon),
+                       warnings));
 }
 
 void CMainFrame::OnUpdateViewColor() {
@@ -353,6 +435,8 @@ bool CMainFrame::RunCommand(const std::function<void()>& command) {
     }
     m_busy = false;
     m_stopRequested = false;
+    // Any command may have changed the results the expected error is made from.
+    m_expectedErrorValid[0] = m_expectedErrorValid[1] = false;
     ShowStopButton(false);
     m_view->EndProgress();
     OnUpdateViewColor();
@@ -385,8 +469,13 @@ void CMainFrame::OnFileOpenFolder() {
 void CMainFrame::OpenArguments(const std::vector<std::string>& paths) {
     tevra::batch::OpenAtSizeOutcome outcome =
         tevra::batch::OpenAtSelectionSize(*m_workspace, paths);
-    if (outcome.replacement) ReplaceWorkspace(std::move(outcome.replacement));
-    tevra::ReportLightSetInWindow(*m_workspace);
+    if (outcome.replacement) {
+        ReplaceWorkspace(std::move(outcome.replacement));
+        // A new workspace holds no results yet.
+        m_estimateMethod.clear();
+        m_refineMethod.clear();
+    }
+    ShowSetInPanel(outcome.lightWarnings);
 }
 
 void CMainFrame::ReplaceWorkspace(std::unique_ptr<tevra::CTevraView> workspace) {

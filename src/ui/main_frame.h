@@ -21,6 +21,7 @@ class QPushButton;
 class QToolBar;
 class CTevraViewWidget;
 class LockPanes;
+class SidePanel;
 class ViewScroller;
 
 class CMainFrame : public QMainWindow {
@@ -43,6 +44,10 @@ class CMainFrame : public QMainWindow {
     // The zoom and the pixel under the pointer with its results.
     QLabel* PixelPane() { return m_pixelPane; }
     LockPanes* Locks() { return m_lockPanes; }
+    // The dock beside the view: the set, the light-set check, the pixel, the legend, the report.
+    SidePanel* Panel() { return m_panel; }
+    // A report the user confirmed (a completion report): it stays in the panel.
+    void KeepReport(const QString& text);
     // The action of a command id (tevra::ui::CommandId), or null.
     QAction* Action(int id) const;
 
@@ -105,6 +110,13 @@ class CMainFrame : public QMainWindow {
     QAction* AddCommand(QMenu* menu, int id, const char* text, std::function<void()> handler);
     void OnUpdateViewColor();
     void UpdatePixelPane();
+    // The set's part and the light-set check of the panel, after Open.
+    void ShowSetInPanel(const std::vector<std::string>& lightWarnings);
+    // Runs a command that makes results; the panel names its method once it reported success.
+    void RunMethod(const std::function<void()>& command, const QString& estimate,
+                   const QString& refinement);
+    // The expected error of a pixel's shown normal, or −1 when there is none.
+    double ExpectedErrorAt(QPoint pixel);
 
     // Declared before the workspace, which keeps a reference to it.
     tevra::ui::QtWindowLayer m_windowLayer;
@@ -114,7 +126,16 @@ class CMainFrame : public QMainWindow {
     QLabel* m_imagePane = nullptr;
     QLabel* m_pixelPane = nullptr;
     QPoint m_pointerPixel{-1, -1};
+    QString m_lastPaneText;  // the message pane's last text, whole
     LockPanes* m_lockPanes = nullptr;
+    SidePanel* m_panel = nullptr;
+    QString m_estimateMethod;
+    QString m_refineMethod;
+    int m_reports = 0;  // completion reports shown so far
+    // The expected error maps of the two normal sets (row-major), made at the first pixel shown
+    // after the results changed.
+    std::vector<double> m_expectedError[2];
+    bool m_expectedErrorValid[2] = {false, false};
     QPushButton* m_stopButton = nullptr;
     QProgressBar* m_progressBar = nullptr;
     CTevraViewWidget* m_view = nullptr;

@@ -1,4 +1,4 @@
-// The status bar's pixel pane: the zoom, and the pixel under the pointer with its results.
+// The status bar's pixel pane: the zoom, and the pixel under the pointer.
 #pragma once
 
 #include <QPoint>
@@ -6,7 +6,5 @@
 
 #include "workspace/tevra_view.h"
 
-// "100%", then, over a pixel, its position and, once results exist, its normal (x, y, z) and
-// albedo (red, green, blue): the updated ones while an updated result or the rendering shows,
-// else the estimated ones.
+// "100%", then, over a pixel of a loaded set, its position; its results are in the side panel.
 QString PixelText(const tevra::CTevraView& workspace, QPoint pixel, double scale);

@@ -104,6 +104,7 @@ void QtWindowLayer::ShowMessage(const std::string& text, MessageKind kind) {
                     QString::fromUtf8(kAppTitle), QString::fromStdString(text), QMessageBox::Ok,
                     &m_frame);
     box.setDefaultButton(QMessageBox::Ok);
+    if (kind == MessageKind::Report) m_frame.KeepReport(box.text());
     box.exec();
 }
 

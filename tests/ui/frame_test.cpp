@@ -15,6 +15,7 @@
 #include "scene_files.h"
 #include "ui/command_ids.h"
 #include "ui/main_frame.h"
+#include "ui/side_panel.h"
 #include "ui/tevra_view_widget.h"
 
 using namespace tevra::ui;
@@ -58,6 +59,7 @@ const std::vector<Popup>& ExpectedMenus() {
           {"", 0},
           {"ツール バー(&T)", ID_VIEW_TOOLBAR},
           {"ステータス バー(&S)", ID_VIEW_STATUS_BAR},
+          {"情報パネル(&P)", ID_VIEW_PANEL},
           {"", 0},
           {"推定された法線の信頼度(&E)", ID_VIEW_CONFIDENCE},
           {"更新された法線の信頼度(&U)", ID_VIEW_CONFIDENCE_NEW},
@@ -272,14 +274,25 @@ class FrameTest : public QObject {
         frame.Action(ID_VIEW_CONFIDENCE)->trigger();
         QCOMPARE(frame.statusBar()->currentMessage(), QString());
         frame.OpenFiles(files.selection);
-        QVERIFY(frame.statusBar()->currentMessage().startsWith(QStringLiteral("光源の確認: ")));
+        // The check is in the panel; the message pane keeps its idle text.
+        QVERIFY(frame.Panel()
+                    ->Text(SidePanel::Part::Lights)
+                    ->text()
+                    .startsWith(QStringLiteral("光源 3 個\n全体の条件数 ")));
+        QCOMPARE(frame.statusBar()->currentMessage(), QString());
         ModalAnswers compute;
         compute.Run([&] { frame.Action(ID_COMPUTE)->trigger(); });
         QCOMPARE(compute.messages.size(), 1);  // the completion report, and no box of the check
         const std::vector<std::uint8_t> albedo = frame.Workspace().m_displayBits;
         frame.Action(ID_VIEW_CONFIDENCE)->trigger();
-        QVERIFY(frame.statusBar()->currentMessage().startsWith(
-            QStringLiteral("推定された法線の信頼度")));
+        QVERIFY2(frame.statusBar()->currentMessage().startsWith(
+                     QStringLiteral("推定された法線の信頼度")),
+                 qPrintable(frame.statusBar()->currentMessage()));
+        // Whole in the panel's legend, beside its colour bar.
+        QVERIFY(frame.Panel()
+                    ->Text(SidePanel::Part::Legend)
+                    ->text()
+                    .startsWith(QStringLiteral("推定された法線の信頼度（予想される角度誤差）")));
         QVERIFY(frame.Workspace().m_displayBits != albedo);
         QCOMPARE(RadioMarks(frame), QList<int>{1});
         QCOMPARE(frame.Workspace().m_displayMode, 1);

@@ -1,7 +1,8 @@
-// The light-set check in the status bar after every way into Open (the menu's dialog, the files
+// The light-set check in the side panel after every way into Open (the menu's dialog, the files
 // of the command line and files dropped on the window), and the reason for a refused selection.
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QStatusBar>
@@ -12,6 +13,7 @@
 #include "scene_files.h"
 #include "ui/main_frame.h"
 #include "ui/qt_window_layer.h"
+#include "ui/side_panel.h"
 #include "ui/tevra_view_widget.h"
 
 namespace {
@@ -66,13 +68,16 @@ class LightCheckTest : public QObject {
         SceneFiles files(kW, kH, 3);
         CMainFrame frame(kW, kH);
         OpenEveryWay(frame, files, files.selection, static_cast<Way>(way), 3);
-        // Still there once the window is shown and every event the open posted is done.
+        // Still there once the window is shown and every event the open posted is done; the
+        // message pane keeps its idle text.
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        QTRY_VERIFY(frame.statusBar()->currentMessage().startsWith(QStringLiteral("光源の確認: ")));
+        QLabel* lights = frame.Panel()->Text(SidePanel::Part::Lights);
+        QTRY_VERIFY(lights->text().startsWith(QStringLiteral("光源 3 個\n全体の条件数 ")));
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-        QVERIFY2(frame.statusBar()->currentMessage().startsWith(QStringLiteral("光源の確認: ")),
-                 qPrintable(frame.statusBar()->currentMessage()));
+        QVERIFY2(lights->text().startsWith(QStringLiteral("光源 3 個\n全体の条件数 ")),
+                 qPrintable(lights->text()));
+        QCOMPARE(frame.statusBar()->currentMessage(), QString());
     }
 
     // A selection that Open refuses without a box (here with a true-normal file, which makes it
@@ -94,11 +99,18 @@ class LightCheckTest : public QObject {
         paths.push_back(truth.fileName().toStdString());
         CMainFrame frame(kW, kH);
         OpenEveryWay(frame, files, paths, static_cast<Way>(way), 0);
-        QTRY_VERIFY2(frame.statusBar()->currentMessage().startsWith(QStringLiteral(
-                         "開けませんでした: scene.64.48.gtnormal.tev が選択全体を無効にします")),
-                     qPrintable(frame.statusBar()->currentMessage()));
+        // The message pane keeps it short; the panel holds the whole reason.
+        QTRY_VERIFY2(
+            frame.Panel()
+                ->Text(SidePanel::Part::Report)
+                ->text()
+                .startsWith(QStringLiteral(
+                    "開けませんでした: scene.64.48.gtnormal.tev が選択全体を無効にします")),
+            qPrintable(frame.Panel()->Text(SidePanel::Part::Report)->text()));
         QCOMPARE(frame.Workspace().m_pairCount, 0);
-        QCOMPARE(frame.statusBar()->toolTip(), frame.statusBar()->currentMessage());
+        QVERIFY(frame.statusBar()->currentMessage().startsWith(QStringLiteral("開けませんでした")));
+        QVERIFY(frame.statusBar()->currentMessage().size() <
+                frame.Panel()->Text(SidePanel::Part::Report)->text().size());
     }
 
   private:

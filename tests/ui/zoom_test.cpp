@@ -4,10 +4,12 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "confidence/confidence_model.h"
 #include "modal_answers.h"
 #include "scene_files.h"
 #include "ui/command_ids.h"
 #include "ui/main_frame.h"
+#include "ui/side_panel.h"
 #include "ui/tevra_view_widget.h"
 #include "ui/view_scroller.h"
 #include "ui/view_zoom.h"
@@ -204,34 +206,47 @@ class ZoomTest : public QObject {
         QVERIFY(scroller->verticalScrollBar()->value() > top);
     }
 
-    void pixelPaneShowsThePixelAndItsResults() {
+    // The status bar's pane keeps the zoom and the position; the panel shows the pixel's
+    // results and its expected error.
+    void pixelPaneAndPanelShowThePixelAndItsResults() {
         SceneFiles files(kW, kH, 3);
         CMainFrame frame(kW, kH);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        frame.OpenFiles(files.selection);
-        frame.Scroller()->ZoomTo(2);
         auto move = [&](QPoint at) {
             QMouseEvent event(QEvent::MouseMove, at, frame.View()->mapToGlobal(at), Qt::NoButton,
                               Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(frame.View(), &event);
         };
+        // Over an empty view no pixel is named.
+        move({3, 3});
+        QCOMPARE(frame.PixelPane()->text(), QStringLiteral("100%"));
+        frame.OpenFiles(files.selection);
+        frame.Scroller()->ZoomTo(2);
         move({21, 9});
         QCOMPARE(frame.PixelPane()->text(), QStringLiteral("200%  (10, 4)"));
+        QCOMPARE(frame.Panel()->Text(SidePanel::Part::Pixel)->text(),
+                 QStringLiteral("位置 (10, 4)"));
         ModalAnswers compute;
         compute.Run([&] { frame.Action(ID_COMPUTE)->trigger(); });
         move({21, 9});
+        QCOMPARE(frame.PixelPane()->text(), QStringLiteral("200%  (10, 4)"));
         const tevra::CTevraView& w = frame.Workspace();
-        const QString expected =
-            QStringLiteral("200%  (10, 4)  法線 (%1, %2, %3)  アルベド (%4, %5, %6)")
+        const std::vector<double> expected =
+            tevra::ExpectedErrorMap(w, tevra::NormalSet::Estimated, 1);
+        const QString panel =
+            QStringLiteral(
+                "位置 (10, 4)\n推定された法線 (%1, %2, %3)\nアルベド (%4, %5, %6)\n"
+                "予想される角度誤差 %7°")
                 .arg(w.m_normal[10][4][0], 0, 'f', 3)
                 .arg(w.m_normal[10][4][1], 0, 'f', 3)
                 .arg(w.m_normal[10][4][2], 0, 'f', 3)
                 .arg(w.m_albedo[10][4][0], 0, 'f', 1)
                 .arg(w.m_albedo[10][4][1], 0, 'f', 1)
-                .arg(w.m_albedo[10][4][2], 0, 'f', 1);
-        QCOMPARE(frame.PixelPane()->text(), expected);
-        // Off the picture, and leaving the view.
+                .arg(w.m_albedo[10][4][2], 0, 'f', 1)
+                .arg(expected[4 * kW + 10], 0, 'f', 1);
+        QCOMPARE(frame.Panel()->Text(SidePanel::Part::Pixel)->text(), panel);
+        // Off the picture, and leaving the view: the pane keeps the zoom only.
         move({2 * kW + 5, 9});
         QCOMPARE(frame.PixelPane()->text(), QStringLiteral("200%"));
         move({21, 9});

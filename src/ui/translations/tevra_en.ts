@@ -12,187 +12,212 @@
 <context>
     <name>CMainFrame</name>
     <message>
-        <location filename="../main_frame.cpp" line="56"/>
+        <location filename="../main_frame.cpp" line="59"/>
         <source>シェーディング画像(&amp;1)</source>
         <translation>&amp;1 Shading picture</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="57"/>
+        <location filename="../main_frame.cpp" line="60"/>
         <source>推定されたアルベド(&amp;2)</source>
         <translation>&amp;2 Estimated albedo</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="58"/>
+        <location filename="../main_frame.cpp" line="61"/>
         <source>推定された天頂角θ(&amp;3)</source>
         <translation>&amp;3 Estimated zenith angle θ</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="59"/>
+        <location filename="../main_frame.cpp" line="62"/>
         <source>推定された方位角φ(&amp;4)</source>
         <translation>&amp;4 Estimated azimuth angle φ</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="60"/>
+        <location filename="../main_frame.cpp" line="63"/>
         <source>推定されたニードルマップ(&amp;5)</source>
         <translation>&amp;5 Estimated needle map</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="61"/>
+        <location filename="../main_frame.cpp" line="64"/>
         <source>更新されたアルベド(&amp;6)</source>
         <translation>&amp;6 Updated albedo</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="62"/>
+        <location filename="../main_frame.cpp" line="65"/>
         <source>更新された天頂角θ(&amp;7)</source>
         <translation>&amp;7 Updated zenith angle θ</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="63"/>
+        <location filename="../main_frame.cpp" line="66"/>
         <source>更新された方位角φ(&amp;8)</source>
         <translation>&amp;8 Updated azimuth angle φ</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="64"/>
+        <location filename="../main_frame.cpp" line="67"/>
         <source>更新されたニードルマップ(&amp;9)</source>
         <translation>&amp;9 Updated needle map</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="65"/>
+        <location filename="../main_frame.cpp" line="68"/>
         <source>レンダリング画像(&amp;0)</source>
         <translation>&amp;0 Rendered picture</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="152"/>
+        <location filename="../main_frame.cpp" line="158"/>
         <source>ファイル(&amp;F)</source>
         <translation>&amp;File</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="153"/>
+        <location filename="../main_frame.cpp" line="159"/>
         <source>開く...	Ctrl+O(&amp;O)</source>
         <translation>&amp;Open...	Ctrl+O</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="157"/>
+        <location filename="../main_frame.cpp" line="163"/>
         <source>フォルダーを開く...	Ctrl+Shift+O(&amp;D)</source>
         <translation>Open &amp;folder...	Ctrl+Shift+O</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="160"/>
+        <location filename="../main_frame.cpp" line="166"/>
         <source>保存...	Ctrl+S(&amp;S)</source>
         <translation>&amp;Save...	Ctrl+S</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="164"/>
+        <location filename="../main_frame.cpp" line="170"/>
         <source>終了(&amp;X)</source>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="166"/>
+        <location filename="../main_frame.cpp" line="172"/>
         <source>表示(&amp;V)</source>
         <translation>&amp;View</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="180"/>
+        <location filename="../main_frame.cpp" line="186"/>
         <source>カラー(&amp;C)</source>
         <translation>&amp;Colour</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="186"/>
+        <location filename="../main_frame.cpp" line="192"/>
         <source>ツール バー(&amp;T)</source>
         <translation>&amp;Toolbar</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="191"/>
+        <location filename="../main_frame.cpp" line="197"/>
         <source>ステータス バー(&amp;S)</source>
         <translation>&amp;Status Bar</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="198"/>
+        <location filename="../main_frame.cpp" line="202"/>
+        <source>情報パネル(&amp;P)</source>
+        <translation>Information &amp;panel</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="211"/>
         <source>推定された法線の信頼度(&amp;E)</source>
         <translation>&amp;Expected error of the estimated normals</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="203"/>
+        <location filename="../main_frame.cpp" line="218"/>
         <source>更新された法線の信頼度(&amp;U)</source>
         <translation>Expected error of the &amp;updated normals</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="209"/>
+        <location filename="../main_frame.cpp" line="226"/>
         <source>拡大	Ctrl++(&amp;I)</source>
         <translation>Zoom &amp;in	Ctrl++</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="214"/>
+        <location filename="../main_frame.cpp" line="231"/>
         <source>縮小	Ctrl+-(&amp;O)</source>
         <translation>Zoom &amp;out	Ctrl+-</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="217"/>
+        <location filename="../main_frame.cpp" line="234"/>
         <source>実寸	Ctrl+0(&amp;A)</source>
         <translation>&amp;Actual size	Ctrl+0</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="221"/>
+        <location filename="../main_frame.cpp" line="238"/>
         <source>ウィンドウに合わせる	Ctrl+F(&amp;F)</source>
         <translation>&amp;Fit to window	Ctrl+F</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="231"/>
+        <location filename="../main_frame.cpp" line="249"/>
         <source>計算(&amp;C)</source>
         <translation>&amp;Compute</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="232"/>
+        <location filename="../main_frame.cpp" line="250"/>
         <source>計算(&amp;1)</source>
         <translation>&amp;1 Compute</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="234"/>
+        <location filename="../main_frame.cpp" line="251"/>
+        <source>中央値の三つ組（計算）</source>
+        <translation>median triple (Compute)</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="253"/>
         <source>反復計算(&amp;2)</source>
         <translation>&amp;2 Iterate</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="236"/>
+        <location filename="../main_frame.cpp" line="256"/>
+        <source>反復計算</source>
+        <translation>Iterate</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="258"/>
         <source>ロバスト推定(&amp;3)</source>
         <translation>&amp;3 Robust estimate</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="239"/>
+        <location filename="../main_frame.cpp" line="261"/>
+        <source>ロバスト推定</source>
+        <translation>robust estimate</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="261"/>
+        <source>ロバスト推定の近傍による仕上げ</source>
+        <translation>robust refinement by the neighbours</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="264"/>
         <source>設定(&amp;O)</source>
         <translation>&amp;Options</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="240"/>
+        <location filename="../main_frame.cpp" line="265"/>
         <source>設定(&amp;O)...</source>
         <translation>&amp;Options...</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="243"/>
+        <location filename="../main_frame.cpp" line="268"/>
         <source>ヘルプ(&amp;H)</source>
         <translation>&amp;Help</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="244"/>
+        <location filename="../main_frame.cpp" line="269"/>
         <source>バージョン情報(&amp;A)...</source>
         <translation>&amp;About Tevra...</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="249"/>
+        <location filename="../main_frame.cpp" line="274"/>
         <source>ツール バー</source>
         <translation>Toolbar</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="276"/>
+        <location filename="../main_frame.cpp" line="298"/>
         <source>中止</source>
         <translation>Stop</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="278"/>
+        <location filename="../main_frame.cpp" line="300"/>
         <source>反復計算をこの反復の後で終えます (Esc)</source>
         <translation>End Iterate after this iteration (Esc)</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="379"/>
+        <location filename="../main_frame.cpp" line="461"/>
         <source>入力の組を収めたフォルダーを開きます</source>
         <translation>Open the folder of an input set</translation>
     </message>
@@ -276,16 +301,112 @@
     </message>
 </context>
 <context>
-    <name>PixelText</name>
+    <name>SidePanel</name>
     <message>
-        <location filename="../pixel_text.cpp" line="35"/>
-        <source>法線</source>
-        <translation>normal</translation>
+        <location filename="../side_panel.cpp" line="52"/>
+        <source>名前: %1
+大きさ: %2 × %3
+光源: %4</source>
+        <translation>Name: %1
+Size: %2 × %3
+Lights: %4</translation>
     </message>
     <message>
-        <location filename="../pixel_text.cpp" line="37"/>
-        <source>アルベド</source>
-        <translation>albedo</translation>
+        <location filename="../side_panel.cpp" line="58"/>
+        <source>入力の組はまだ開かれていません</source>
+        <translation>No input set is open yet</translation>
+    </message>
+    <message>
+        <location filename="../side_panel.cpp" line="60"/>
+        <source>
+推定: %1</source>
+        <translation>
+Estimate: %1</translation>
+    </message>
+    <message>
+        <location filename="../side_panel.cpp" line="62"/>
+        <source>
+仕上げ: %1</source>
+        <translation>
+Refinement: %1</translation>
+    </message>
+    <message>
+        <location filename="../side_panel.cpp" line="67"/>
+        <source>光源 %1 個
+全体の条件数 %2
+最悪の三つ組 (%3, %4, %5) の条件数 %6
+光源の無い最大の円錐 半角 %7°
+光源の長さの比 %8</source>
+        <translation>%1 lights
+Condition number of the set %2
+Condition number of the worst triple (%3, %4, %5) %6
+Largest cone without a light: half-angle %7°
+Ratio of the light lengths %8</translation>
+    </message>
+    <message>
+        <location filename="../side_panel.cpp" line="83"/>
+        <source>問題なし</source>
+        <translation>No problem found</translation>
+    </message>
+    <message>
+        <location filename="../side_panel.cpp" line="101"/>
+        <source>位置 (%1, %2)</source>
+        <translation>Position (%1, %2)</translation>
+    </message>
+    <message>
+        <location filename="../side_panel.cpp" line="107"/>
+        <source>更新された法線 </source>
+        <translation>Updated normal </translation>
+    </message>
+    <message>
+        <location filename="../side_panel.cpp" line="108"/>
+        <source>推定された法線 </source>
+        <translation>Estimated normal </translation>
+    </message>
+    <message>
+        <location filename="../side_panel.cpp" line="110"/>
+        <source>アルベド </source>
+        <translation>Albedo </translation>
+    </message>
+    <message>
+        <location filename="../side_panel.cpp" line="114"/>
+        <source>予想される角度誤差 %1°</source>
+        <translation>Expected angular error %1°</translation>
+    </message>
+    <message>
+        <location filename="../side_panel.cpp" line="120"/>
+        <source>情報</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <location filename="../side_panel.cpp" line="126"/>
+        <source>入力の組</source>
+        <translation>Input set</translation>
+    </message>
+    <message>
+        <location filename="../side_panel.cpp" line="127"/>
+        <source>光源の確認</source>
+        <translation>Light-set check</translation>
+    </message>
+    <message>
+        <location filename="../side_panel.cpp" line="128"/>
+        <source>ポインターの下の画素</source>
+        <translation>Pixel under the pointer</translation>
+    </message>
+    <message>
+        <location filename="../side_panel.cpp" line="129"/>
+        <source>信頼度の凡例</source>
+        <translation>Confidence legend</translation>
+    </message>
+    <message>
+        <location filename="../side_panel.cpp" line="130"/>
+        <source>最後の報告</source>
+        <translation>Last report</translation>
+    </message>
+    <message>
+        <location filename="../side_panel.cpp" line="152"/>
+        <source>予想される角度誤差: 0° 黒、青、水色、緑、黄、30° 以上 赤</source>
+        <translation>Expected angular error: 0° black, blue, cyan, green, yellow, 30° and more red</translation>
     </message>
 </context>
 <context>
@@ -445,61 +566,68 @@ Actual size</translation>
 Fit to window</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="40"/>
+        <location filename="../command_ids.cpp" line="41"/>
+        <source>情報パネルの 表示/非表示
+情報パネルの表示切り替え</source>
+        <translation>Show or hide the information panel
+Toggle information panel</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="42"/>
         <source>ファイルを開く
 開く</source>
         <translation>Open files
 Open</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="42"/>
+        <location filename="../command_ids.cpp" line="44"/>
         <source>入力の組を 1 つ収めたフォルダーを開く
 フォルダーを開く</source>
         <translation>Open a folder that holds one input set
 Open folder</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="43"/>
+        <location filename="../command_ids.cpp" line="45"/>
         <source>ファイルを保存
 保存</source>
         <translation>Save the results
 Save</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="45"/>
+        <location filename="../command_ids.cpp" line="47"/>
         <source>プログラム情報、バージョン、著作権を表示します。
 バージョン情報</source>
         <translation>Show the program&apos;s information, version and copyright.
 About</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="47"/>
+        <location filename="../command_ids.cpp" line="49"/>
         <source>アプリケーションを終了
 終了</source>
         <translation>Quit the application
 Exit</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="53"/>
+        <location filename="../command_ids.cpp" line="55"/>
         <source>ツール バーの 表示/非表示
 ツール バーの表示切り替え</source>
         <translation>Show or hide the toolbar
 Toggle the toolbar</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="55"/>
+        <location filename="../command_ids.cpp" line="57"/>
         <source>ステータス バーの 表示/非表示
 ステータス バーの表示切り替え</source>
         <translation>Show or hide the status bar
 Toggle the status bar</translation>
     </message>
     <message>
-        <location filename="../command_ids.h" line="47"/>
+        <location filename="../command_ids.h" line="48"/>
         <source>無題 - Tevra</source>
         <translation>Untitled - Tevra</translation>
     </message>
     <message>
-        <location filename="../command_ids.h" line="48"/>
+        <location filename="../command_ids.h" line="49"/>
         <source>Tevra 開発チーム</source>
         <translation>The Tevra developers</translation>
     </message>
