@@ -130,6 +130,13 @@ void CMainFrame::FitToPicture() {
     const QSize room = where ? where->availableGeometry().size() - (frameGeometry().size() - size())
                              : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroller);
+    // The whole picture comes first: where the screen has no room for the panel beside it, the
+    // panel starts hidden (the View menu shows it).
+    const QSize wanted = size() + (m_view->minimumSize() - m_scroller->geometry().size());
+    if (!m_panel->isHidden() && wanted.width() > room.width()) {
+        m_panel->hide();
+        layout()->activate();
+    }
     resize(FittedWindowSize(size(), m_scroller->geometry().size(), m_view->minimumSize(), room,
                             scrollBar));
     m_fittedSize = size();
