@@ -1,8 +1,9 @@
 // Analytic scenes beside the kept checksums of tools/compare-outputs.sh: a sphere, a tilted
 // plane and a cylinder with exact normals, rendered here as ρ (n · l) rounded to 8 bits with no
 // noise, run through the batch tool, and every result held to the analytic truth: Compute,
-// Iterate, the robust method, the exported normal maps (PNG decoded by stb_image) and the
-// height of the surface. The checksums say that an output changed; these say that it is right.
+// Iterate (and the mean errors the tool prints for them), the robust method, the exported
+// normal maps (PNG decoded by stb_image) and the height of the surface. The checksums say that an
+// output changed; these say that it is right.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -194,7 +195,14 @@ TEST_P(AnalyticSceneTest, EveryResultIsTheShapeWithinItsTolerance) {
     const Tolerances& tol = c.tolerances;
     const fs::path out = m_dir.Path() / "out", robust = m_dir.Path() / "robust";
     const fs::path exported = m_dir.Path() / "export";
-    const auto run = Run({"--out", out.string(), "--export", exported.string(), "--surface", "-q"});
+    // The true normals and the lit part as the batch tool's files, for its printed figures.
+    std::string truthBytes(m_truth.normals.size() * 24, '\0');
+    std::memcpy(truthBytes.data(), m_truth.normals.data(), truthBytes.size());
+    const std::string truthFile = m_dir.Write("truth.gtnormal", truthBytes);
+    const std::string maskFile =
+        m_dir.Write("lit.mask", std::string(m_truth.lit.begin(), m_truth.lit.end()));
+    const auto run = Run({"--out", out.string(), "--export", exported.string(), "--surface", "-q",
+                          "--ground-truth", truthFile, "--mask", maskFile});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto robustRun = Run({"--out", robust.string(), "--method", "robust", "-q"});
     ASSERT_EQ(robustRun.status, 0) << robustRun.err;
@@ -204,14 +212,28 @@ TEST_P(AnalyticSceneTest, EveryResultIsTheShapeWithinItsTolerance) {
         const char* what;
         fs::path file;
         double tolerance;
-    } maps[] = {{"Compute", out / "a.160.120.normal.tev", tol.compute},
-                {"Iterate", out / "a-new.160.120.normal.tev", tol.iterate},
-                {"robust estimate", robust / "a.160.120.normal.tev", tol.robust},
-                {"robust refined", robust / "a-new.160.120.normal.tev", tol.robust}};
+        const char* printed;  // what precedes its printed mean error, when printed
+    } maps[] = {{"Compute", out / "a.160.120.normal.tev", tol.compute, "推定された法線: 平均 "},
+                {"Iterate", out / "a-new.160.120.normal.tev", tol.iterate, "更新された法線: 平均 "},
+                {"robust estimate", robust / "a.160.120.normal.tev", tol.robust, nullptr},
+                {"robust refined", robust / "a-new.160.120.normal.tev", tol.robust, nullptr}};
     std::vector<double> computed;
     for (const auto& m : maps) {
         const std::vector<double> normals = ReadDoubles(m.file);
         ASSERT_EQ(normals.size(), 3 * count) << m.file;
+        if (m.printed != nullptr) {
+            // The batch tool's printed mean over the mask is this test's own, to its 3 places.
+            double sum = 0.0, pixels = 0.0;
+            for (std::size_t i = 0; i < count; ++i)
+                if (m_truth.lit[i]) {
+                    sum += Degrees(m_truth.normals[i], &normals[3 * i]);
+                    pixels += 1.0;
+                }
+            const std::size_t at = run.out.find(m.printed);
+            ASSERT_NE(at, std::string::npos) << run.out;
+            EXPECT_NEAR(std::stod(run.out.substr(at + std::strlen(m.printed))), sum / pixels, 6e-4)
+                << m.printed;
+        }
         const double worst = WorstDegrees(m_truth, m_truth.lit, [&](std::size_t i, double* n) {
             std::copy_n(&normals[3 * i], 3, n);
         });
