@@ -99,7 +99,9 @@ double EstimateShadingExponent(const RefineInput& input, const ModelParameters& 
         for (std::size_t g = 0; g < grid.size(); ++g)
             tried[g].response = Response(grid[g] / 100.0);  // hundredths keep the grid exact
         std::vector<double> partial(grid.size() * static_cast<std::size_t>(chunks));
-        ParallelFor(0, static_cast<int>(partial.size()), threads, [&](int task) {
+        // One task at a time to whichever thread is free: a thread held back by other
+        // programs holds up no fixed share.
+        ParallelForDynamic(0, static_cast<int>(partial.size()), threads, [&](int task, int) {
             const std::size_t g = static_cast<std::size_t>(task / chunks);
             const std::size_t chunk = static_cast<std::size_t>(task % chunks);
             PixelTriple pixel[kMaxLights];

@@ -63,7 +63,7 @@ double OutlierShare(const RefineInput& input, const ModelParameters& model, int 
     const ModelParameters clean = OutlierFreeModel(model);
     const int chunks = static_cast<int>((chosen.size() + kChunk - 1) / kChunk);
     std::vector<Counts> partial(static_cast<std::size_t>(chunks));
-    ParallelFor(0, chunks, threads, [&](int chunk) {
+    ParallelForDynamic(0, chunks, threads, [&](int chunk, int) {
         PixelTriple pixel[kMaxLights];
         Counts sum;
         const std::size_t begin = static_cast<std::size_t>(chunk) * kChunk;
