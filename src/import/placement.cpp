@@ -1,6 +1,7 @@
 #include "import/placement.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -41,13 +42,31 @@ bool ParseFrameSize(const std::string& text, FrameSize& size) {
         size = {true, 0, 0};
         return true;
     }
-    int w = 0, h = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 ||
-        w > 100000 || h > 100000)
+    std::vector<int> values;
+    if (!ParseIntegers(text, 'x', values) || values.size() != 2 || values[0] <= 0 ||
+        values[1] <= 0 || values[0] > 100000 || values[1] > 100000)
         return false;
-    size = {false, w, h};
+    size = {false, values[0], values[1]};
     return true;
+}
+
+bool ParseIntegers(const std::string& text, char separator, std::vector<int>& values) {
+    values.clear();
+    std::size_t at = 0;
+    for (;;) {
+        const bool negative = at < text.size() && text[at] == '-';
+        if (negative) ++at;
+        const std::size_t start = at;
+        long long value = 0;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+            value = value * 10 + (text[at] - '0');
+            if (value > INT_MAX) return false;  // never wrapped into a small number
+        }
+        if (at == start) return false;
+        values.push_back(static_cast<int>(negative ? -value : value));
+        if (at == text.size()) return true;
+        if (text[at++] != separator) return false;
+    }
 }
 
 FramePlacement PlaceWithoutLoss(int width, int height, const std::optional<Region>& crop,

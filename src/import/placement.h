@@ -22,6 +22,11 @@ struct FrameSize {
 // Reads "native" or "WxH" (both positive, at most 100000); false for anything else.
 bool ParseFrameSize(const std::string& text, FrameSize& size);
 
+// Reads integers joined by separator ("640x480", "10,20,300,200"), each digits with an optional
+// "-"; false for anything else, and for a number past the int range (which sscanf would wrap
+// into a small one: "4294967936" into 640).
+bool ParseIntegers(const std::string& text, char separator, std::vector<int>& values);
+
 // The placement and the frame it was made for.
 struct FramePlacement {
     Placement placement;

@@ -115,8 +115,15 @@ TEST(FrameSize, ParsesNativeAndWidthByHeight) {
     EXPECT_TRUE(size.native);
     EXPECT_TRUE(ParseFrameSize("333x201", size));
     EXPECT_EQ(std::tie(size.native, size.width, size.height), std::make_tuple(false, 333, 201));
-    for (const char* bad : {"", "640", "0x480", "640x-1", "640x480x3", "640X480 ", "big"})
+    // Numbers past the int range are refused, not wrapped ("4294967936" is 640 modulo 2^32).
+    for (const char* bad : {"", "640", "0x480", "640x-1", "640x480x3", "640X480 ", "big",
+                            "4294967936x480", "99999999999x1", "640x+480", " 640x480", "x480"})
         EXPECT_FALSE(ParseFrameSize(bad, size)) << bad;
+    std::vector<int> values;
+    EXPECT_TRUE(ParseIntegers("-3,0,2147483647", ',', values));
+    EXPECT_EQ(values, (std::vector<int>{-3, 0, 2147483647}));
+    for (const char* bad : {"1,2,", ",1", "1,,2", "2147483648", "-", "1;2"})
+        EXPECT_FALSE(ParseIntegers(bad, ',', values)) << bad;
 }
 
 TEST(SourceGeometry, WritesAndReadsBackAndRefusesRegionsOutside) {

@@ -48,11 +48,8 @@ using apps::kExitFailure;
 using apps::kExitUsage;
 
 bool ParseCrop(const std::string& text, Region& region) {
-    int values[4] = {};
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%d,%d,%d,%d%c", &values[0], &values[1], &values[2], &values[3],
-                    &tail) != 4)
-        return false;
+    std::vector<int> values;
+    if (!ParseIntegers(text, ',', values) || values.size() != 4) return false;
     region = {values[0], values[1], values[2], values[3]};
     return true;
 }
