@@ -35,7 +35,7 @@ constexpr double kGoalLowRatio = 0.5;  // median expected / median true
 constexpr double kGoalHighRatio = 2.0;
 constexpr double kSpearmanMargin = 0.1;
 constexpr double kRatioMargin = 1.5;
-constexpr double kLeastTrustedShare = 0.75;  // goal 0.8; today at least 0.82 (below)
+constexpr double kLeastTrustedShare = 0.8;   // the goal; today at least 0.91
 constexpr std::size_t kFewestTrusted = 200;  // fewer pixels below 2° say nothing of the share
 
 // Today's figures of one map on one scene.
@@ -179,9 +179,9 @@ TEST_P(ConfidenceTruthTest, ExpectedErrorRanksAndScalesTheTrueError) {
 
 // Today's figures: Spearman and the ratio of medians of the estimated, then the updated map.
 const SceneCase kScenes[] = {
-    {"lights_4_noise_2_highlights", 4, 2.0, true, 40.0, 21, {0.20, 2.56}, {0.38, 1.93}},
+    {"lights_4_noise_2_highlights", 4, 2.0, true, 40.0, 21, {0.24, 2.56}, {0.38, 1.93}},
     {"lights_6_noise_3_highlights_spread_60", 6, 3.0, true, 60.0, 22, {0.99, 1.26}, {0.84, 1.06}},
-    {"lights_3_noise_1_spread_70", 3, 1.0, false, 70.0, 23, {0.74, 5.43}, {0.93, 1.53}},
+    {"lights_3_noise_1_spread_70", 3, 1.0, false, 70.0, 23, {0.84, 5.43}, {0.93, 1.53}},
     {"lights_8_noise_2_spread_80", 8, 2.0, false, 80.0, 25, {0.99, 1.23}, {0.95, 1.28}},
     {"lights_10_noise_4_highlights", 10, 4.0, true, 40.0, 24, {0.92, 1.18}, {0.75, 1.14}},
 };
