@@ -55,6 +55,13 @@ OpenAtSizeOutcome OpenAtSelectionSize(CTevraView& current,
         return outcome;
     }
 
+    // A name may claim gigabytes: a file shorter than its name says is told before the size's
+    // memory is looked at, as the batch tool tells it.
+    const std::string shortFile = ShortImageFile(outcome.files, choice.size);
+    if (!shortFile.empty()) {
+        current.Window().ShowMessage(shortFile, MessageKind::Error);
+        return outcome;
+    }
     RunSteps steps;
     steps.iterate = true;
     if (!RunFitsInMemory(choice.size.width, choice.size.height, steps, UsableMemoryBytes())) {

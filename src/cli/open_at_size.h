@@ -26,8 +26,9 @@ struct OpenAtSizeOutcome {
 // selection step on the files unchanged. Otherwise a workspace of the named size is built on the
 // same window layer, with the settings, the colour switch, the display mode, the pair and the
 // base name of the present one, and runs the selection step; it is handed back only when it
-// loaded the set. A size whose run would not fit in memory is refused with
-// "メモリが足りません" before anything is allocated.
+// loaded the set. An image file shorter than its name's size is named in an error box, and a
+// size whose run would not fit in memory is refused with "メモリが足りません", both before
+// anything is allocated.
 OpenAtSizeOutcome OpenAtSelectionSize(CTevraView& current,
                                       const std::vector<std::string>& arguments);
 

@@ -453,8 +453,12 @@ bool CMainFrame::RunCommand(const std::function<void()>& command) {
 }
 
 void CMainFrame::OpenFiles(const std::vector<std::string>& paths) {
-    if (!paths.empty())
-        m_windowLayer.SetDialogFolder(QFileInfo(FromLocalPath(paths.front())).absolutePath());
+    if (!paths.empty()) {
+        // The next dialog starts beside the files, or in the folder that was opened.
+        const QFileInfo first(FromLocalPath(paths.front()));
+        m_windowLayer.SetDialogFolder(first.isDir() ? first.absoluteFilePath()
+                                                    : first.absolutePath());
+    }
     RunCommand([this, &paths] { OpenArguments(paths); });
 }
 

@@ -123,6 +123,7 @@ SidePanel::SidePanel(QWidget* parent)
                 QDockWidget::DockWidgetFloatable);
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
+    layout->setSpacing(fontMetrics().height() / 4);
     const char* titles[] = {QT_TRANSLATE_NOOP("SidePanel", "入力の組"),
                             QT_TRANSLATE_NOOP("SidePanel", "光源の確認"),
                             QT_TRANSLATE_NOOP("SidePanel", "ポインターの下の画素"),

@@ -111,6 +111,20 @@ TEST(OpenAtSizeTest, TheWorkspacesOwnSizeAndRefusalsKeepTheWorkspace) {
     EXPECT_TRUE(window.messages.empty());
 }
 
+TEST(OpenAtSizeTest, AnImageShorterThanItsNameSaysIsToldBeforeAnythingIsBuilt) {
+    TempDir dir;
+    const scene::SceneFiles files = WriteSet(dir, 30, 20, 3);
+    std::filesystem::resize_file(files.images[2], 30 * 20 * 3 - 1);
+    RecordingWindow window;
+    CTevraView current(window, 640, 480);
+    EXPECT_EQ(OpenAtSelectionSize(current, files.Selection()).replacement, nullptr);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.messages[0].kind, MessageKind::Error);
+    EXPECT_NE(window.messages[0].text.find(files.images[2]), std::string::npos);
+    // No workspace of the claimed size was built: it would have moved the radio mark.
+    EXPECT_TRUE(window.radioPositions.size() <= 1u);
+}
+
 TEST(OpenAtSizeTest, LightFilesReadOtherwiseThanMeantAreWarnedAbout) {
     TempDir dir;
     scene::SceneFiles files = WriteSet(dir, 20, 10, 3);

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -161,6 +162,17 @@ class Tour : public QObject {
         Menu(1, QStringLiteral("view-menu"));
         Command(ID_COMPUTE, QStringLiteral("compute-albedo"),
                 {Shoot(QStringLiteral("compute-report"))});
+        // The pointer over the middle of the picture: the panel shows that pixel's results.
+        m_steps.push_back({QStringLiteral("pixel-in-panel"),
+                           [this] {
+                               CTevraViewWidget* view = m_frame.View();
+                               const QPoint at = view->visibleRegion().boundingRect().center();
+                               QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at),
+                                                Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                               QApplication::sendEvent(view, &move);
+                           },
+                           {},
+                           {}});
         Command(ID_COMPUTE_ITERATE, QStringLiteral("iterate-albedo"),
                 {Shoot(QStringLiteral("iterate-report"))}, QStringLiteral("iterate-progress"));
         const struct {
@@ -204,6 +216,9 @@ class Tour : public QObject {
                      QTimer::singleShot(0, dialog, [dialog] { dialog->accept(); });
                  },
                  Shoot(QStringLiteral("settings-negative"))});
+        Command(ID_VIEW_ZOOM_FIT, QStringLiteral("zoom-fit"));
+        Command(ID_VIEW_ZOOM_ACTUAL, QStringLiteral("zoom-actual"));
+        Command(ID_VIEW_ZOOM_FIT, {});
         Command(ID_APP_ABOUT, {}, {Shoot(QStringLiteral("about"))});
         Command(ID_FILE_OPEN, {}, {Shoot(QStringLiteral("open-dialog"))});
         // The first dialog of the save series gets its picture; the rest are cancelled.
