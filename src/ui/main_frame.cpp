@@ -167,7 +167,7 @@ void CMainFrame::CreateMenus() {
         RunCommand([this] { OnFileOpen(); });
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     AddCommand(file, ID_FILE_OPEN_FOLDER,
-               QT_TRANSLATE_NOOP("CMainFrame", "フォルダーを開く...\tCtrl+Shift+O(&D)"),
+               QT_TRANSLATE_NOOP("CMainFrame", "フォルダーを開く...(&D)\tCtrl+Shift+O"),
                [this] { RunCommand([this] { OnFileOpenFolder(); }); })
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     AddCommand(file, ID_FILE_SAVE_AS, QT_TRANSLATE_NOOP("CMainFrame", "保存...\tCtrl+S(&S)"),
@@ -232,19 +232,19 @@ void CMainFrame::CreateMenus() {
                });
     // The zoom: window-wide shortcuts, so the keys work whichever widget has the focus.
     view->addSeparator();
-    AddCommand(view, ID_VIEW_ZOOM_IN, QT_TRANSLATE_NOOP("CMainFrame", "拡大\tCtrl++(&I)"),
+    AddCommand(view, ID_VIEW_ZOOM_IN, QT_TRANSLATE_NOOP("CMainFrame", "拡大(&I)\tCtrl++"),
                [this] { m_scroller->ZoomIn(); })
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus),
                         QKeySequence(Qt::CTRL | Qt::Key_Equal),
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)});
-    AddCommand(view, ID_VIEW_ZOOM_OUT, QT_TRANSLATE_NOOP("CMainFrame", "縮小\tCtrl+-(&O)"), [this] {
+    AddCommand(view, ID_VIEW_ZOOM_OUT, QT_TRANSLATE_NOOP("CMainFrame", "縮小(&O)\tCtrl+-"), [this] {
         m_scroller->ZoomOut();
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    AddCommand(view, ID_VIEW_ZOOM_ACTUAL, QT_TRANSLATE_NOOP("CMainFrame", "実寸\tCtrl+0(&A)"),
+    AddCommand(view, ID_VIEW_ZOOM_ACTUAL, QT_TRANSLATE_NOOP("CMainFrame", "実寸(&A)\tCtrl+0"),
                [this] { m_scroller->ZoomTo(1); })
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     AddCommand(view, ID_VIEW_ZOOM_FIT,
-               QT_TRANSLATE_NOOP("CMainFrame", "ウィンドウに合わせる\tCtrl+F(&F)"),
+               QT_TRANSLATE_NOOP("CMainFrame", "ウィンドウに合わせる(&F)\tCtrl+F"),
                [this] { m_scroller->ZoomToFit(); })
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     // The checks follow the state each time the popup opens.

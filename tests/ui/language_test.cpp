@@ -51,7 +51,7 @@ class LanguageTest : public QObject {
                                   << QStringList{"ファイル(&F)", "表示(&V)", "計算(&C)", "設定(&O)",
                                                  "ヘルプ(&H)"}
                                   << QStringList{"開く...\tCtrl+O(&O)",
-                                                 "フォルダーを開く...\tCtrl+Shift+O(&D)",
+                                                 "フォルダーを開く...(&D)\tCtrl+Shift+O",
                                                  "保存...\tCtrl+S(&S)", "終了(&X)"}
                                   << "反復計算(&2)"
                                   << "開く"

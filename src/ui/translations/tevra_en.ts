@@ -62,162 +62,162 @@
         <translation>&amp;0 Rendered picture</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="158"/>
+        <location filename="../main_frame.cpp" line="165"/>
         <source>ファイル(&amp;F)</source>
         <translation>&amp;File</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="159"/>
+        <location filename="../main_frame.cpp" line="166"/>
         <source>開く...	Ctrl+O(&amp;O)</source>
         <translation>&amp;Open...	Ctrl+O</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="163"/>
-        <source>フォルダーを開く...	Ctrl+Shift+O(&amp;D)</source>
+        <location filename="../main_frame.cpp" line="170"/>
+        <source>フォルダーを開く...(&amp;D)	Ctrl+Shift+O</source>
         <translation>Open &amp;folder...	Ctrl+Shift+O</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="166"/>
+        <location filename="../main_frame.cpp" line="173"/>
         <source>保存...	Ctrl+S(&amp;S)</source>
         <translation>&amp;Save...	Ctrl+S</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="170"/>
+        <location filename="../main_frame.cpp" line="177"/>
         <source>終了(&amp;X)</source>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="172"/>
+        <location filename="../main_frame.cpp" line="179"/>
         <source>表示(&amp;V)</source>
         <translation>&amp;View</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="186"/>
+        <location filename="../main_frame.cpp" line="193"/>
         <source>カラー(&amp;C)</source>
         <translation>&amp;Colour</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="192"/>
+        <location filename="../main_frame.cpp" line="199"/>
         <source>ツール バー(&amp;T)</source>
         <translation>&amp;Toolbar</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="197"/>
+        <location filename="../main_frame.cpp" line="204"/>
         <source>ステータス バー(&amp;S)</source>
         <translation>&amp;Status Bar</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="202"/>
+        <location filename="../main_frame.cpp" line="209"/>
         <source>情報パネル(&amp;P)</source>
         <translation>Information &amp;panel</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="211"/>
+        <location filename="../main_frame.cpp" line="220"/>
         <source>推定された法線の信頼度(&amp;E)</source>
         <translation>&amp;Expected error of the estimated normals</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="218"/>
+        <location filename="../main_frame.cpp" line="227"/>
         <source>更新された法線の信頼度(&amp;U)</source>
         <translation>Expected error of the &amp;updated normals</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="226"/>
-        <source>拡大	Ctrl++(&amp;I)</source>
+        <location filename="../main_frame.cpp" line="235"/>
+        <source>拡大(&amp;I)	Ctrl++</source>
         <translation>Zoom &amp;in	Ctrl++</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="231"/>
-        <source>縮小	Ctrl+-(&amp;O)</source>
+        <location filename="../main_frame.cpp" line="240"/>
+        <source>縮小(&amp;O)	Ctrl+-</source>
         <translation>Zoom &amp;out	Ctrl+-</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="234"/>
-        <source>実寸	Ctrl+0(&amp;A)</source>
+        <location filename="../main_frame.cpp" line="243"/>
+        <source>実寸(&amp;A)	Ctrl+0</source>
         <translation>&amp;Actual size	Ctrl+0</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="238"/>
-        <source>ウィンドウに合わせる	Ctrl+F(&amp;F)</source>
+        <location filename="../main_frame.cpp" line="247"/>
+        <source>ウィンドウに合わせる(&amp;F)	Ctrl+F</source>
         <translation>&amp;Fit to window	Ctrl+F</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="249"/>
+        <location filename="../main_frame.cpp" line="258"/>
         <source>計算(&amp;C)</source>
         <translation>&amp;Compute</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="250"/>
+        <location filename="../main_frame.cpp" line="259"/>
         <source>計算(&amp;1)</source>
         <translation>&amp;1 Compute</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="251"/>
+        <location filename="../main_frame.cpp" line="260"/>
         <source>中央値の三つ組（計算）</source>
         <translation>median triple (Compute)</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="253"/>
+        <location filename="../main_frame.cpp" line="262"/>
         <source>反復計算(&amp;2)</source>
         <translation>&amp;2 Iterate</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="256"/>
+        <location filename="../main_frame.cpp" line="265"/>
         <source>反復計算</source>
         <translation>Iterate</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="258"/>
+        <location filename="../main_frame.cpp" line="267"/>
         <source>ロバスト推定(&amp;3)</source>
         <translation>&amp;3 Robust estimate</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="261"/>
+        <location filename="../main_frame.cpp" line="270"/>
         <source>ロバスト推定</source>
         <translation>robust estimate</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="261"/>
+        <location filename="../main_frame.cpp" line="270"/>
         <source>ロバスト推定の近傍による仕上げ</source>
         <translation>robust refinement by the neighbours</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="264"/>
+        <location filename="../main_frame.cpp" line="273"/>
         <source>設定(&amp;O)</source>
         <translation>&amp;Options</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="265"/>
+        <location filename="../main_frame.cpp" line="274"/>
         <source>設定(&amp;O)...</source>
         <translation>&amp;Options...</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="268"/>
+        <location filename="../main_frame.cpp" line="277"/>
         <source>ヘルプ(&amp;H)</source>
         <translation>&amp;Help</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="269"/>
+        <location filename="../main_frame.cpp" line="278"/>
         <source>バージョン情報(&amp;A)...</source>
         <translation>&amp;About Tevra...</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="274"/>
+        <location filename="../main_frame.cpp" line="283"/>
         <source>ツール バー</source>
         <translation>Toolbar</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="298"/>
+        <location filename="../main_frame.cpp" line="307"/>
         <source>中止</source>
         <translation>Stop</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="300"/>
+        <location filename="../main_frame.cpp" line="309"/>
         <source>反復計算をこの反復の後で終えます (Esc)</source>
         <translation>End Iterate after this iteration (Esc)</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="461"/>
+        <location filename="../main_frame.cpp" line="474"/>
         <source>入力の組を収めたフォルダーを開きます</source>
         <translation>Open the folder of an input set</translation>
     </message>
@@ -379,32 +379,32 @@ Ratio of the light lengths %8</translation>
         <translation>Information</translation>
     </message>
     <message>
-        <location filename="../side_panel.cpp" line="126"/>
+        <location filename="../side_panel.cpp" line="127"/>
         <source>入力の組</source>
         <translation>Input set</translation>
     </message>
     <message>
-        <location filename="../side_panel.cpp" line="127"/>
+        <location filename="../side_panel.cpp" line="128"/>
         <source>光源の確認</source>
         <translation>Light-set check</translation>
     </message>
     <message>
-        <location filename="../side_panel.cpp" line="128"/>
+        <location filename="../side_panel.cpp" line="129"/>
         <source>ポインターの下の画素</source>
         <translation>Pixel under the pointer</translation>
     </message>
     <message>
-        <location filename="../side_panel.cpp" line="129"/>
+        <location filename="../side_panel.cpp" line="130"/>
         <source>信頼度の凡例</source>
         <translation>Confidence legend</translation>
     </message>
     <message>
-        <location filename="../side_panel.cpp" line="130"/>
+        <location filename="../side_panel.cpp" line="131"/>
         <source>最後の報告</source>
         <translation>Last report</translation>
     </message>
     <message>
-        <location filename="../side_panel.cpp" line="152"/>
+        <location filename="../side_panel.cpp" line="153"/>
         <source>予想される角度誤差: 0° 黒、青、水色、緑、黄、30° 以上 赤</source>
         <translation>Expected angular error: 0° black, blue, cyan, green, yellow, 30° and more red</translation>
     </message>
