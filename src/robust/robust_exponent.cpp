@@ -52,18 +52,27 @@ double PixelLoss(const PixelTriple* samples, const LightSet& set, const ModelPar
 
 }  // namespace
 
-std::vector<std::size_t> SampledPixels(const RefineInput& input, const ModelParameters& model) {
+std::vector<std::size_t> SampledPixels(const RefineInput& input, const ModelParameters& model,
+                                       int threads) {
     const LightSet& set = input.lights;
     const int height = input.height;
-    std::vector<std::size_t> candidates;
-    PixelTriple samples[kMaxLights];
-    for (int x = 0; x < input.width; x += kStride)
+    // Column by column on the threads, then joined in column order.
+    const int columns = (input.width + kStride - 1) / kStride;
+    std::vector<std::vector<std::size_t>> perColumn(static_cast<std::size_t>(columns));
+    ParallelForDynamic(0, columns, threads, [&](int c, int) {
+        const int x = c * kStride;
+        PixelTriple samples[kMaxLights];
+        std::vector<std::size_t>& found = perColumn[static_cast<std::size_t>(c)];
         for (int y = 0; y < height; y += kStride) {
             const std::size_t at = static_cast<std::size_t>(x) * height + y;
             for (int i = 0; i < set.n; ++i) samples[i] = input.images[i][at];
             if (std::popcount(ClassifyMeasurements(samples, set, model).lit) >= 5)
-                candidates.push_back(at);
+                found.push_back(at);
         }
+    });
+    std::vector<std::size_t> candidates;
+    for (const std::vector<std::size_t>& found : perColumn)
+        candidates.insert(candidates.end(), found.begin(), found.end());
     std::vector<std::size_t> chosen;
     if (static_cast<int>(candidates.size()) < kMinSamples) return chosen;
     const std::size_t step = (candidates.size() + kMaxSamples - 1) / kMaxSamples;
@@ -82,7 +91,7 @@ double EstimateShadingExponent(const RefineInput& input, const ModelParameters& 
     // relative threshold leaves out, are where the exponents differ most.
     ModelParameters judged = model;
     judged.shadowRelative = 0.0;
-    const std::vector<std::size_t> sampled = SampledPixels(input, model);
+    const std::vector<std::size_t> sampled = SampledPixels(input, model, threads);
     if (sampled.empty()) return 1.0;
     std::vector<Sample> chosen;
     chosen.reserve(sampled.size());

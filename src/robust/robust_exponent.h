@@ -34,8 +34,10 @@ inline constexpr int kMinSamples = 50;
 inline constexpr double kPreference = 0.02;
 
 // The set's sampled pixels (step 1 above), as offsets into the images in column order; empty
-// when fewer than kMinSamples qualify. The outlier test samples the same pixels.
-std::vector<std::size_t> SampledPixels(const RefineInput& input, const ModelParameters& model);
+// when fewer than kMinSamples qualify, found on `threads` threads. The outlier test samples the
+// same pixels.
+std::vector<std::size_t> SampledPixels(const RefineInput& input, const ModelParameters& model,
+                                       int threads = 1);
 
 // γ for the images of `input` (only width, height, images and lights are read), with `model`'s
 // thresholds and loss (its response is ignored).

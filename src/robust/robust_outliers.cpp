@@ -57,7 +57,7 @@ ModelParameters OutlierFreeModel(const ModelParameters& model) {
 
 double OutlierShare(const RefineInput& input, const ModelParameters& model, int threads) {
     const LightSet& set = input.lights;
-    const std::vector<std::size_t> chosen = SampledPixels(input, model);
+    const std::vector<std::size_t> chosen = SampledPixels(input, model, threads);
     if (chosen.empty()) return -1.0;
 
     const ModelParameters clean = OutlierFreeModel(model);
