@@ -151,74 +151,32 @@ struct Lanes {
 };
 
 // The weighted normal vote and the albedo of every lane. The arithmetic is that of VoteNormal
-// for the normal, operation for operation and in the same order, so both give the same bits;
-// the two versions below differ only in doing two lanes per instruction.
+// for the normal, operation for operation and in the same order, so every version gives the same
+// bits: the kernel of solve_lanes_kernel.inc two or four lanes per instruction, or the plain one.
 #if defined(__SSE2__) && !defined(TEVRA_SCALAR_ONLY)
 
-using V = __m128d;
-
-inline V Select(V mask, V a, V b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
-inline V Dot(V a0, V a1, V a2, V b0, V b1, V b2) {
-    return _mm_add_pd(_mm_add_pd(_mm_mul_pd(a0, b0), _mm_mul_pd(a1, b1)), _mm_mul_pd(a2, b2));
-}
-
-void SolveLanes(const Lanes& in, double epsilon, double normal[3][kLanes],
-                double albedo[3][kLanes]) {
-    const V eps = _mm_set1_pd(epsilon);
-    const V zero = _mm_setzero_pd();
-    const V one = _mm_set1_pd(1.0);
-    const V three = _mm_set1_pd(3.0);
-    const V top = _mm_set1_pd(255.0);
-    for (int l = 0; l < kLanes; l += 2) {
-        V intensity[3][3];
-        for (int k = 0; k < 3; ++k)
-            for (int t = 0; t < 3; ++t) intensity[k][t] = _mm_loadu_pd(&in.intensity[k][t][l]);
-        V acc[3] = {zero, zero, zero};
-        for (int k = 0; k < 3; ++k) {
-            const V* i = intensity[k];
-            const V mean = _mm_div_pd(_mm_add_pd(_mm_add_pd(i[0], i[1]), i[2]), three);
-            const V weight = _mm_mul_pd(mean, mean);
-            V s[3];
-            for (int r = 0; r < 3; ++r)
-                s[r] = Dot(_mm_loadu_pd(&in.inverse[r][0][l]), _mm_loadu_pd(&in.inverse[r][1][l]),
-                           _mm_loadu_pd(&in.inverse[r][2][l]), i[0], i[1], i[2]);
-            const V length = _mm_sqrt_pd(Dot(s[0], s[1], s[2], s[0], s[1], s[2]));
-            const V votes = _mm_cmpgt_pd(length, eps);
-            // acc is never −0, so adding +0 for a channel that does not vote changes nothing.
-            for (int r = 0; r < 3; ++r)
-                acc[r] = _mm_add_pd(
-                    acc[r], Select(votes, _mm_div_pd(_mm_mul_pd(weight, s[r]), length), zero));
-        }
-        const V length = _mm_sqrt_pd(Dot(acc[0], acc[1], acc[2], acc[0], acc[1], acc[2]));
-        const V formed = _mm_cmpgt_pd(length, eps);
-        const V n[3] = {Select(formed, _mm_div_pd(acc[0], length), zero),
-                        Select(formed, _mm_div_pd(acc[1], length), zero),
-                        Select(formed, _mm_div_pd(acc[2], length), one)};
-        for (int r = 0; r < 3; ++r) _mm_storeu_pd(&normal[r][l], n[r]);
-        V facing[3];
-        for (int t = 0; t < 3; ++t)
-            facing[t] = Dot(_mm_loadu_pd(&in.light[t][0][l]), _mm_loadu_pd(&in.light[t][1][l]),
-                            _mm_loadu_pd(&in.light[t][2][l]), n[0], n[1], n[2]);
-        for (int k = 0; k < 3; ++k) {
-            const V* i = intensity[k];
-            V ratio[3], square[3];
-            for (int t = 0; t < 3; ++t) {
-                ratio[t] = _mm_div_pd(i[t], facing[t]);
-                square[t] = _mm_mul_pd(i[t], i[t]);
-            }
-            const V sum = _mm_add_pd(_mm_add_pd(square[0], square[1]), square[2]);
-            // Negative (a light facing away) or NaN ratios, or no light at all, give 0.
-            const V usable =
-                _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(ratio[0], zero), _mm_cmpge_pd(ratio[1], zero)),
-                           _mm_and_pd(_mm_cmpge_pd(ratio[2], zero), _mm_cmpnle_pd(sum, eps)));
-            V value =
-                _mm_div_pd(Dot(ratio[0], ratio[1], ratio[2], square[0], square[1], square[2]), sum);
-            value = Select(_mm_cmplt_pd(value, one), one, value);
-            value = Select(_mm_cmpgt_pd(value, top), top, value);
-            _mm_storeu_pd(&albedo[k][l], Select(usable, value, zero));
-        }
-    }
-}
+namespace lanes_sse2 {
+struct Pack {
+    using V = __m128d;
+    static constexpr int kWidth = 2;
+    static V Set(double v) { return _mm_set1_pd(v); }
+    static V Load(const double* p) { return _mm_loadu_pd(p); }
+    static void Store(double* p, V v) { _mm_storeu_pd(p, v); }
+    static V Add(V a, V b) { return _mm_add_pd(a, b); }
+    static V Mul(V a, V b) { return _mm_mul_pd(a, b); }
+    static V Div(V a, V b) { return _mm_div_pd(a, b); }
+    static V Sqrt(V a) { return _mm_sqrt_pd(a); }
+    static V And(V a, V b) { return _mm_and_pd(a, b); }
+    static V AndNot(V a, V b) { return _mm_andnot_pd(a, b); }
+    static V Or(V a, V b) { return _mm_or_pd(a, b); }
+    static V Greater(V a, V b) { return _mm_cmpgt_pd(a, b); }
+    static V Less(V a, V b) { return _mm_cmplt_pd(a, b); }
+    static V AtLeast(V a, V b) { return _mm_cmpge_pd(a, b); }
+    static V NotAtMost(V a, V b) { return _mm_cmpnle_pd(a, b); }
+};
+#include "estimation/solve_lanes_kernel.inc"
+}  // namespace lanes_sse2
+using lanes_sse2::SolveLanes;
 
 #else
 
@@ -272,7 +230,7 @@ void SolveLanes(const Lanes& in, double epsilon, double normal[3][kLanes],
 
 #if defined(TEVRA_MEDIAN_TRIPLE_AVX2)
 
-// SolveLanes four lanes per instruction: the same operations in the same order, so the same bits.
+// The same kernel four lanes per instruction.
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
 #else
@@ -280,75 +238,27 @@ void SolveLanes(const Lanes& in, double epsilon, double normal[3][kLanes],
 #pragma GCC target("avx2")
 #endif
 
-using W = __m256d;
-
-inline W SelectWide(W mask, W a, W b) {
-    return _mm256_or_pd(_mm256_and_pd(mask, a), _mm256_andnot_pd(mask, b));
-}
-inline W DotWide(W a0, W a1, W a2, W b0, W b1, W b2) {
-    return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a0, b0), _mm256_mul_pd(a1, b1)),
-                         _mm256_mul_pd(a2, b2));
-}
-
-void SolveLanesWide(const Lanes& in, double epsilon, double normal[3][kLanes],
-                    double albedo[3][kLanes]) {
-    const W eps = _mm256_set1_pd(epsilon);
-    const W zero = _mm256_setzero_pd();
-    const W one = _mm256_set1_pd(1.0);
-    const W three = _mm256_set1_pd(3.0);
-    const W top = _mm256_set1_pd(255.0);
-    for (int l = 0; l < kLanes; l += 4) {
-        W intensity[3][3];
-        for (int k = 0; k < 3; ++k)
-            for (int t = 0; t < 3; ++t) intensity[k][t] = _mm256_loadu_pd(&in.intensity[k][t][l]);
-        W acc[3] = {zero, zero, zero};
-        for (int k = 0; k < 3; ++k) {
-            const W* i = intensity[k];
-            const W mean = _mm256_div_pd(_mm256_add_pd(_mm256_add_pd(i[0], i[1]), i[2]), three);
-            const W weight = _mm256_mul_pd(mean, mean);
-            W s[3];
-            for (int r = 0; r < 3; ++r)
-                s[r] = DotWide(_mm256_loadu_pd(&in.inverse[r][0][l]),
-                               _mm256_loadu_pd(&in.inverse[r][1][l]),
-                               _mm256_loadu_pd(&in.inverse[r][2][l]), i[0], i[1], i[2]);
-            const W length = _mm256_sqrt_pd(DotWide(s[0], s[1], s[2], s[0], s[1], s[2]));
-            const W votes = _mm256_cmp_pd(length, eps, _CMP_GT_OQ);
-            for (int r = 0; r < 3; ++r)
-                acc[r] = _mm256_add_pd(
-                    acc[r],
-                    SelectWide(votes, _mm256_div_pd(_mm256_mul_pd(weight, s[r]), length), zero));
-        }
-        const W length = _mm256_sqrt_pd(DotWide(acc[0], acc[1], acc[2], acc[0], acc[1], acc[2]));
-        const W formed = _mm256_cmp_pd(length, eps, _CMP_GT_OQ);
-        const W n[3] = {SelectWide(formed, _mm256_div_pd(acc[0], length), zero),
-                        SelectWide(formed, _mm256_div_pd(acc[1], length), zero),
-                        SelectWide(formed, _mm256_div_pd(acc[2], length), one)};
-        for (int r = 0; r < 3; ++r) _mm256_storeu_pd(&normal[r][l], n[r]);
-        W facing[3];
-        for (int t = 0; t < 3; ++t)
-            facing[t] =
-                DotWide(_mm256_loadu_pd(&in.light[t][0][l]), _mm256_loadu_pd(&in.light[t][1][l]),
-                        _mm256_loadu_pd(&in.light[t][2][l]), n[0], n[1], n[2]);
-        for (int k = 0; k < 3; ++k) {
-            const W* i = intensity[k];
-            W ratio[3], square[3];
-            for (int t = 0; t < 3; ++t) {
-                ratio[t] = _mm256_div_pd(i[t], facing[t]);
-                square[t] = _mm256_mul_pd(i[t], i[t]);
-            }
-            const W sum = _mm256_add_pd(_mm256_add_pd(square[0], square[1]), square[2]);
-            const W usable = _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(ratio[0], zero, _CMP_GE_OQ),
-                                                         _mm256_cmp_pd(ratio[1], zero, _CMP_GE_OQ)),
-                                           _mm256_and_pd(_mm256_cmp_pd(ratio[2], zero, _CMP_GE_OQ),
-                                                         _mm256_cmp_pd(sum, eps, _CMP_NLE_UQ)));
-            W value = _mm256_div_pd(
-                DotWide(ratio[0], ratio[1], ratio[2], square[0], square[1], square[2]), sum);
-            value = SelectWide(_mm256_cmp_pd(value, one, _CMP_LT_OQ), one, value);
-            value = SelectWide(_mm256_cmp_pd(value, top, _CMP_GT_OQ), top, value);
-            _mm256_storeu_pd(&albedo[k][l], SelectWide(usable, value, zero));
-        }
-    }
-}
+namespace lanes_avx2 {
+struct Pack {
+    using V = __m256d;
+    static constexpr int kWidth = 4;
+    static V Set(double v) { return _mm256_set1_pd(v); }
+    static V Load(const double* p) { return _mm256_loadu_pd(p); }
+    static void Store(double* p, V v) { _mm256_storeu_pd(p, v); }
+    static V Add(V a, V b) { return _mm256_add_pd(a, b); }
+    static V Mul(V a, V b) { return _mm256_mul_pd(a, b); }
+    static V Div(V a, V b) { return _mm256_div_pd(a, b); }
+    static V Sqrt(V a) { return _mm256_sqrt_pd(a); }
+    static V And(V a, V b) { return _mm256_and_pd(a, b); }
+    static V AndNot(V a, V b) { return _mm256_andnot_pd(a, b); }
+    static V Or(V a, V b) { return _mm256_or_pd(a, b); }
+    static V Greater(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
+    static V Less(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
+    static V AtLeast(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+    static V NotAtMost(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_NLE_UQ); }
+};
+#include "estimation/solve_lanes_kernel.inc"
+}  // namespace lanes_avx2
 
 #if defined(__clang__)
 #pragma clang attribute pop
@@ -440,7 +350,7 @@ int EstimateBatch(const PixelTriple* const* images, int count, const MedianTripl
     double albedo[3][kLanes];
 #if defined(TEVRA_MEDIAN_TRIPLE_AVX2)
     if (setup.wide)
-        SolveLanesWide(lanes, setup.epsilon, normal, albedo);
+        lanes_avx2::SolveLanes(lanes, setup.epsilon, normal, albedo);
     else
 #endif
         SolveLanes(lanes, setup.epsilon, normal, albedo);
