@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <new>
+#include <sstream>
 #include <system_error>
 
 #include "cli/batch_window.h"
@@ -16,7 +17,11 @@
 #include "cli/memory_need.h"
 #include "cli/picture_size.h"
 #include "cli/run_plan.h"
+#include "cli/wide_input.h"
+#include "cli/wide_method.h"
+#include "confidence/light_check.h"
 #include "files/file_error.h"
+#include "import/import_error.h"
 #include "input/open_command.h"
 #include "input/selection.h"
 #include "input/selection_report.h"
@@ -159,8 +164,184 @@ ConfidenceRequest ConfidenceRequestOf(const BatchOptions& options) {
     return request;
 }
 
+// The Save series, the accuracy report, the surface, the confidence files and the export, once
+// the maps are made. setFolder: the set's folder, whose placement file the export undoes.
+int SaveAndFinish(CTevraView& view, const BatchOptions& options, BatchWindow& window,
+                  std::ostream& out, const AccuracyReferences& references,
+                  ConfidenceJob& confidenceJob, const std::string& setFolder) {
+    const bool exporting = !options.exportChoice.folder.empty();
+    confidenceJob.Start();
+
+    // Results this run did not make are skipped instead of written black.
+    window.SetOutputFolder(options.outputFolder);
+    int toWrite = 0;
+    for (const SaveStep& step : SaveSeriesSteps(view)) toWrite += SaveStepResultExists(view, step);
+    int chosen = 0;
+    window.BeginStep(Tr("保存"), toWrite);
+    const SaveSeriesOutcome outcome =
+        RunSaveSeries(view, [&](const SaveStep& step) -> std::optional<std::string> {
+            if (!SaveStepResultExists(view, step)) return std::nullopt;
+            window.AdvanceStep(chosen++);
+            return window.RunSaveDialog(step.request);
+        });
+    window.AdvanceStep(static_cast<int>(outcome.writtenPaths.size()));
+    window.EndStep();
+    // The summary comes before the reports.
+    const ConfidenceMaps confidence = confidenceJob.Finish(out);
+    std::vector<std::string> written = outcome.writtenPaths;
+    int status = outcome.failed ? kExitFailure : kExitSuccess;
+    if (status == kExitSuccess) {
+        try {
+            status = FinishAfterSave(view, options, window, out, references, written);
+        } catch (const std::bad_alloc&) {
+            window.PrintError(Tr(kMessageNoMemory));
+            status = kExitFailure;
+        }
+    }
+    if (status == kExitSuccess && options.confidence.wanted &&
+        !WriteConfidenceStep(view, confidence, options.outputFolder,
+                             options.accuracy.errorScaleDegrees, window, written))
+        status = kExitFailure;
+    if (!options.quiet) ListWritten(out, written);
+    if (status != kExitSuccess || window.HadError()) return kExitFailure;
+    ExportChoice exportChoice = options.exportChoice;
+    exportChoice.setFolder = setFolder;
+    if (!RunExport(view, exportChoice, window, out, options.quiet)) return kExitFailure;
+    std::vector<std::string> exported;
+    if (exporting && !WriteConfidenceStep(view, confidence, options.exportChoice.folder,
+                                          options.accuracy.errorScaleDegrees, window, exported,
+                                          exportChoice.setFolder))
+        return kExitFailure;
+    if (exporting && !options.quiet) {
+        out << Tr("信頼度のファイル: ") << exported.size() << Tr(" 個\n");
+        for (const std::string& path : exported) out << path << '\n';
+        out.flush();
+    }
+    return kExitSuccess;
+}
+
+// The memory a wide run takes at its peak: the measurements, the workspace and the method's
+// own maps, against what the process may use.
+bool CheckWideMemory(const BatchOptions& options, const WideSource& source, BatchWindow& window) {
+    RunSteps steps;
+    steps.iterate = options.iterate;
+    steps.surface = options.surface.Wanted();
+    steps.exported = !options.exportChoice.folder.empty();
+    steps.accuracy = true;
+    const double pixels = static_cast<double>(source.width) * source.height;
+    const double need = static_cast<double>(WideSetBytes(source)) +
+                        pixels * static_cast<double>(PeakBytesPerPixel(steps) + kWideBytesPerPixel);
+    const double usable = static_cast<double>(UsableMemoryBytes());
+    if (need + static_cast<double>(kMemoryReserve) <= usable) return true;
+    window.PrintError(kMessageNoMemory);
+    window.PrintError(std::to_string(source.width) + "×" + std::to_string(source.height) +
+                      Tr(" の画像 ") + std::to_string(source.Count()) + Tr(" 枚には約 ") +
+                      Gigabytes(static_cast<std::uint64_t>(std::min(need, 1e19))) +
+                      Tr(" が必要ですが、使えるメモリは ") +
+                      Gigabytes(static_cast<std::uint64_t>(std::min(usable, 1e19))) +
+                      Tr(" です（1 画素 1 光源に ") + std::to_string(kWideBytesPerMeasurement) +
+                      Tr(" バイト、ほかに 1 画素に ") +
+                      std::to_string(PeakBytesPerPixel(steps) + kWideBytesPerPixel) +
+                      Tr(" バイト）"));
+    return false;
+}
+
+// A full-precision set or a data set's own files: the robust method (the default) or least
+// squares on every light, then the same Save series, report and exports as any run.
+int RunWide(const WideSource& source, const BatchOptions& given, BatchWindow& window,
+            std::ostream& out, CreatedFolders& created) {
+    BatchOptions options = given;
+    if (!options.methodGiven) options.method = Method::Robust;
+    if (options.method == Method::MedianTriple) {
+        window.PrintError(Tr("中央値の三つ組の計算は 3 枚から 10 枚の 8 ビットのセットだけを使い"
+                             "ます。「") +
+                          source.what + Tr("」は全部で ") + std::to_string(source.Count()) +
+                          Tr(" 枚の組で、8 ビットのセットではありません。--method robust か "
+                             "least-squares で全部の光源を使うか、tevra-import --select 10 で 8 "
+                             "ビットのセットを作ってください"));
+        return kExitUsage;
+    }
+    if (options.checkMemory && !CheckWideMemory(options, source, window)) return kExitFailure;
+    CTevraView& view = KeptWorkspace(window, source.width, source.height);
+    if (!view.IsUsable()) return kExitFailure;
+    if (!ApplySettings(view, options.settings)) return kExitUsage;
+    view.m_threadCount = options.threadCount;
+    view.m_baseName = source.base;
+    AccuracyReferences references;
+    try {
+        if (!options.accuracy.groundTruth.empty())
+            references = ReadAccuracyReferences(options.accuracy, view.m_width, view.m_height);
+    } catch (const FileError& error) {
+        window.PrintError(error.what());
+        return kExitFailure;
+    }
+    if (!PrepareOutputFolder(window, options.outputFolder, created)) return kExitFailure;
+    if (!PrepareExportFolder(window, options.exportChoice, &created)) return kExitFailure;
+    if (!CheckSurfaceStep(options.surface, view.m_width, view.m_height, window))
+        return kExitFailure;
+    if (!CheckSurfacePaths(window, options.surface)) return kExitFailure;
+
+    window.BeginStep(Tr("読み込み"));
+    WideSet set;
+    try {
+        set = LoadWideSet(source, options.threadCount);
+    } catch (const import::ImportError& error) {
+        window.EndStep();
+        window.PrintError(error.what());
+        return kExitUsage;
+    } catch (const FileError& error) {
+        window.EndStep();
+        window.PrintError(error.what());
+        return kExitFailure;
+    }
+    window.EndStep();
+    if (!references.wanted && !set.truth.empty()) {
+        references.wanted = true;
+        references.truth.Allocate(view.m_width, view.m_height);
+        for (int y = 0; y < view.m_height; ++y)
+            for (int x = 0; x < view.m_width; ++x)
+                references.truth[x][y] = set.truth[static_cast<std::size_t>(y) * view.m_width + x];
+        references.mask = set.mask;
+    }
+    if (!options.quiet)
+        out << FormatLightSetCheck(
+            CheckLightSet(set.samples.lights.data(), set.samples.n, kLightTolerance));
+    window.BeginStep(Tr("計算"));
+    RunWideMethod(view, set, options.method, options.iterate, options.threadCount, window);
+    window.EndStep();
+    set = WideSet{};  // the measurements are not needed for the files
+    if (window.HadError()) return kExitFailure;
+    // The confidence model judges 8-bit sets of 3 to 10 pictures; a wide run has none.
+    ConfidenceRequest none;
+    none.wanted = false;
+    ConfidenceJob confidenceJob(view, none);
+    BatchOptions finishing = options;
+    finishing.confidence.wanted = false;
+    return SaveAndFinish(view, finishing, window, out, references, confidenceJob, source.setFolder);
+}
+
 int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
         CreatedFolders& created) {
+    std::optional<WideSource> wide;
+    try {
+        std::ostringstream warnings;
+        wide = FindWideSource(given.files, given.lightsFile, out, warnings, given.quiet);
+        std::istringstream lines(warnings.str());
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty()) window.PrintWarning(line);
+    } catch (const import::ImportError& error) {
+        window.PrintError(error.what());
+        return kExitUsage;
+    } catch (const FileError& error) {
+        window.PrintError(error.what());
+        return kExitFailure;
+    }
+    if (wide) return RunWide(*wide, given, window, out, created);
+    if (given.method == Method::LeastSquares) {
+        window.PrintError(
+            Tr("--method least-squares は浮動小数点の組とデータセットだけに使えます"));
+        return kExitUsage;
+    }
     const BatchOptions options = WithFolderArguments(given);
     // The images' names give the picture size; the workspace is built for it.
     const SizeChoice size = ChooseSelectionSize(options.files, PictureSize{});
@@ -243,56 +424,10 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
         if (window.HadError()) return kExitFailure;
     }
     window.SetBadLightFiles(nullptr);
-    const bool exporting = !options.exportChoice.folder.empty();
-    confidenceJob.Start();
-
-    // Results this run did not make are skipped instead of written black.
-    window.SetOutputFolder(options.outputFolder);
-    int toWrite = 0;
-    for (const SaveStep& step : SaveSeriesSteps(view)) toWrite += SaveStepResultExists(view, step);
-    int chosen = 0;
-    window.BeginStep(Tr("保存"), toWrite);
-    const SaveSeriesOutcome outcome =
-        RunSaveSeries(view, [&](const SaveStep& step) -> std::optional<std::string> {
-            if (!SaveStepResultExists(view, step)) return std::nullopt;
-            window.AdvanceStep(chosen++);
-            return window.RunSaveDialog(step.request);
-        });
-    window.AdvanceStep(static_cast<int>(outcome.writtenPaths.size()));
-    window.EndStep();
-    // The summary comes before the reports.
-    const ConfidenceMaps confidence = confidenceJob.Finish(out);
-    std::vector<std::string> written = outcome.writtenPaths;
-    int status = outcome.failed ? kExitFailure : kExitSuccess;
-    if (status == kExitSuccess) {
-        try {
-            status = FinishAfterSave(view, options, window, out, references, written);
-        } catch (const std::bad_alloc&) {
-            window.PrintError(Tr(kMessageNoMemory));
-            status = kExitFailure;
-        }
-    }
-    if (status == kExitSuccess && options.confidence.wanted &&
-        !WriteConfidenceStep(view, confidence, options.outputFolder,
-                             options.accuracy.errorScaleDegrees, window, written))
-        status = kExitFailure;
-    if (!options.quiet) ListWritten(out, written);
-    if (status != kExitSuccess || window.HadError()) return kExitFailure;
-    ExportChoice exportChoice = options.exportChoice;
-    if (!options.files.empty())
-        exportChoice.setFolder = fs::path(options.files.front()).parent_path().string();
-    if (!RunExport(view, exportChoice, window, out, options.quiet)) return kExitFailure;
-    std::vector<std::string> exported;
-    if (exporting && !WriteConfidenceStep(view, confidence, options.exportChoice.folder,
-                                          options.accuracy.errorScaleDegrees, window, exported,
-                                          exportChoice.setFolder))
-        return kExitFailure;
-    if (exporting && !options.quiet) {
-        out << Tr("信頼度のファイル: ") << exported.size() << Tr(" 個\n");
-        for (const std::string& path : exported) out << path << '\n';
-        out.flush();
-    }
-    return kExitSuccess;
+    return SaveAndFinish(view, options, window, out, references, confidenceJob,
+                         options.files.empty()
+                             ? std::string()
+                             : fs::path(options.files.front()).parent_path().string());
 }
 
 }  // namespace

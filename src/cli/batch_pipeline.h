@@ -27,6 +27,8 @@ struct BatchOptions {
     bool iterate = true;
     bool checkMemory = true;  // refuse, before computing, a run whose estimated peak does not fit
     Method method = Method::MedianTriple;  // --method
+    bool methodGiven = false;              // --method was given (else a wide set runs robust)
+    std::string lightsFile;                // --lights: the lights of photographs given as files
     // The robust refinement's sweep limit: --iterations where given, else the method's own.
     int robustSweeps = robust::kRefineSweeps;
     int threadCount = 0;          // 0: one per processor

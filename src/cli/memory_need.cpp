@@ -24,8 +24,7 @@ constexpr std::uint64_t kSurface = 520;
 constexpr std::uint64_t kExport = 64;
 // The accuracy report: the true normals, the mask, the errors and the error picture.
 constexpr std::uint64_t kAccuracy = 48;
-// The program, its libraries and the system's share, kept free.
-constexpr std::uint64_t kReserve = std::uint64_t{256} << 20;
+constexpr std::uint64_t kReserve = kMemoryReserve;
 
 std::uint64_t Limit(int resource) {
     rlimit limit{};

@@ -13,6 +13,12 @@ struct RunSteps {
     bool accuracy = false;  // --ground-truth
 };
 
+// The program, its libraries and the system's share, kept free.
+inline constexpr std::uint64_t kMemoryReserve = std::uint64_t{256} << 20;
+// A wide run's own maps a pixel besides the workspace and the measurements: the estimate and
+// its copy, the refined maps and the refinement's data terms.
+inline constexpr std::uint64_t kWideBytesPerPixel = 320;
+
 // Bytes per pixel that a run holds at its peak, without the candidate table of Iterate (which is
 // only kept where it fits): the workspace throughout, plus the largest of the steps' own
 // buffers.

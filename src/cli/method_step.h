@@ -11,10 +11,11 @@
 
 namespace tevra::batch {
 
-enum class Method { MedianTriple, Robust };
+enum class Method { MedianTriple, Robust, LeastSquares };
 
-// The names of --method, in the order of the enum.
-inline constexpr const char* kMethodNames[] = {"median-triple", "robust"};
+// The names of --method, in the order of the enum. Least squares runs on wide sets only
+// (wide_input.h).
+inline constexpr const char* kMethodNames[] = {"median-triple", "robust", "least-squares"};
 
 // The warning of a median-triple run that is about to refine three pairs.
 inline constexpr const char* kThreePairWarning = TEVRA_TEXT(

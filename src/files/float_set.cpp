@@ -131,18 +131,23 @@ std::vector<float> DecodeFloatPicture(const std::vector<std::uint8_t>& bytes) {
     return values;
 }
 
+std::vector<float> ReadFloatPicture(const std::string& path, int width, int height) {
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<float> picture =
+        DecodeFloatPicture(ReadExactFile(path, pixels * kFloatPictureBytesPerPixel));
+    for (const float v : picture)
+        if (!(v >= 0.0f) || !std::isfinite(v))
+            throw FileError(path, Tr("負の値か数でない値があります"));
+    return picture;
+}
+
 FloatSet ReadFloatSet(const FloatSetFiles& files) {
     FloatSet set;
     set.width = files.width;
     set.height = files.height;
-    const std::size_t pixels = static_cast<std::size_t>(files.width) * files.height;
     set.pictures.reserve(files.images.size());
     for (std::size_t i = 0; i < files.images.size(); ++i) {
-        set.pictures.push_back(DecodeFloatPicture(
-            ReadExactFile(files.images[i], pixels * kFloatPictureBytesPerPixel)));
-        for (const float v : set.pictures.back())
-            if (!(v >= 0.0f) || !std::isfinite(v))
-                throw FileError(files.images[i], Tr("負の値か数でない値があります"));
+        set.pictures.push_back(ReadFloatPicture(files.images[i], files.width, files.height));
         set.lights.push_back(ReadLightValues(files.lights[i]));
     }
     if (!files.mask.empty()) set.mask = ReadMaskBytes(files.mask, files.width, files.height);

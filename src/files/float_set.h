@@ -65,6 +65,10 @@ std::optional<FloatSetFiles> FindFloatSet(const std::string& folder);
 // finite or is negative, an unreadable file: FileError naming it).
 FloatSet ReadFloatSet(const FloatSetFiles& files);
 
+// One picture of the set: 3 × width × height floats. Throws FileError naming the file when it is
+// unreadable, not of exactly 12 × width × height bytes, or holds a negative or non-finite value.
+std::vector<float> ReadFloatPicture(const std::string& path, int width, int height);
+
 // The bytes of a picture of count pixels (3 × count floats), and back (bytes of 12 × count).
 std::vector<std::uint8_t> EncodeFloatPicture(const float* rgb, std::size_t count);
 std::vector<float> DecodeFloatPicture(const std::vector<std::uint8_t>& bytes);

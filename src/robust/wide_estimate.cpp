@@ -10,18 +10,7 @@ namespace tevra::robust {
 
 namespace {
 
-// What one thread reuses from pixel to pixel.
-struct Scratch {
-    std::vector<double> sums, sorted, weights, next, residuals;
-    std::vector<std::uint8_t> use;
-    explicit Scratch(int n)
-        : sums(static_cast<std::size_t>(n)),
-          sorted(sums),
-          weights(sums),
-          next(sums),
-          residuals(sums),
-          use(static_cast<std::size_t>(n)) {}
-};
+using Scratch = WideScratch;
 
 bool Finite(const Vec3& l) {
     return std::isfinite(l[0]) && std::isfinite(l[1]) && std::isfinite(l[2]);
@@ -71,7 +60,9 @@ Vec3 Albedo(const float* v, const WideSamples& s, const Scratch& t, const double
     return rho;
 }
 
-double MeanLength(const std::vector<Vec3>& lights) {
+}  // namespace
+
+double MeanLightLength(const std::vector<Vec3>& lights) {
     double sum = 0.0;
     int count = 0;
     for (const Vec3& l : lights) {
@@ -82,10 +73,10 @@ double MeanLength(const std::vector<Vec3>& lights) {
     return count > 0 && sum > 0.0 ? sum / count : 1.0;
 }
 
-void EstimatePixel(const float* v, const WideSamples& s, const WideParameters& p, double meanLength,
-                   Scratch& t, Vec3& normal, Vec3& albedo) {
-    normal = Vec3{{0.0, 0.0, 1.0}};
-    albedo = Vec3{};
+namespace {
+
+// Step 1: the lit measurements into t.use; returns their count.
+int ClassifyLit(const float* v, const WideSamples& s, const WideParameters& p, Scratch& t) {
     const std::size_t n = static_cast<std::size_t>(s.n);
     for (std::size_t i = 0; i < n; ++i)
         t.sums[i] = static_cast<double>(v[i * 3]) + v[i * 3 + 1] + v[i * 3 + 2];
@@ -112,6 +103,36 @@ void EstimatePixel(const float* v, const WideSamples& s, const WideParameters& p
                    std::isfinite(t.sums[i]);
         lit += t.use[i];
     }
+    return lit;
+}
+
+// Takes out of t.use the lights whose mirror direction lies within specularAngle of the normal: a
+// glossy lobe adds to them all, more than the biweight can tell from shading. Nothing changes, and
+// false, when fewer than five lit measurements would remain.
+bool ExcludeSpecular(const WideSamples& s, const WideParameters& p, const Vec3& nrm, Scratch& t) {
+    const double limit = std::cos(p.specularAngle * 3.14159265358979323846 / 180.0);
+    int kept = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(s.n); ++i) {
+        if (!t.use[i]) continue;
+        const Vec3& l = s.lights[i];
+        const double length = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+        const Vec3 h{{l[0] / length, l[1] / length, l[2] / length + 1.0}};
+        const double hl = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
+        t.sorted[i] = (h[0] * nrm[0] + h[1] * nrm[1] + h[2] * nrm[2]) / hl;
+        kept += !(t.sorted[i] > limit);
+    }
+    if (kept < 5) return false;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(s.n); ++i)
+        if (t.use[i] && t.sorted[i] > limit) t.use[i] = 0;
+    return true;
+}
+
+void EstimatePixel(const float* v, const WideSamples& s, const WideParameters& p, double meanLength,
+                   Scratch& t, Vec3& normal, Vec3& albedo) {
+    normal = Vec3{{0.0, 0.0, 1.0}};
+    albedo = Vec3{};
+    const std::size_t n = static_cast<std::size_t>(s.n);
+    const int lit = ClassifyLit(v, s, p, t);
     const Vec3 grey{{1.0, 1.0, 1.0}};
     double b[3];
     bool robust = !p.leastSquares;
@@ -124,7 +145,7 @@ void EstimatePixel(const float* v, const WideSamples& s, const WideParameters& p
     Vec3 nrm;
     if (!UnitOf(b, nrm)) return;
     const double* used = nullptr;
-    if (robust && lit > 3) {
+    const auto reweight = [&] {
         bool l1Needed = true;
         for (int step = 0; step < p.l1Steps + p.reweightings; ++step) {
             bool l1 = l1Needed && step < p.l1Steps;
@@ -157,6 +178,17 @@ void EstimatePixel(const float* v, const WideSamples& s, const WideParameters& p
             t.weights = t.next;
             used = t.weights.data();
         }
+    };
+    if (robust && lit > 3) {
+        reweight();
+        if (p.specularAngle > 0.0 && ExcludeSpecular(s, p, nrm, t)) {
+            used = nullptr;
+            Vec3 again;
+            if (Solve(v, s, t, nullptr, grey, b) && UnitOf(b, again)) {
+                nrm = again;
+                reweight();
+            }
+        }
     }
     normal = nrm;
     albedo = Albedo(v, s, t, used, nrm);
@@ -164,13 +196,52 @@ void EstimatePixel(const float* v, const WideSamples& s, const WideParameters& p
 
 }  // namespace
 
+WideDataTerm WideDataTermAt(const WideSamples& s, std::size_t pixel, const WideParameters& p,
+                            double meanLength, const Vec3& normal, const Vec3& albedo,
+                            WideScratch& t) {
+    WideDataTerm term;
+    const float* v = s.At(pixel);
+    ClassifyLit(v, s, p, t);
+    if (!p.leastSquares && p.specularAngle > 0.0) ExcludeSpecular(s, p, normal, t);
+    term.channels = ChannelWeights(albedo);
+    const double rhoLength =
+        std::sqrt(albedo[0] * albedo[0] + albedo[1] * albedo[1] + albedo[2] * albedo[2]);
+    const double scale = p.tukeyAbsolute + p.tukeyRelative * rhoLength * meanLength;
+    for (int c = 0; c < 3; ++c) term.rhoSum += term.channels[c] * albedo[c];
+    for (std::size_t i = 0; i < static_cast<std::size_t>(s.n); ++i) {
+        if (!t.use[i]) continue;
+        const Vec3& l = s.lights[i];
+        const double shading =
+            std::max(0.0, l[0] * normal[0] + l[1] * normal[1] + l[2] * normal[2]);
+        double squared = 0.0;
+        for (int c = 0; c < 3; ++c) {
+            const double r = v[i * 3 + static_cast<std::size_t>(c)] - albedo[c] * shading;
+            squared += r * r;
+        }
+        const double u = std::min(1.0, squared / (scale * scale));
+        term.loss += (1.0 - (1.0 - u) * (1.0 - u) * (1.0 - u)) / 6.0;
+        const double w = p.leastSquares ? 1.0 : TukeyWeight(std::sqrt(squared), scale);
+        t.weights[i] = w;
+        if (!(w > 0.0)) continue;
+        ++term.used;
+        const float* m = v + i * 3;
+        AddMeasurement(l, w,
+                       term.channels[0] * m[0] + term.channels[1] * m[1] + term.channels[2] * m[2],
+                       term.a, term.r);
+    }
+    for (std::size_t i = 0; i < static_cast<std::size_t>(s.n); ++i)
+        if (!t.use[i]) t.weights[i] = 0.0;
+    term.fitted = Albedo(v, s, t, t.weights.data(), normal);
+    return term;
+}
+
 void EstimateWide(const WideSamples& samples, const std::vector<std::uint8_t>& object,
                   const WideParameters& parameters, int threads, std::vector<Vec3>& normal,
                   std::vector<Vec3>& albedo) {
     const std::size_t pixels = samples.Pixels();
     normal.assign(pixels, Vec3{{0.0, 0.0, 1.0}});
     albedo.assign(pixels, Vec3{});
-    const double meanLength = MeanLength(samples.lights);
+    const double meanLength = MeanLightLength(samples.lights);
     const int workers = ResolveThreadCount(threads);
     std::vector<Scratch> scratch(static_cast<std::size_t>(workers), Scratch(samples.n));
     // Rows handed out one at a time; each writes only its own pixels.
@@ -182,6 +253,104 @@ void EstimateWide(const WideSamples& samples, const std::vector<std::uint8_t>& o
             EstimatePixel(samples.At(p), samples, parameters, meanLength, t, normal[p], albedo[p]);
         }
     });
+}
+
+namespace {
+
+double ResponseOf(double v, double exponent) {
+    return exponent == 1.0 || !(v > 0.0) ? v : 255.0 * std::pow(v / 255.0, 1.0 / exponent);
+}
+
+double Unresponse(double v, double exponent) {
+    return exponent == 1.0 || !(v > 0.0) ? v : 255.0 * std::pow(v / 255.0, exponent);
+}
+
+// The mean Tukey loss over the sample's measurements of their colour residuals, as measured.
+double ExponentLoss(const WideSamples& measured, const WideParameters& p, double exponent,
+                    int threads) {
+    WideSamples read = measured;
+    ApplyWideResponse(read, exponent, 1);
+    std::vector<Vec3> normal, albedo;
+    EstimateWide(read, {}, p, threads, normal, albedo);
+    const double c = p.exponentScale;
+    double loss = 0.0;
+    std::size_t count = 0;
+    for (std::size_t q = 0; q < measured.Pixels(); ++q) {
+        const float* v = measured.At(q);
+        for (int i = 0; i < measured.n; ++i) {
+            const auto k = static_cast<std::size_t>(i) * 3;
+            if (!(static_cast<double>(v[k]) + v[k + 1] + v[k + 2] > p.shadowAbsolute)) continue;
+            const Vec3& l = measured.lights[static_cast<std::size_t>(i)];
+            const double d =
+                std::max(0.0, l[0] * normal[q][0] + l[1] * normal[q][1] + l[2] * normal[q][2]);
+            double squared = 0.0;
+            for (int ch = 0; ch < 3; ++ch) {
+                const double r =
+                    v[k + static_cast<std::size_t>(ch)] - Unresponse(albedo[q][ch] * d, exponent);
+                squared += r * r;
+            }
+            const double u = std::min(1.0, squared / (c * c));
+            loss += (1.0 - (1.0 - u) * (1.0 - u) * (1.0 - u)) / 6.0;
+            ++count;
+        }
+    }
+    return count > 0 ? loss / static_cast<double>(count) : 0.0;
+}
+
+}  // namespace
+
+void ApplyWideResponse(WideSamples& samples, double exponent, int threads) {
+    if (exponent == 1.0) return;
+    const std::size_t perPixel = static_cast<std::size_t>(samples.n) * 3;
+    ParallelForDynamic(0, samples.height, ResolveThreadCount(threads), [&](int y, int) {
+        float* row = samples.values.data() + static_cast<std::size_t>(y) * samples.width * perPixel;
+        for (std::size_t k = 0; k < static_cast<std::size_t>(samples.width) * perPixel; ++k)
+            row[k] = static_cast<float>(ResponseOf(row[k], exponent));
+    });
+}
+
+double WideShadingExponent(const WideSamples& samples, const std::vector<std::uint8_t>& object,
+                           const WideParameters& parameters, int threads) {
+    std::vector<std::size_t> inside;
+    for (std::size_t p = 0; p < samples.Pixels(); ++p)
+        if (object.empty() || object[p] != 0) inside.push_back(p);
+    const std::size_t wanted = 1000;
+    const std::size_t stride = std::max<std::size_t>(1, (inside.size() + wanted - 1) / wanted);
+    WideSamples sub;
+    sub.n = samples.n;
+    sub.lights = samples.lights;
+    sub.height = 1;
+    const std::size_t perPixel = static_cast<std::size_t>(samples.n) * 3;
+    for (std::size_t k = 0; k < inside.size(); k += stride) {
+        const float* v = samples.At(inside[k]);
+        sub.values.insert(sub.values.end(), v, v + perPixel);
+        ++sub.width;
+    }
+    if (sub.width < 50 || samples.n < 5) return 1.0;
+    // Every γ of the grid, then in steps of 0.01 around the best; the γ nearest 1 whose loss is
+    // within exponentTie of the best is taken, as the loss is flat near its least.
+    std::vector<std::pair<int, double>> losses;
+    for (int g = 80; g <= 150; g += 5)
+        losses.push_back({g, ExponentLoss(sub, parameters, g / 100.0, threads)});
+    const auto least = [&] {
+        return *std::min_element(losses.begin(), losses.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+    };
+    const int centre = least().first;
+    for (int g = centre - 4; g <= centre + 4; ++g)
+        if (g % 5 != 0 && g >= 80 && g <= 150)
+            losses.push_back({g, ExponentLoss(sub, parameters, g / 100.0, threads)});
+    const double bestLoss = least().second;
+    const double lambert = std::find_if(losses.begin(), losses.end(), [](const auto& e) {
+                               return e.first == 100;
+                           })->second;
+    int chosen = least().first;
+    for (const auto& [g, loss] : losses)
+        if (loss <= bestLoss * (1.0 + parameters.exponentTie) &&
+            std::abs(g - 100) < std::abs(chosen - 100))
+            chosen = g;
+    const double best = chosen / 100.0;
+    return bestLoss < lambert * (1.0 - 0.02) ? best : 1.0;
 }
 
 }  // namespace tevra::robust

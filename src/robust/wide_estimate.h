@@ -36,15 +36,18 @@ struct WideSamples {
 
 struct WideParameters {
     double shadowAbsolute = 1.0;  // channel sum in grey levels: dark beyond the precision's noise
-    double shadowRelative = 0.1;
+    double shadowRelative = 0.25;
     double referenceRank = 0.9;
-    double upperRank = 1.0;
-    double tukeyAbsolute = 3.0;
-    double tukeyRelative = 0.1;
+    double upperRank = 0.7;
+    double specularAngle = 30.0;
+    double tukeyAbsolute = 1.0;
+    double tukeyRelative = 0.08;
     int l1Steps = 4;
     double l1Floor = 0.05;
     int reweightings = 12;
-    bool leastSquares = false;  // every measurement at weight 1, no thresholds
+    bool leastSquares = false;   // every measurement at weight 1, no thresholds
+    double exponentScale = 6.0;  // grey levels: the scale at which γ is judged
+    double exponentTie = 0.002;  // losses within this share of the least count as equal
 };
 
 // The per-pixel estimate of every pixel whose `object` byte is not zero (object empty: every
@@ -53,5 +56,50 @@ struct WideParameters {
 void EstimateWide(const WideSamples& samples, const std::vector<std::uint8_t>& object,
                   const WideParameters& parameters, int threads, std::vector<Vec3>& normal,
                   std::vector<Vec3>& albedo);
+
+// The mean length of the finite lights (the Tukey scale's L).
+double MeanLightLength(const std::vector<Vec3>& lights);
+
+// One pixel's data term at normal n and albedo ρ: the normal equations Σ w l lᵀ b = Σ w J l over
+// its lit measurements (step 1), w the biweight of the colour residual at n, ρ (1 with
+// leastSquares), J the channels combined by ChannelWeights(ρ) (so b = ρ̄ n with ρ̄ the albedo so
+// combined). `used` counts the measurements of non-zero weight.
+struct WideDataTerm {
+    double a[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    double r[3] = {0.0, 0.0, 0.0};
+    Vec3 channels;
+    double rhoSum = 0.0;
+    int used = 0;
+    Vec3 fitted;        // each channel's albedo fitted to n under the weights
+    double loss = 0.0;  // Σ of Tukey's ρ(r) / c² over the lit measurements
+};
+// What one thread reuses from pixel to pixel, for n lights.
+struct WideScratch {
+    std::vector<double> sums, sorted, weights, next, residuals;
+    std::vector<std::uint8_t> use;
+    explicit WideScratch(int n)
+        : sums(static_cast<std::size_t>(n)),
+          sorted(sums),
+          weights(sums),
+          next(sums),
+          residuals(sums),
+          use(static_cast<std::size_t>(n)) {}
+};
+WideDataTerm WideDataTermAt(const WideSamples& samples, std::size_t pixel,
+                            const WideParameters& parameters, double meanLength, const Vec3& normal,
+                            const Vec3& albedo, WideScratch& scratch);
+
+// The set's shading exponent γ (robust_model.h), from a sample of at most 1000 object pixels
+// spread evenly over the object: for γ on the grid 0.80, 0.85, …, 1.50, then in steps of 0.01
+// around the best, the estimate of every sampled pixel under the response of γ, judged by the
+// mean Tukey loss ρ(r) / c² at the fixed scale c = exponentScale of the colour residuals r of the
+// measurements above the absolute shadow floor, in the values as measured (so that every γ is
+// judged in the same units). γ stays 1 unless the best lowers the loss by more than 2 %, and
+// with fewer than 50 sampled pixels. The same on any number of threads.
+double WideShadingExponent(const WideSamples& samples, const std::vector<std::uint8_t>& object,
+                           const WideParameters& parameters, int threads);
+
+// Reads every value v as 255 (v / 255)^(1 / γ): the model is linear in l · n again.
+void ApplyWideResponse(WideSamples& samples, double exponent, int threads);
 
 }  // namespace tevra::robust

@@ -635,10 +635,40 @@ const CatalogEntry kEnglishCatalog[] = {
     // The batch tool's method, memory check and confidence options.
     {"推定の方法: median-triple（メディアン 3 組と反復計算、既定）または robust"
      "（影と飽和を除き、外れ値の見える組では Tukey の重みで再重み付けした最小二乗と、"
-     "その近傍による仕上げ）",
+     "その近傍による仕上げ）"
+     "、least-squares（全部の測定の重み無しの最小二乗。浮動小数点の組とデータセット"
+     "だけ）。浮動小数点の組（PREFIX.INDEX.W.H.float.img.tev のフォルダー）や"
+     "データセット（DiLiGenT 形式のフォルダー、一覧ファイル、.lp ファイル、"
+     "--lights 付きの写真）では robust が既定です",
      "The method: median-triple (the median triple and the refinement, the default) or robust "
      "(least squares without shadows and saturation, reweighted with Tukey's weights in a set "
-     "that shows outliers, finished with its neighbours)"},
+     "that shows outliers, finished with its neighbours), or least-squares (unweighted least "
+     "squares of every measurement; float sets and data sets only). On a float set (a folder of "
+     "PREFIX.INDEX.W.H.float.img.tev) or a data set (a DiLiGenT-style folder, a list file, a .lp "
+     "file, photographs with --lights) robust is the default"},
+    {"写真（PNG、TIFF など）を FILE に並べたときの光源方向のファイル: 1 行に"
+     "「x y z」を写真の順に（Tevra の軸: y 下向き）。写真は線形の値として、"
+     "浮動小数点のまま読みます",
+     "The light directions of photographs (PNG, TIFF and others) given as FILE: one \"x y z\" "
+     "line per photograph, in their order (Tevra's axes: y down). The photographs are read as "
+     "linear values, at full precision"},
+    {" の画像 ", " pictures, "},
+    {" 枚には約 ", " of them, need about "},
+    {" です（1 画素 1 光源に ", " (a pixel and light takes "},
+    {" バイト、ほかに 1 画素に ", " bytes, and a pixel besides "},
+    {"」は全部で ", "\" holds "},
+    {"中央値の三つ組の計算は 3 枚から 10 枚の 8 ビットのセットだけを使います。「",
+     "The median triple takes only 8-bit sets of 3 to 10 pictures. \""},
+    {" 枚の組で、8 ビットのセットではありません。--method robust か least-squares で全部の光源を"
+     "使うか、tevra-import --select 10 で 8 ビットのセットを作ってください",
+     " pictures and no 8-bit set. Use every light with --method robust or least-squares, or make "
+     "an 8-bit set with tevra-import --select 10"},
+    {"--method least-squares は浮動小数点の組とデータセットだけに使えます",
+     "--method least-squares takes float sets and data sets only"},
+    {"方法: 最小二乗（浮動小数点の %d 枚すべて、重み無し）\n",
+     "Method: least squares (all %d pictures at full precision, unweighted)\n"},
+    {"方法: ロバスト推定（浮動小数点の %d 枚すべて、陰影の指数 γ %.2f）\n",
+     "Method: robust estimate (all %d pictures at full precision, shading exponent γ %.2f)\n"},
     {"計算の前のメモリの見積もりを省きます（見積もりは控えめです。足りなくなれば、その"
      "ときに「メモリが足りません」で終わります）",
      "Skips the estimate of the memory before computing (the estimate errs on the safe side; "

@@ -1523,10 +1523,6 @@ Brightness: photometric stereo needs values proportional to the light. The 8-bit
         <translation>The equations of the heights could not be solved</translation>
     </message>
     <message>
-        <source>推定の方法: median-triple（メディアン 3 組と反復計算、既定）または robust（影と飽和を除き、外れ値の見える組では Tukey の重みで再重み付けした最小二乗と、その近傍による仕上げ）</source>
-        <translation>The method: median-triple (the median triple and the refinement, the default) or robust (least squares without shadows and saturation, reweighted with Tukey&apos;s weights in a set that shows outliers, finished with its neighbours)</translation>
-    </message>
-    <message>
         <source>計算の前のメモリの見積もりを省きます（見積もりは控えめです。足りなくなれば、そのときに「メモリが足りません」で終わります）</source>
         <translation>Skips the estimate of the memory before computing (the estimate errs on the safe side; a run that runs out then ends with &quot;Not enough memory&quot;)</translation>
     </message>
@@ -1853,6 +1849,58 @@ Brightness: photometric stereo needs values proportional to the light. The 8-bit
     <message>
         <source>画像ファイル「</source>
         <translation>The image file "</translation>
+    </message>
+    <message>
+        <source>推定の方法: median-triple（メディアン 3 組と反復計算、既定）または robust（影と飽和を除き、外れ値の見える組では Tukey の重みで再重み付けした最小二乗と、その近傍による仕上げ）、least-squares（全部の測定の重み無しの最小二乗。浮動小数点の組とデータセットだけ）。浮動小数点の組（PREFIX.INDEX.W.H.float.img.tev のフォルダー）やデータセット（DiLiGenT 形式のフォルダー、一覧ファイル、.lp ファイル、--lights 付きの写真）では robust が既定です</source>
+        <translation>The method: median-triple (the median triple and the refinement, the default) or robust (least squares without shadows and saturation, reweighted with Tukey's weights in a set that shows outliers, finished with its neighbours), or least-squares (unweighted least squares of every measurement; float sets and data sets only). On a float set (a folder of PREFIX.INDEX.W.H.float.img.tev) or a data set (a DiLiGenT-style folder, a list file, a .lp file, photographs with --lights) robust is the default</translation>
+    </message>
+    <message>
+        <source>写真（PNG、TIFF など）を FILE に並べたときの光源方向のファイル: 1 行に「x y z」を写真の順に（Tevra の軸: y 下向き）。写真は線形の値として、浮動小数点のまま読みます</source>
+        <translation>The light directions of photographs (PNG, TIFF and others) given as FILE: one "x y z" line per photograph, in their order (Tevra's axes: y down). The photographs are read as linear values, at full precision</translation>
+    </message>
+    <message>
+        <source> の画像 </source>
+        <translation> pictures, </translation>
+    </message>
+    <message>
+        <source> 枚には約 </source>
+        <translation> of them, need about </translation>
+    </message>
+    <message>
+        <source> です（1 画素 1 光源に </source>
+        <translation> (a pixel and light takes </translation>
+    </message>
+    <message>
+        <source> バイト、ほかに 1 画素に </source>
+        <translation> bytes, and a pixel besides </translation>
+    </message>
+    <message>
+        <source>」は全部で </source>
+        <translation>" holds </translation>
+    </message>
+    <message>
+        <source>中央値の三つ組の計算は 3 枚から 10 枚の 8 ビットのセットだけを使います。「</source>
+        <translation>The median triple takes only 8-bit sets of 3 to 10 pictures. "</translation>
+    </message>
+    <message>
+        <source> 枚の組で、8 ビットのセットではありません。--method robust か least-squares で全部の光源を使うか、tevra-import --select 10 で 8 ビットのセットを作ってください</source>
+        <translation> pictures and no 8-bit set. Use every light with --method robust or least-squares, or make an 8-bit set with tevra-import --select 10</translation>
+    </message>
+    <message>
+        <source>--method least-squares は浮動小数点の組とデータセットだけに使えます</source>
+        <translation>--method least-squares takes float sets and data sets only</translation>
+    </message>
+    <message>
+        <source>方法: 最小二乗（浮動小数点の %d 枚すべて、重み無し）
+</source>
+        <translation>Method: least squares (all %d pictures at full precision, unweighted)
+</translation>
+    </message>
+    <message>
+        <source>方法: ロバスト推定（浮動小数点の %d 枚すべて、陰影の指数 γ %.2f）
+</source>
+        <translation>Method: robust estimate (all %d pictures at full precision, shading exponent γ %.2f)
+</translation>
     </message>
 </context>
 </TS>

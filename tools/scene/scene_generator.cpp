@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 
 #include "files/light_file.h"
 #include "files/normal_file.h"
+#include "imageio/image_write.h"
 
 namespace tevra::scene {
 
@@ -119,13 +123,11 @@ std::uint8_t Quantise(double value) {
     return static_cast<std::uint8_t>(std::floor(limited + 0.5));
 }
 
-}  // namespace
-
-Scene GenerateScene(const SceneOptions& o) {
+// The geometry and albedo of the scene, with its lights; no pictures yet.
+Scene SceneGeometry(const SceneOptions& o, std::mt19937_64& rng) {
     if (o.width <= 0 || o.height <= 0) throw std::invalid_argument("scene size must be positive");
-    if (o.lightCount < 1 || o.lightCount > 96)
-        throw std::invalid_argument("light count must be 1 to 96");
-    std::mt19937_64 rng(o.seed);
+    if (o.lightCount < 1 || o.lightCount > 1000)
+        throw std::invalid_argument("light count must be 1 to 1000");
     Scene scene;
     scene.width = o.width;
     scene.height = o.height;
@@ -152,18 +154,35 @@ Scene GenerateScene(const SceneOptions& o) {
             scene.albedo[i] = s.albedo;
             scene.mask[i] = 1;
         }
+    return scene;
+}
 
+// The rendering of pixel i under light (half the half-way vector) before noise, in grey levels.
+double Rendered(const Scene& scene, const SceneOptions& o, std::size_t i, const Vec3& light,
+                const Vec3& half, int c) {
+    if (!scene.mask[i]) return 0.0;
+    const double shading = std::max(0.0, Dot(scene.normals[i], light));
+    double specular = 0.0;
+    if (o.highlights && shading > 0.0)
+        specular =
+            o.specularStrength * 255.0 * std::pow(std::max(0.0, Dot(scene.normals[i], half)), 60.0);
+    return scene.albedo[i][static_cast<std::size_t>(c)] * shading + specular;
+}
+
+}  // namespace
+
+Scene GenerateScene(const SceneOptions& o) {
+    if (o.lightCount < 1 || o.lightCount > 96)
+        throw std::invalid_argument("light count must be 1 to 96");
+    std::mt19937_64 rng(o.seed);
+    Scene scene = SceneGeometry(o, rng);
+    const std::size_t pixels = static_cast<std::size_t>(o.width) * o.height;
     for (const Vec3& light : scene.trueLights) {
         std::vector<std::uint8_t> image(pixels * 3, 0);
         const Vec3 half = Normalised(light[0], light[1], light[2] + 1.0);
         for (std::size_t i = 0; i < pixels; ++i) {
-            const double shading = std::max(0.0, Dot(scene.normals[i], light));
-            double specular = 0.0;
-            if (o.highlights && shading > 0.0)
-                specular = o.specularStrength * 255.0 *
-                           std::pow(std::max(0.0, Dot(scene.normals[i], half)), 60.0);
             for (int c = 0; c < 3; ++c) {
-                double value = scene.mask[i] ? scene.albedo[i][c] * shading + specular : 0.0;
+                double value = Rendered(scene, o, i, light, half, c);
                 if (o.noiseSigma > 0.0) value += o.noiseSigma * Gaussian(rng);
                 image[i * 3 + static_cast<std::size_t>(c)] = Quantise(value);
             }
@@ -208,6 +227,67 @@ SceneFiles WriteScene(const Scene& scene, const std::string& folder, const std::
     files.mask = base + ".mask." + size + ".uchar";
     WriteBytes(files.mask, scene.mask.data(), scene.mask.size());
     return files;
+}
+
+void WriteDiligentLayout(const SceneOptions& o, const std::string& folder) {
+    std::mt19937_64 rng(o.seed);
+    const Scene scene = SceneGeometry(o, rng);
+    const std::size_t pixels = static_cast<std::size_t>(o.width) * o.height;
+    const std::string base = folder + "/";
+    std::ostringstream names, directions, intensities;
+    directions.precision(17);
+    intensities.precision(17);
+    std::vector<std::uint16_t> samples(pixels * 3);
+    for (std::size_t k = 0; k < scene.trueLights.size(); ++k) {
+        const Vec3& light = scene.trueLights[k];
+        const Vec3& written = scene.lights[k];
+        const Vec3 half = Normalised(light[0], light[1], light[2] + 1.0);
+        // Lamps of unequal colour, as real domes have them, for the import to divide out.
+        const double intensity[3] = {1.0 - 0.2 * static_cast<double>(k % 3) / 2.0,
+                                     0.8 + 0.1 * static_cast<double>(k % 4) / 3.0,
+                                     0.9 + 0.3 * static_cast<double>(k % 5) / 4.0};
+        for (std::size_t i = 0; i < pixels; ++i)
+            for (int c = 0; c < 3; ++c) {
+                double value = Rendered(scene, o, i, light, half, c);
+                if (o.noiseSigma > 0.0) value += o.noiseSigma * Gaussian(rng);
+                const double level = std::clamp(value * 128.0 * intensity[c], 0.0, 65535.0);
+                samples[i * 3 + static_cast<std::size_t>(c)] =
+                    static_cast<std::uint16_t>(std::floor(level + 0.5));
+            }
+        char name[32];
+        std::snprintf(name, sizeof name, "%03zu.png", k + 1);
+        imageio::WritePng16(base + name, o.width, o.height, 3, samples);
+        names << name << "\n";
+        directions << written[0] << " " << -written[1] << " " << written[2] << "\n";
+        intensities << intensity[0] << " " << intensity[1] << " " << intensity[2] << "\n";
+    }
+    const auto text = [&](const std::string& name, const std::string& content) {
+        WriteBytes(base + name, content.data(), content.size());
+    };
+    text("filenames.txt", names.str());
+    text("light_directions.txt", directions.str());
+    text("light_intensities.txt", intensities.str());
+    std::vector<std::uint8_t> mask(pixels);
+    for (std::size_t i = 0; i < pixels; ++i) mask[i] = scene.mask[i] ? 255 : 0;
+    imageio::WritePng8(base + "mask.png", o.width, o.height, 1, mask);
+    // NumPy's format 1.0: magic, version, header length, a dictionary padded to 64 bytes.
+    std::string header = "{'descr': '<f8', 'fortran_order': False, 'shape': (" +
+                         std::to_string(o.height) + ", " + std::to_string(o.width) + ", 3), }";
+    while ((10 + header.size() + 1) % 64 != 0) header += ' ';
+    header += '\n';
+    std::string npy = "\x93NUMPY";
+    npy += static_cast<char>(1);
+    npy += static_cast<char>(0);
+    npy += static_cast<char>(header.size() & 0xFF);
+    npy += static_cast<char>(header.size() >> 8);
+    npy += header;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const double upward[3] = {scene.normals[i][0], -scene.normals[i][1], scene.normals[i][2]};
+        char bytes[sizeof upward];
+        std::memcpy(bytes, upward, sizeof upward);  // little-endian machine
+        npy.append(bytes, sizeof bytes);
+    }
+    text("Normal_gt.npy", npy);
 }
 
 }  // namespace tevra::scene

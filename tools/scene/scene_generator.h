@@ -13,7 +13,7 @@ namespace tevra::scene {
 struct SceneOptions {
     int width = 640;
     int height = 480;
-    int lightCount = 4;              // 1 to 96
+    int lightCount = 4;              // 1 to 96 (WriteDiligentLayout: 3 to 1000)
     std::uint64_t seed = 1;          // decides the light jitter and the noise
     double noiseSigma = 0.0;         // standard deviation of Gaussian noise in grey levels
     bool highlights = false;         // add a Blinn-Phong specular term
@@ -50,5 +50,14 @@ struct SceneFiles {
 
 // Writes the scene into an existing folder; throws std::runtime_error when a file fails.
 SceneFiles WriteScene(const Scene& scene, const std::string& folder, const std::string& prefix);
+
+// Writes the scene's set as a DiLiGenT-style data set into an existing folder: filenames.txt,
+// 001.png … (16-bit RGB, linear: level = 128 × the grey level of the rendering, so that a
+// highlight keeps its headroom, times each light's intensity per channel), light_directions.txt
+// ("x y z", y up, the lights as written), light_intensities.txt ("r g b", unequal by light and
+// channel), mask.png and Normal_gt.npy (float64, height × width × 3, y up). The values are
+// rendered as GenerateScene's, at full precision, with noise of noiseSigma grey levels. Any
+// number of lights from 3 to 1000. Throws std::runtime_error when a file fails.
+void WriteDiligentLayout(const SceneOptions& options, const std::string& folder);
 
 }  // namespace tevra::scene

@@ -62,14 +62,24 @@ std::optional<int> ParseBatchCommandLine(int argc, const char* const* argv,
         ->capture_default_str();
     const std::map<std::string, batch::Method> methods = {
         {batch::kMethodNames[0], batch::Method::MedianTriple},
-        {batch::kMethodNames[1], batch::Method::Robust}};
+        {batch::kMethodNames[1], batch::Method::Robust},
+        {batch::kMethodNames[2], batch::Method::LeastSquares}};
     app.add_option(
            "--method", options.method,
            Tr("推定の方法: median-triple（メディアン 3 組と反復計算、既定）または robust"
               "（影と飽和を除き、外れ値の見える組では Tukey の重みで再重み付けした最小二乗と、"
-              "その近傍による仕上げ）"))
+              "その近傍による仕上げ）"
+              "、least-squares（全部の測定の重み無しの最小二乗。浮動小数点の組とデータセット"
+              "だけ）。浮動小数点の組（PREFIX.INDEX.W.H.float.img.tev のフォルダー）や"
+              "データセット（DiLiGenT 形式のフォルダー、一覧ファイル、.lp ファイル、"
+              "--lights 付きの写真）では robust が既定です"))
         ->transform(CLI::CheckedTransformer(methods, CLI::ignore_case))
         ->default_str(batch::kMethodNames[0]);
+    app.add_option("--lights", options.lightsFile,
+                   Tr("写真（PNG、TIFF など）を FILE に並べたときの光源方向のファイル: 1 行に"
+                      "「x y z」を写真の順に（Tevra の軸: y 下向き）。写真は線形の値として、"
+                      "浮動小数点のまま読みます"))
+        ->check(CLI::ExistingFile);
     app.add_flag("--no-iterate", noIterate, Tr("反復計算をせず、推定の結果だけを書き出します"));
     app.add_option("-j,--threads", options.threadCount,
                    Tr("スレッド数（0 はプロセッサーの数。最大はその 4 倍、1024 まで）"))
@@ -112,13 +122,16 @@ std::optional<int> ParseBatchCommandLine(int argc, const char* const* argv,
         return UsageError(Tr("--error-scale には正の有限の角度を指定してください"));
     // The robust method's refinement has no weights of Iterate; its sweeps stand for the
     // iterations. Checked here once, so that no option is taken and then ignored.
-    if (options.method == batch::Method::Robust) {
+    options.methodGiven = app.count("--method") > 0;
+    if (options.method != batch::Method::MedianTriple) {
         for (const char* weight : {"--albedo-median-weight", "--albedo-mean-weight",
                                    "--normal-median-weight", "--normal-mean-weight"})
             if (app.count(weight) > 0)
                 return UsageError(
                     weight + std::string(Tr(" は --method robust には使えません（ロバスト推定の"
                                             "仕上げに反復計算の重みはありません）")));
+    }
+    if (options.method == batch::Method::Robust) {
         if (app.count("--iterations") > 0) options.robustSweeps = options.settings.iterations;
     }
     options.iterate = !noIterate;

@@ -20,7 +20,14 @@ int main(int argc, char** argv) {
                                 "Print the version and exit");
     app.add_option("-o,--out", folder, "Folder to write into (created if missing)");
     app.add_option("-p,--prefix", prefix, "Prefix of the file names");
-    app.add_option("-n,--lights", options.lightCount, "Number of lights")->check(CLI::Range(3, 96));
+    app.add_option("-n,--lights", options.lightCount,
+                   "Number of lights (3 to 96; up to 1000 with --layout diligent)")
+        ->check(CLI::Range(3, 1000));
+    std::string layout = "tevra";
+    app.add_option("--layout", layout,
+                   "tevra: the 8-bit input set; diligent: a DiLiGenT-style data set of 16-bit "
+                   "linear PNGs with unequal lamp colours, mask.png and Normal_gt.npy")
+        ->check(CLI::IsMember({"tevra", "diligent"}));
     app.add_option("--seed", options.seed, "Seed of the light jitter and the noise");
     app.add_option("--noise", options.noiseSigma, "Standard deviation of the noise in grey levels")
         ->check(CLI::NonNegativeNumber);
@@ -41,6 +48,15 @@ int main(int argc, char** argv) {
 
     try {
         std::filesystem::create_directories(folder);
+        if (layout == "diligent") {
+            tevra::scene::WriteDiligentLayout(options, folder);
+            if (!quiet) std::printf("%s\n", folder.c_str());
+            return tevra::apps::kExitSuccess;
+        }
+        if (options.lightCount > 96) {
+            std::fprintf(stderr, "tevra-make-scene: the input set takes 3 to 96 lights\n");
+            return tevra::apps::kExitUsage;
+        }
         const auto scene = tevra::scene::GenerateScene(options);
         const auto files = tevra::scene::WriteScene(scene, folder, prefix);
         if (!quiet) {
