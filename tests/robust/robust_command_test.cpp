@@ -223,3 +223,52 @@ TEST_F(RobustCommandTest, MapsKeepTheRangesOfCompute) {
 
 }  // namespace
 }  // namespace tevra::robust
+
+namespace tevra::robust {
+namespace {
+
+// A window whose user asks the refinement to end after a number of sweeps.
+class StoppingWindow : public RecordingWindow {
+  public:
+    explicit StoppingWindow(int stopAfter) : m_stopAfter(stopAfter) {}
+    bool ReportProgress(int done, int total) override {
+        reported.push_back({done, total});
+        return done >= m_stopAfter;
+    }
+    std::vector<std::pair<int, int>> reported;
+
+  private:
+    int m_stopAfter;
+};
+
+// The user's stop ends the sweeps after the one under way: the maps are those of a run limited
+// to that many sweeps, the results are ready and the report says where it stopped.
+TEST(RobustStopTest, AStopKeepsTheSweepsDoneAndSaysSo) {
+    const scene::Scene scene = MakeScene(5);
+    StoppingWindow stopping(2);
+    CTevraView stopped(stopping, kWidth, kHeight);
+    LoadScene(stopped, scene);
+    ASSERT_TRUE(RobustEstimate(stopped, false));
+    ASSERT_TRUE(RobustRefine(stopped, true, kRefineSweeps));
+
+    RecordingWindow plain;
+    CTevraView limited(plain, kWidth, kHeight);
+    LoadScene(limited, scene);
+    ASSERT_TRUE(RobustEstimate(limited, false));
+    ASSERT_TRUE(RobustRefine(limited, true, 2));
+
+    EXPECT_EQ(stopping.reported,
+              (std::vector<std::pair<int, int>>{{1, kRefineSweeps}, {2, kRefineSweeps}}));
+    EXPECT_TRUE(SameBits(stopped.m_normalNew, limited.m_normalNew));
+    EXPECT_TRUE(SameBits(stopped.m_albedoNew, limited.m_albedoNew));
+    EXPECT_TRUE(Ready(stopped, stopped.MODE_NORMAL_NEW));
+    ASSERT_EQ(stopping.messages.size(), 1u);
+    EXPECT_NE(stopping.messages[0].text.find("反復回数: 2 \n2 回の反復の後で中断しました\n"),
+              std::string::npos)
+        << stopping.messages[0].text;
+    ASSERT_EQ(plain.messages.size(), 1u);
+    EXPECT_EQ(plain.messages[0].text.find("中断"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tevra::robust
