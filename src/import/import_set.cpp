@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -177,6 +178,20 @@ double BrightShareFactor(std::vector<double> values, double share) {
     const auto at = values.begin() + static_cast<std::ptrdiff_t>(rank);
     std::nth_element(values.begin(), at, values.end());
     return *at > 0.0 ? 255.0 / *at : 255.0;
+}
+
+double WhitePointFactor(std::vector<double> values, double& signal) {
+    signal = 0.0;
+    if (values.empty()) return 255.0;
+    const auto at = [&](double share) {
+        const double rank = std::floor((1.0 - share) * static_cast<double>(values.size() - 1));
+        const auto place = values.begin() + static_cast<std::ptrdiff_t>(rank);
+        std::nth_element(values.begin(), place, values.end());
+        return *place;
+    };
+    signal = at(kSignalShare);
+    const double white = std::min(at(kDefaultBrightShare), kHighlightRoom * signal);
+    return white > 0.0 ? 255.0 / white : 255.0;
 }
 
 PlacedSet PlaceSet(const ImportRequest& request, int maxImages, std::uint64_t keptBytesPerSample,
@@ -373,6 +388,19 @@ ImportResult ImportSet(const ImportRequest& request) {
     const bool truth = !request.groundTruth.empty();
 
     const Region& t = placement.target;
+    // The scale comes from the object when it is known: a bright background does not dim it.
+    std::vector<double> values;
+    values.reserve(n * static_cast<std::size_t>(t.width) * t.height * 3);
+    for (const Frame& f : frames)
+        for (int y = t.y; y < t.y + t.height; ++y)
+            for (int x = t.x; x < t.x + t.width; ++x) {
+                const std::size_t p = static_cast<std::size_t>(y) * f.width + x;
+                if (!frameMask.empty() && frameMask[p] == 0) continue;
+                for (int c = 0; c < 3; ++c)
+                    if (std::isfinite(f.rgb[p * 3 + c])) values.push_back(f.rgb[p * 3 + c]);
+            }
+    double signal = 0.0;
+    const double automatic = WhitePointFactor(std::move(values), signal);
     if (request.white) {
         const double max = firstDepth == 32 ? 1.0 : firstDepth == 16 ? 65535.0 : 255.0;
         const double linear =
@@ -380,20 +408,18 @@ ImportResult ImportSet(const ImportRequest& request) {
                              : Linearize(std::min(*request.white, max) / max, request.radiometry);
         result.factor = linear > 0.0 ? 255.0 / linear : 255.0;
     } else if (anyWide) {
-        // The scale comes from the object when it is known: a bright background does not dim it.
-        std::vector<double> values;
-        values.reserve(n * static_cast<std::size_t>(t.width) * t.height * 3);
-        for (const Frame& f : frames)
-            for (int y = t.y; y < t.y + t.height; ++y)
-                for (int x = t.x; x < t.x + t.width; ++x) {
-                    const std::size_t p = static_cast<std::size_t>(y) * f.width + x;
-                    if (!frameMask.empty() && frameMask[p] == 0) continue;
-                    for (int c = 0; c < 3; ++c)
-                        if (std::isfinite(f.rgb[p * 3 + c])) values.push_back(f.rgb[p * 3 + c]);
-                }
-        result.factor = BrightShareFactor(std::move(values), kDefaultBrightShare);
+        result.factor = automatic;
     } else {
         result.factor = 255.0;
+    }
+    result.signalLevel = std::min(255.0, signal * result.factor);
+    if (signal > 0.0 && result.signalLevel < kFewLevels) {
+        char level[32];
+        std::snprintf(level, sizeof level, "%.0f", result.signalLevel);
+        result.warnings.push_back(
+            Tr("物体の明るい 5 % の値が 8 ビットで ") + std::string(level) +
+            Tr(" にしか届かず、陰影が少ない階調に詰まります。--white で小さな白の値を指定するか、"
+               "--precision float で浮動小数点のセットにしてください"));
     }
 
     std::error_code error;

@@ -20,6 +20,12 @@ inline constexpr int kMinImages = 3;
 inline constexpr int kMaxImages = 10;
 // The share of the set's brightest values that the default scale puts at 255 (and above).
 inline constexpr double kDefaultBrightShare = 0.001;
+// The white point may lie no higher than kHighlightRoom times the value at the top
+// kSignalShare of the object's values, which a highlight's few pixels cannot move.
+inline constexpr double kSignalShare = 0.05;
+inline constexpr double kHighlightRoom = 1.5;
+// Fewer grey levels than this for the object's own signal (its kSignalShare value) are warned of.
+inline constexpr double kFewLevels = 64.0;
 
 struct ImportRequest {
     std::vector<std::string> images;  // in light order
@@ -66,6 +72,7 @@ struct ImportResult {
     std::string placementFile;    // PREFIX.placement.txt
     double factor = 0.0;          // 8-bit value = linear value (0..1 of full white) × factor
     double clippedShare = 0.0;    // share of the fitted values that reached 255
+    double signalLevel = 0.0;     // the 8-bit level of the brightest 5 % of the object's values
     std::vector<std::string>
         removedFiles;  // files of indices beyond this set, left by an earlier import
     std::vector<std::string> warnings;  // what the set holds that the user should know of
@@ -160,5 +167,12 @@ std::uint8_t Quantise(double linear, double factor);
 
 // The factor that puts the brightest `share` of values at 255 (255 for an all-black set).
 double BrightShareFactor(std::vector<double> values, double share);
+
+// The default white point of a 16-bit or float set from the object's values: the value below
+// which all but the brightest 0.1 % lie reaches 255, unless that is more than kHighlightRoom times
+// the value of the brightest 5 % (a shiny object, whose highlights would otherwise squeeze its
+// shading into a few grey levels): then that value times kHighlightRoom reaches 255 and the
+// highlights clip. `signal` receives the value of the brightest 5 %. 255 for an all-black set.
+double WhitePointFactor(std::vector<double> values, double& signal);
 
 }  // namespace tevra::import

@@ -392,10 +392,21 @@ const CatalogEntry kEnglishCatalog[] = {
      "(ordinary 8-bit JPEG and PNG) or a gamma number (for example 2.2: linear = value^2.2)"},
     {"255 にする画素値（画像自身の単位: 8 ビットは 0〜255、16 ビットは 0〜65535、浮動小数点は 1.0 "
      "が白）。既定は 8 ビットでは 255、16 ビットと浮動小数点では最も明るい 0.1 "
-     "%（マスクがあればその内側）が 255 になる値",
+     "%（マスクがあればその内側）が 255 になる値"
+     "。ただし物体の明るい 5 % の値の 1.5 倍を超えません（つやのある物体ではハイライトが 255 で"
+     "飽和し、陰影の階調が残ります）。物体の明るい 5 % が 64 階調に届かないときは警告します",
      "Pixel value that becomes 255 (in the picture's own units: 0 to 255 for 8 bits, 0 to 65535 "
      "for 16 bits, 1.0 is white for floating point). Default 255 for 8 bits; for 16 bits and "
-     "floating point the value that makes the brightest 0.1 % (inside the mask, if any) 255"},
+     "floating point the value that makes the brightest 0.1 % (inside the mask, if any) 255"
+     "; but no higher than 1.5 times the value of the object's brightest 5 % (on a shiny "
+     "object the highlights then clip at 255 and the shading keeps its grey levels). A warning is "
+     "given when the object's brightest 5 % (of its values) stay below 64 grey levels"},
+    {"物体の明るい 5 % の値が 8 ビットで ",
+     "The object's brightest 5 % (of its values) reach only "},
+    {" にしか届かず、陰影が少ない階調に詰まります。--white で小さな白の値を指定するか、"
+     "--precision float で浮動小数点のセットにしてください",
+     " in 8 bits, so the shading is squeezed into few grey levels. Give a smaller white value "
+     "with --white, or make a float set with --precision float"},
     {"先に切り抜く範囲 X,Y,幅,高さ（元の画像の画素で）",
      "Area to crop first X,Y,WIDTH,HEIGHT (in pixels of the original pictures)"},
     {"書き出すフォルダー（なければ作ります。既定 .）",
