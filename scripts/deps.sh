@@ -17,7 +17,7 @@ packages=(
 # The German locale of the light reader's test (a decimal comma must not change "0.5"). Only
 # root can generate it; otherwise the test says it is missing.
 german_locale() {
-    locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8' && return 0
+    locale -a 2>/dev/null | grep -ix 'de_DE\.utf-\?8' >/dev/null && return 0
     if [ "$(id -u)" -ne 0 ]; then
         echo "The locale de_DE.UTF-8 is missing (one test needs it): sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8" >&2
         return 0
