@@ -1,11 +1,16 @@
 #include "cli/open_at_size.h"
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
 #include "cli/folder_selection.h"
 #include "cli/light_report.h"
 #include "cli/memory_need.h"
 #include "cli/picture_size.h"
 #include "input/open_command.h"
 #include "input/selection.h"
+#include "visual/view_commands.h"
 #include "workspace/settings.h"
 
 namespace tevra::batch {
@@ -31,6 +36,12 @@ void CarryState(const CTevraView& from, CTevraView& to) {
     to.m_baseName = from.m_baseName;
 }
 
+bool Accepted(const CTevraView& view, const std::vector<std::string>& files) {
+    const Selection selection =
+        ClassifySelection(files, view.m_width, view.m_height, view.m_minPairs, view.m_maxPairs);
+    return selection.accepted && selection.lostPaths.empty();
+}
+
 std::vector<std::string> WarningsOf(const CTevraView& view, const std::vector<std::string>& files) {
     const Selection selection =
         ClassifySelection(files, view.m_width, view.m_height, view.m_minPairs, view.m_maxPairs);
@@ -51,7 +62,8 @@ OpenAtSizeOutcome OpenAtSelectionSize(CTevraView& current,
         choice.size.width == present.width && choice.size.height == present.height;
     if (!choice.error.empty() || sameSize) {
         current.OpenSelection(outcome.files);
-        if (Loaded(current)) outcome.lightWarnings = WarningsOf(current, outcome.files);
+        outcome.loaded = Loaded(current) && Accepted(current, outcome.files);
+        if (outcome.loaded) outcome.lightWarnings = WarningsOf(current, outcome.files);
         return outcome;
     }
 
@@ -80,9 +92,83 @@ OpenAtSizeOutcome OpenAtSelectionSize(CTevraView& current,
         return outcome;
     }
     replacement->CheckModeRadio(replacement->m_displayMode);
+    outcome.loaded = true;
     outcome.lightWarnings = WarningsOf(*replacement, outcome.files);
     outcome.replacement = std::move(replacement);
     return outcome;
+}
+
+WideOpening OpenWideSet(CTevraView& current, const std::vector<std::string>& arguments) {
+    WideOpening opening;
+    if (!current.IsUsable()) return opening;
+    std::ostringstream out, err;
+    std::optional<WideSource> source;
+    try {
+        source = FindWideSource(arguments, "", out, err, false);
+    } catch (const std::exception& error) {
+        opening.wide = true;
+        current.Window().ShowMessage(error.what(), MessageKind::Error);
+        return opening;
+    }
+    if (!source) return opening;
+    opening.wide = true;
+    RunSteps steps;
+    const double need = static_cast<double>(WideSetBytes(*source)) +
+                        static_cast<double>(source->width) * source->height *
+                            static_cast<double>(PeakBytesPerPixel(steps) + kWideBytesPerPixel) +
+                        // a copy of the measurements for each run of a method, which changes them
+                        static_cast<double>(WideSetBytes(*source)) +
+                        static_cast<double>(kMemoryReserve);
+    if (need > static_cast<double>(UsableMemoryBytes())) {
+        current.Window().ShowMessage(Tr(kMessageNoMemory), MessageKind::Error);
+        return opening;
+    }
+    auto workspace = std::make_unique<CTevraView>(current.Window(), source->width, source->height);
+    if (!workspace->IsUsable()) {
+        current.CheckModeRadio(current.m_displayMode);
+        return opening;
+    }
+    auto set = std::make_unique<WideSet>();
+    try {
+        WaitCursor wait(current.Window());
+        *set = LoadWideSet(*source, current.m_threadCount);
+    } catch (const std::bad_alloc&) {
+        current.Window().ShowMessage(Tr(kMessageNoMemory), MessageKind::Error);
+    } catch (const std::exception& error) {
+        current.Window().ShowMessage(error.what(), MessageKind::Error);
+    }
+    if (set->samples.n == 0) {
+        current.CheckModeRadio(current.m_displayMode);
+        return opening;
+    }
+    CarryState(current, *workspace);
+    CTevraView& w = *workspace;
+    w.m_baseName = source->base;
+    // Something to look at: the first pictures as the shading picture shows them.
+    const robust::WideSamples& samples = set->samples;
+    w.m_pairCount = std::min(samples.n, w.m_maxPairs);
+    if (w.m_imageIndex >= w.m_pairCount) w.m_imageIndex = 0;
+    for (int i = 0; i < w.m_pairCount; ++i) {
+        w.m_lights[static_cast<std::size_t>(i)] = samples.lights[static_cast<std::size_t>(i)];
+        PixelMap8& image = w.m_images[static_cast<std::size_t>(i)];
+        for (int y = 0; y < w.m_height; ++y)
+            for (int x = 0; x < w.m_width; ++x) {
+                const float* value =
+                    samples.At(static_cast<std::size_t>(y) * w.m_width + x) + 3 * i;
+                for (int c = 0; c < 3; ++c)
+                    image[x][y][c] = static_cast<std::uint8_t>(
+                        std::clamp(std::lround(static_cast<double>(value[c])), 0L, 255L));
+            }
+    }
+    w.m_modeReady[static_cast<std::size_t>(w.MODE_SHADING)] = 1;
+    w.CheckModeRadio(w.m_displayMode);
+    w.UpdateDisplayBits();
+    w.Window().InvalidateView(true);
+    w.UpdateStatusPane();
+    opening.report = out.str() + err.str();
+    opening.workspace = std::move(workspace);
+    opening.set = std::move(set);
+    return opening;
 }
 
 }  // namespace tevra::batch

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/wide_input.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra::batch {
@@ -17,6 +18,8 @@ struct OpenAtSizeOutcome {
     std::unique_ptr<CTevraView> replacement;
     // The selection after folders were replaced by their sets' files.
     std::vector<std::string> files;
+    // Whether a set was loaded (into the replacement or the present workspace).
+    bool loaded = false;
     // Warnings about light files of a loaded set, as the batch tool prints them.
     std::vector<std::string> lightWarnings;
 };
@@ -31,5 +34,21 @@ struct OpenAtSizeOutcome {
 // anything is allocated.
 OpenAtSizeOutcome OpenAtSelectionSize(CTevraView& current,
                                       const std::vector<std::string>& arguments);
+
+// A full-precision set or a data set's own files (wide_input.h), which only the robust method and
+// least squares take, opened for the window.
+struct WideOpening {
+    bool wide = false;  // the arguments name such a set (loaded or not)
+    // A workspace of the set's size with the state of the present one, its shading picture the
+    // first ten lights' pictures (grey levels limited to 0..255), and the set itself.
+    std::unique_ptr<CTevraView> workspace;
+    std::unique_ptr<WideSet> set;
+    std::string report;  // what reading the data set told, and its warnings
+};
+
+// Opens the wide set that the arguments name, if they name one. A set that cannot be read is
+// told in an error box, one that does not fit in memory with "メモリが足りません"; the present
+// workspace is left as it was.
+WideOpening OpenWideSet(CTevraView& current, const std::vector<std::string>& arguments);
 
 }  // namespace tevra::batch

@@ -37,7 +37,7 @@ void SetReady(CTevraView& view, std::initializer_list<int> modes) {
 }  // namespace
 
 void RunWideMethod(CTevraView& view, WideSet& set, Method method, bool refine, int threads,
-                   BatchWindow& window) {
+                   WindowLayer& window) {
     const auto start = static_cast<std::int64_t>(std::time(nullptr));
     const auto tick = std::chrono::steady_clock::now();
     robust::WideParameters parameters;

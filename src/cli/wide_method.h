@@ -15,6 +15,6 @@ namespace tevra::batch {
 // its shading exponent from then on) and shows the completion report naming the method, the
 // number of lights and, for the robust method, γ. Pixels outside the mask keep albedo 0.
 void RunWideMethod(CTevraView& view, WideSet& set, Method method, bool refine, int threads,
-                   BatchWindow& window);
+                   WindowLayer& window);
 
 }  // namespace tevra::batch

@@ -19,6 +19,8 @@ QString CommandString(int id) {
         {ID_COMPUTE_ITERATE, QT_TRANSLATE_NOOP("Tevra", "反復計算する\n反復計算")},
         {ID_COMPUTE_ROBUST,
          QT_TRANSLATE_NOOP("Tevra", "ロバスト推定で計算し、近傍で仕上げる\nロバスト推定")},
+        {ID_COMPUTE_LEAST_SQUARES,
+         QT_TRANSLATE_NOOP("Tevra", "全部の光源を重みの無い最小二乗で計算する\n最小二乗")},
         {ID_VIEW_ALBEDO_NEW, QT_TRANSLATE_NOOP("Tevra", "更新されたアルベド画像を表示\nアルベド")},
         {ID_VIEW_ZENITH_NEW, QT_TRANSLATE_NOOP("Tevra", "更新された天頂角θを表示\n天頂角")},
         {ID_VIEW_AZIMUTH_NEW, QT_TRANSLATE_NOOP("Tevra", "更新された方位角φを表示\n方位角")},

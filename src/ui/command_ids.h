@@ -24,8 +24,9 @@ enum CommandId : int {
     ID_VIEW_RENDER = 32836,
     ID_VIEW_CONFIDENCE = 32840,
     ID_VIEW_CONFIDENCE_NEW = 32841,
-    ID_COMPUTE_ROBUST = 32850,    // the robust estimate and its refinement
-    ID_FILE_OPEN_FOLDER = 32860,  // a folder that holds one input set
+    ID_COMPUTE_ROBUST = 32850,         // the robust estimate and its refinement
+    ID_COMPUTE_LEAST_SQUARES = 32851,  // every light of a full-precision set, unweighted
+    ID_FILE_OPEN_FOLDER = 32860,       // a folder that holds one input set
     ID_VIEW_ZOOM_IN = 32861,
     ID_VIEW_ZOOM_OUT = 32862,
     ID_VIEW_ZOOM_ACTUAL = 32863,

@@ -23,6 +23,7 @@
 #include <new>
 
 #include "cli/open_at_size.h"
+#include "cli/wide_method.h"
 #include "confidence/confidence_model.h"
 #include "confidence/confidence_view.h"
 #include "confidence/light_check.h"
@@ -96,6 +97,7 @@ CMainFrame::CMainFrame(int width, int height) : m_windowLayer(*this) {
     OnUpdateViewColor();
     UpdatePixelPane();
     ShowSetInPanel({});
+    UpdateCommandStates();
 
     m_view->setFocus();
     m_view->OnInitialUpdate();
@@ -266,8 +268,19 @@ void CMainFrame::CreateMenus() {
                });
     AddCommand(compute, ID_COMPUTE_ROBUST, QT_TRANSLATE_NOOP("CMainFrame", "ロバスト推定(&3)"),
                [this] {
-                   RunMethod([this] { tevra::robust::ComputeRobust(*m_workspace); },
-                             tr("ロバスト推定"), tr("ロバスト推定の近傍による仕上げ"));
+                   RunMethod(
+                       [this] {
+                           if (m_wide)
+                               RunWide(tevra::batch::Method::Robust);
+                           else
+                               tevra::robust::ComputeRobust(*m_workspace);
+                       },
+                       tr("ロバスト推定"), tr("ロバスト推定の近傍による仕上げ"));
+               });
+    AddCommand(compute, ID_COMPUTE_LEAST_SQUARES, QT_TRANSLATE_NOOP("CMainFrame", "最小二乗(&4)"),
+               [this] {
+                   RunMethod([this] { RunWide(tevra::batch::Method::LeastSquares); },
+                             tr("最小二乗（全部の光源）"), QString());
                });
 
     QMenu* settings = bar->addMenu(tr("設定(&O)"));
@@ -406,13 +419,15 @@ void CMainFrame::RunMethod(const std::function<void()>& command, const QString& 
         m_estimateMethod = estimate;
         m_refineMethod = refinement;
         m_panel->Show(SidePanel::Part::Set,
-                      PanelSetText(*m_workspace, m_estimateMethod, m_refineMethod));
+                      PanelSetText(*m_workspace, m_estimateMethod, m_refineMethod,
+                                   m_wide ? m_wide->samples.n : -1));
     });
 }
 
 void CMainFrame::ShowSetInPanel(const std::vector<std::string>& lightWarnings) {
     const tevra::CTevraView& w = *m_workspace;
-    m_panel->Show(SidePanel::Part::Set, PanelSetText(w, m_estimateMethod, m_refineMethod));
+    m_panel->Show(SidePanel::Part::Set, PanelSetText(w, m_estimateMethod, m_refineMethod,
+                                                     m_wide ? m_wide->samples.n : -1));
     if (!w.m_modeReady[static_cast<std::size_t>(w.MODE_SHADING)]) return;
     QStringList warnings;
     for (const std::string& warning : lightWarnings)
@@ -478,6 +493,7 @@ void CMainFrame::OnFileOpenFolder() {
 }
 
 void CMainFrame::OpenArguments(const std::vector<std::string>& paths) {
+    if (OpenWide(paths)) return;
     tevra::batch::OpenAtSizeOutcome outcome =
         tevra::batch::OpenAtSelectionSize(*m_workspace, paths);
     if (outcome.replacement) {
@@ -486,7 +502,61 @@ void CMainFrame::OpenArguments(const std::vector<std::string>& paths) {
         m_estimateMethod.clear();
         m_refineMethod.clear();
     }
+    // The workspace holds an 8-bit set now.
+    if (outcome.loaded) m_wide.reset();
+    UpdateCommandStates();
     ShowSetInPanel(outcome.lightWarnings);
+}
+
+bool CMainFrame::OpenWide(const std::vector<std::string>& arguments) {
+    tevra::batch::WideOpening opening = tevra::batch::OpenWideSet(*m_workspace, arguments);
+    if (!opening.wide) return false;
+    if (opening.workspace) {
+        ReplaceWorkspace(std::move(opening.workspace));
+        m_wide = std::move(opening.set);
+        m_estimateMethod.clear();
+        m_refineMethod.clear();
+        UpdateCommandStates();
+        ShowSetInPanel({});
+        if (!opening.report.empty())
+            m_panel->Show(SidePanel::Part::Report,
+                          QString::fromStdString(opening.report).trimmed());
+    }
+    return true;
+}
+
+void CMainFrame::RunWide(tevra::batch::Method method) {
+    if (!m_wide) return;
+    // The robust method reads the measurements through the set's shading exponent, which it
+    // applies to them: each run works on a copy, so that every run starts from the set as read.
+    tevra::batch::WideSet set = *m_wide;
+    tevra::CTevraView& w = *m_workspace;
+    {
+        tevra::WaitCursor wait(m_windowLayer);
+        tevra::batch::RunWideMethod(w, set, method, /*refine=*/true, w.m_threadCount,
+                                    m_windowLayer);
+    }
+    w.CheckModeRadio(w.m_displayMode);
+    w.UpdateDisplayBits();
+    m_windowLayer.InvalidateView(true);
+}
+
+void CMainFrame::UpdateCommandStates() {
+    const bool wide = m_wide != nullptr;
+    const QString why =
+        wide ? tr("全精度の組（光源 %1 個）: 計算と反復計算は 8 ビットの 3〜10 組だけを使います。"
+                  "ロバスト推定か最小二乗で全部の光源を使ってください")
+                   .arg(m_wide->samples.n)
+             : QString();
+    for (const int id : {ID_COMPUTE, ID_COMPUTE_ITERATE}) {
+        Action(id)->setEnabled(!wide);
+        Action(id)->setStatusTip(wide ? why : CommandPrompt(id));
+    }
+    Action(ID_COMPUTE_LEAST_SQUARES)->setEnabled(wide);
+    Action(ID_COMPUTE_LEAST_SQUARES)
+        ->setStatusTip(wide ? CommandPrompt(ID_COMPUTE_LEAST_SQUARES)
+                            : tr("最小二乗は全精度の組（データセットのフォルダーや一覧のファイル）"
+                                 "で使えます"));
 }
 
 void CMainFrame::ReplaceWorkspace(std::unique_ptr<tevra::CTevraView> workspace) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/method_step.h"
+#include "cli/wide_input.h"
 #include "ui/qt_window_layer.h"
 #include "workspace/tevra_view.h"
 
@@ -104,6 +106,14 @@ class CMainFrame : public QMainWindow {
     void OnFileOpenFolder();
     void OpenArguments(const std::vector<std::string>& paths);
     void ReplaceWorkspace(std::unique_ptr<tevra::CTevraView> workspace);
+    // A full-precision set (the robust method and least squares only): opens it when the
+    // arguments name one, and then returns true.
+    bool OpenWide(const std::vector<std::string>& arguments);
+    // Runs the robust method or least squares on the full-precision set.
+    void RunWide(tevra::batch::Method method);
+    // Compute and Iterate take 8-bit sets of 3 to 10 pairs only, least squares full-precision
+    // sets only: each is disabled where it cannot run, with a status tip that says why.
+    void UpdateCommandStates();
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
@@ -150,6 +160,8 @@ class CMainFrame : public QMainWindow {
     QSize m_fittedSize;
     std::vector<std::string> m_filesWhenShown;
     std::unique_ptr<tevra::CTevraView> m_workspace;
+    // The loaded full-precision set, when the workspace shows one.
+    std::unique_ptr<tevra::batch::WideSet> m_wide;
 };
 
 // The one frame of the program, set by its constructor.

@@ -47,13 +47,13 @@ QString SignificantFigure(double value) {
     return QString::number(value, 'g', 4);
 }
 
-QString PanelSetText(const tevra::CTevraView& w, const QString& estimate,
-                     const QString& refinement) {
+QString PanelSetText(const tevra::CTevraView& w, const QString& estimate, const QString& refinement,
+                     int lights) {
     QString text = QCoreApplication::translate("SidePanel", "名前: %1\n大きさ: %2 × %3\n光源: %4")
                        .arg(QString::fromStdString(w.m_baseName))
                        .arg(w.m_width)
                        .arg(w.m_height)
-                       .arg(w.m_pairCount);
+                       .arg(lights < 0 ? w.m_pairCount : lights);
     if (!Ready(w, w.MODE_SHADING))
         text = QCoreApplication::translate("SidePanel", "入力の組はまだ開かれていません");
     if (!estimate.isEmpty())

@@ -14,9 +14,10 @@
 
 class QLabel;
 
-// The set: its base name, picture size, lights and the methods that made its results.
+// The set: its base name, picture size, lights (lights, or when negative the pair count) and the
+// methods that made its results.
 QString PanelSetText(const tevra::CTevraView& workspace, const QString& estimate,
-                     const QString& refinement);
+                     const QString& refinement, int lights = -1);
 // The light-set check with its figures to at most four significant digits, then its findings,
 // then the light files' warnings.
 QString PanelLightText(const tevra::LightSetCheck& check, const QStringList& warnings);

@@ -71,7 +71,8 @@ const std::vector<Popup>& ExpectedMenus() {
         {"計算(&C)",
          {{"計算(&1)", ID_COMPUTE},
           {"反復計算(&2)", ID_COMPUTE_ITERATE},
-          {"ロバスト推定(&3)", ID_COMPUTE_ROBUST}}},
+          {"ロバスト推定(&3)", ID_COMPUTE_ROBUST},
+          {"最小二乗(&4)", ID_COMPUTE_LEAST_SQUARES}}},
         {"設定(&O)", {{"設定(&O)...", ID_SETTINGS}}},
         {"ヘルプ(&H)", {{"バージョン情報(&A)...", ID_APP_ABOUT}}},
     };
@@ -132,7 +133,12 @@ class FrameTest : public QObject {
                 QCOMPARE(items[i]->data().toInt(), item.id);
                 QCOMPARE(items[i], frame.Action(item.id));
                 // The string table: prompt before "\n", tooltip after it.
-                QCOMPARE(items[i]->statusTip(), CommandPrompt(item.id));
+                // Least squares takes full-precision sets only: until one is open its tip says so.
+                if (item.id == ID_COMPUTE_LEAST_SQUARES)
+                    QVERIFY(!items[i]->isEnabled() && items[i]->statusTip().startsWith(
+                                                          QStringLiteral("最小二乗は全精度の組")));
+                else
+                    QCOMPARE(items[i]->statusTip(), CommandPrompt(item.id));
                 QCOMPARE(items[i]->toolTip(), CommandTooltip(item.id));
                 QVERIFY(!items[i]->statusTip().isEmpty());
             }

@@ -12,214 +12,234 @@
 <context>
     <name>CMainFrame</name>
     <message>
-        <location filename="../main_frame.cpp" line="59"/>
+        <location filename="../main_frame.cpp" line="60"/>
         <source>シェーディング画像(&amp;1)</source>
         <translation>&amp;1 Shading picture</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="60"/>
+        <location filename="../main_frame.cpp" line="61"/>
         <source>推定されたアルベド(&amp;2)</source>
         <translation>&amp;2 Estimated albedo</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="61"/>
+        <location filename="../main_frame.cpp" line="62"/>
         <source>推定された天頂角θ(&amp;3)</source>
         <translation>&amp;3 Estimated zenith angle θ</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="62"/>
+        <location filename="../main_frame.cpp" line="63"/>
         <source>推定された方位角φ(&amp;4)</source>
         <translation>&amp;4 Estimated azimuth angle φ</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="63"/>
+        <location filename="../main_frame.cpp" line="64"/>
         <source>推定されたニードルマップ(&amp;5)</source>
         <translation>&amp;5 Estimated needle map</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="64"/>
+        <location filename="../main_frame.cpp" line="65"/>
         <source>更新されたアルベド(&amp;6)</source>
         <translation>&amp;6 Updated albedo</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="65"/>
+        <location filename="../main_frame.cpp" line="66"/>
         <source>更新された天頂角θ(&amp;7)</source>
         <translation>&amp;7 Updated zenith angle θ</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="66"/>
+        <location filename="../main_frame.cpp" line="67"/>
         <source>更新された方位角φ(&amp;8)</source>
         <translation>&amp;8 Updated azimuth angle φ</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="67"/>
+        <location filename="../main_frame.cpp" line="68"/>
         <source>更新されたニードルマップ(&amp;9)</source>
         <translation>&amp;9 Updated needle map</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="68"/>
+        <location filename="../main_frame.cpp" line="69"/>
         <source>レンダリング画像(&amp;0)</source>
         <translation>&amp;0 Rendered picture</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="165"/>
+        <location filename="../main_frame.cpp" line="167"/>
         <source>ファイル(&amp;F)</source>
         <translation>&amp;File</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="166"/>
+        <location filename="../main_frame.cpp" line="168"/>
         <source>開く...	Ctrl+O(&amp;O)</source>
         <translation>&amp;Open...	Ctrl+O</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="170"/>
+        <location filename="../main_frame.cpp" line="172"/>
         <source>フォルダーを開く...(&amp;D)	Ctrl+Shift+O</source>
         <translation>Open &amp;folder...	Ctrl+Shift+O</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="173"/>
+        <location filename="../main_frame.cpp" line="175"/>
         <source>保存...	Ctrl+S(&amp;S)</source>
         <translation>&amp;Save...	Ctrl+S</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="177"/>
+        <location filename="../main_frame.cpp" line="179"/>
         <source>終了(&amp;X)</source>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="179"/>
+        <location filename="../main_frame.cpp" line="181"/>
         <source>表示(&amp;V)</source>
         <translation>&amp;View</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="193"/>
+        <location filename="../main_frame.cpp" line="195"/>
         <source>カラー(&amp;C)</source>
         <translation>&amp;Colour</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="199"/>
+        <location filename="../main_frame.cpp" line="201"/>
         <source>ツール バー(&amp;T)</source>
         <translation>&amp;Toolbar</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="204"/>
+        <location filename="../main_frame.cpp" line="206"/>
         <source>ステータス バー(&amp;S)</source>
         <translation>&amp;Status Bar</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="209"/>
+        <location filename="../main_frame.cpp" line="211"/>
         <source>情報パネル(&amp;P)</source>
         <translation>Information &amp;panel</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="220"/>
+        <location filename="../main_frame.cpp" line="222"/>
         <source>推定された法線の信頼度(&amp;E)</source>
         <translation>&amp;Expected error of the estimated normals</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="227"/>
+        <location filename="../main_frame.cpp" line="229"/>
         <source>更新された法線の信頼度(&amp;U)</source>
         <translation>Expected error of the &amp;updated normals</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="235"/>
+        <location filename="../main_frame.cpp" line="237"/>
         <source>拡大(&amp;I)	Ctrl++</source>
         <translation>Zoom &amp;in	Ctrl++</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="240"/>
+        <location filename="../main_frame.cpp" line="242"/>
         <source>縮小(&amp;O)	Ctrl+-</source>
         <translation>Zoom &amp;out	Ctrl+-</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="243"/>
+        <location filename="../main_frame.cpp" line="245"/>
         <source>実寸(&amp;A)	Ctrl+0</source>
         <translation>&amp;Actual size	Ctrl+0</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="247"/>
+        <location filename="../main_frame.cpp" line="249"/>
         <source>ウィンドウに合わせる(&amp;F)	Ctrl+F</source>
         <translation>&amp;Fit to window	Ctrl+F</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="258"/>
+        <location filename="../main_frame.cpp" line="260"/>
         <source>計算(&amp;C)</source>
         <translation>&amp;Compute</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="259"/>
+        <location filename="../main_frame.cpp" line="261"/>
         <source>計算(&amp;1)</source>
         <translation>&amp;1 Compute</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="260"/>
+        <location filename="../main_frame.cpp" line="262"/>
         <source>中央値の三つ組（計算）</source>
         <translation>median triple (Compute)</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="262"/>
+        <location filename="../main_frame.cpp" line="264"/>
         <source>反復計算(&amp;2)</source>
         <translation>&amp;2 Iterate</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="265"/>
+        <location filename="../main_frame.cpp" line="267"/>
         <source>反復計算</source>
         <translation>Iterate</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="267"/>
+        <location filename="../main_frame.cpp" line="269"/>
         <source>ロバスト推定(&amp;3)</source>
         <translation>&amp;3 Robust estimate</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="270"/>
+        <location filename="../main_frame.cpp" line="278"/>
         <source>ロバスト推定</source>
         <translation>robust estimate</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="270"/>
+        <location filename="../main_frame.cpp" line="278"/>
         <source>ロバスト推定の近傍による仕上げ</source>
         <translation>robust refinement by the neighbours</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="273"/>
+        <location filename="../main_frame.cpp" line="280"/>
+        <source>最小二乗(&amp;4)</source>
+        <translation>&amp;4 Least squares</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="283"/>
+        <source>最小二乗（全部の光源）</source>
+        <translation>least squares (every light)</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="286"/>
         <source>設定(&amp;O)</source>
         <translation>&amp;Options</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="274"/>
+        <location filename="../main_frame.cpp" line="287"/>
         <source>設定(&amp;O)...</source>
         <translation>&amp;Options...</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="277"/>
+        <location filename="../main_frame.cpp" line="290"/>
         <source>ヘルプ(&amp;H)</source>
         <translation>&amp;Help</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="278"/>
+        <location filename="../main_frame.cpp" line="291"/>
         <source>バージョン情報(&amp;A)...</source>
         <translation>&amp;About Tevra...</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="283"/>
+        <location filename="../main_frame.cpp" line="296"/>
         <source>ツール バー</source>
         <translation>Toolbar</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="307"/>
+        <location filename="../main_frame.cpp" line="320"/>
         <source>中止</source>
         <translation>Stop</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="309"/>
+        <location filename="../main_frame.cpp" line="322"/>
         <source>反復計算をこの反復の後で終えます (Esc)</source>
         <translation>End Iterate after this iteration (Esc)</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="474"/>
+        <location filename="../main_frame.cpp" line="489"/>
         <source>入力の組を収めたフォルダーを開きます</source>
         <translation>Open the folder of an input set</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="547"/>
+        <source>全精度の組（光源 %1 個）: 計算と反復計算は 8 ビットの 3〜10 組だけを使います。ロバスト推定か最小二乗で全部の光源を使ってください</source>
+        <translation>A full-precision set (%1 lights): Compute and Iterate take 8-bit sets of 3 to 10 pairs only. Use the robust method or least squares on every light</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="558"/>
+        <source>最小二乗は全精度の組（データセットのフォルダーや一覧のファイル）で使えます</source>
+        <translation>Least squares runs on full-precision sets (a data set's folder or list file)</translation>
     </message>
 </context>
 <context>
@@ -482,152 +502,159 @@ Iterate</translation>
 Robust estimate</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="22"/>
+        <location filename="../command_ids.cpp" line="23"/>
+        <source>全部の光源を重みの無い最小二乗で計算する
+最小二乗</source>
+        <translation>Compute with every light by unweighted least squares
+Least squares</translation>
+    </message>
+    <message>
+        <location filename="../command_ids.cpp" line="24"/>
         <source>更新されたアルベド画像を表示
 アルベド</source>
         <translation>Show the updated albedo
 Albedo</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="23"/>
+        <location filename="../command_ids.cpp" line="25"/>
         <source>更新された天頂角θを表示
 天頂角</source>
         <translation>Show the updated zenith angle θ
 Zenith angle</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="24"/>
+        <location filename="../command_ids.cpp" line="26"/>
         <source>更新された方位角φを表示
 方位角</source>
         <translation>Show the updated azimuth angle φ
 Azimuth angle</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="26"/>
+        <location filename="../command_ids.cpp" line="28"/>
         <source>更新されたニードルマップを表示
 ニードルマップ</source>
         <translation>Show the updated needle map
 Needle map</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="27"/>
+        <location filename="../command_ids.cpp" line="29"/>
         <source>レンダリングする
 レンダリング</source>
         <translation>Render
 Render</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="28"/>
+        <location filename="../command_ids.cpp" line="30"/>
         <source>レンダリング画像を表示
 レンダリング</source>
         <translation>Show the rendered picture
 Rendering</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="30"/>
+        <location filename="../command_ids.cpp" line="32"/>
         <source>推定された法線の予想される角度誤差を表示
 推定された法線の信頼度</source>
         <translation>Show the expected angular error of the estimated normals
 Confidence of the estimated normals</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="33"/>
+        <location filename="../command_ids.cpp" line="35"/>
         <source>更新された法線の予想される角度誤差を表示
 更新された法線の信頼度</source>
         <translation>Show the expected angular error of the updated normals
 Confidence of the updated normals</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="35"/>
+        <location filename="../command_ids.cpp" line="37"/>
         <source>画像を拡大して表示
 拡大</source>
         <translation>Show the picture larger
 Zoom in</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="36"/>
+        <location filename="../command_ids.cpp" line="38"/>
         <source>画像を縮小して表示
 縮小</source>
         <translation>Show the picture smaller
 Zoom out</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="37"/>
+        <location filename="../command_ids.cpp" line="39"/>
         <source>画像を実寸（1:1）で表示
 実寸</source>
         <translation>Show the picture at its actual size (1:1)
 Actual size</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="39"/>
+        <location filename="../command_ids.cpp" line="41"/>
         <source>画像をウィンドウに合わせて表示
 ウィンドウに合わせる</source>
         <translation>Fit the picture to the window
 Fit to window</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="41"/>
+        <location filename="../command_ids.cpp" line="43"/>
         <source>情報パネルの 表示/非表示
 情報パネルの表示切り替え</source>
         <translation>Show or hide the information panel
 Toggle information panel</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="42"/>
+        <location filename="../command_ids.cpp" line="44"/>
         <source>ファイルを開く
 開く</source>
         <translation>Open files
 Open</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="44"/>
+        <location filename="../command_ids.cpp" line="46"/>
         <source>入力の組を 1 つ収めたフォルダーを開く
 フォルダーを開く</source>
         <translation>Open a folder that holds one input set
 Open folder</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="45"/>
+        <location filename="../command_ids.cpp" line="47"/>
         <source>ファイルを保存
 保存</source>
         <translation>Save the results
 Save</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="47"/>
+        <location filename="../command_ids.cpp" line="49"/>
         <source>プログラム情報、バージョン、著作権を表示します。
 バージョン情報</source>
         <translation>Show the program&apos;s information, version and copyright.
 About</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="49"/>
+        <location filename="../command_ids.cpp" line="51"/>
         <source>アプリケーションを終了
 終了</source>
         <translation>Quit the application
 Exit</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="55"/>
+        <location filename="../command_ids.cpp" line="57"/>
         <source>ツール バーの 表示/非表示
 ツール バーの表示切り替え</source>
         <translation>Show or hide the toolbar
 Toggle the toolbar</translation>
     </message>
     <message>
-        <location filename="../command_ids.cpp" line="57"/>
+        <location filename="../command_ids.cpp" line="59"/>
         <source>ステータス バーの 表示/非表示
 ステータス バーの表示切り替え</source>
         <translation>Show or hide the status bar
 Toggle the status bar</translation>
     </message>
     <message>
-        <location filename="../command_ids.h" line="48"/>
+        <location filename="../command_ids.h" line="49"/>
         <source>無題 - Tevra</source>
         <translation>Untitled - Tevra</translation>
     </message>
     <message>
-        <location filename="../command_ids.h" line="49"/>
+        <location filename="../command_ids.h" line="50"/>
         <source>Tevra 開発チーム</source>
         <translation>The Tevra developers</translation>
     </message>
