@@ -349,6 +349,12 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
         window.PrintError(size.error);
         return kExitUsage;
     }
+    const std::string refinement =
+        RefinementProblem(options.method, options.iterate, size.size.width, size.size.height);
+    if (!refinement.empty()) {
+        window.PrintError(refinement);
+        return kExitUsage;
+    }
     if (const std::string shortFile = ShortImageFile(options.files, size.size);
         !shortFile.empty()) {
         window.PrintError(shortFile);

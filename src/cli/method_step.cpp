@@ -4,6 +4,13 @@
 
 namespace tevra::batch {
 
+std::string RefinementProblem(Method method, bool iterate, int width, int height) {
+    if (!iterate || method != Method::MedianTriple || width > 1 || height > 1) return {};
+    return Tr(
+        "1 × 1 の画像には近傍の画素が無いので、反復計算はできません。--no-iterate で推定"
+        "だけを書き出すか、--method robust を使ってください");
+}
+
 void RunEstimateStep(CTevraView& view, Method method) {
     if (method == Method::Robust)
         robust::RobustEstimate(view, true);

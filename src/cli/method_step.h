@@ -22,6 +22,10 @@ inline constexpr const char* kThreePairWarning = TEVRA_TEXT(
     "3 組では反復計算は新しい根拠を加えず、法線を悪くすることがあります。"
     "--method robust をお勧めします");
 
+// The refusal of a run whose refinement cannot work at the picture size, or empty: Iterate
+// blends every pixel with its neighbours, and a 1 × 1 picture has none.
+std::string RefinementProblem(Method method, bool iterate, int width, int height);
+
 // Runs the estimate of the method on the loaded set.
 void RunEstimateStep(CTevraView& view, Method method);
 

@@ -140,6 +140,10 @@ const CatalogEntry kEnglishCatalog[] = {
     {"反復回数（--method robust では仕上げの回数の上限。既定はその方法の 150）",
      "Number of iterations (with --method robust the most sweeps of its refinement; by default "
      "that method's 150)"},
+    {"1 × 1 の画像には近傍の画素が無いので、反復計算はできません。--no-iterate で推定"
+     "だけを書き出すか、--method robust を使ってください",
+     "A 1 × 1 picture has no neighbouring pixel, so Iterate cannot run. Write the estimate only "
+     "with --no-iterate, or use --method robust"},
     {" は --method robust には使えません（ロバスト推定の仕上げに反復計算の重みはありません）",
      " cannot be used with --method robust (its refinement has no weights of Iterate)"},
     {"アルベドのメディアンの重み（整数）", "Albedo median weight (whole number)"},

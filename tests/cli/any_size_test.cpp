@@ -323,5 +323,48 @@ TEST_F(AnySizeRefusalTest, OnePixelPicture) {
     EXPECT_TRUE(listed.count("dot.1.1.normal.tev"));
 }
 
+// A picture without neighbours: Iterate has nothing to blend, and says so plainly before
+// anything is read; the estimate alone and the robust method still run.
+TEST_F(AnySizeRefusalTest, OnePixelPictureRefusesIterateOnly) {
+    struct Case {
+        int width, height;
+        std::vector<std::string> options;
+        int status;
+    };
+    const Case cases[] = {
+        {1, 1, {}, 2},
+        {1, 1, {"--iterations", "1"}, 2},
+        {1, 1, {"--no-iterate"}, 0},
+        {1, 1, {"--method", "robust"}, 0},
+        {1, 2, {"--iterations", "2"}, 0},
+        {2, 1, {"--iterations", "2"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
+                     (c.options.empty() ? "" : c.options[0]));
+        scene::SceneOptions options;
+        options.width = c.width;
+        options.height = c.height;
+        TempDir input;
+        const scene::SceneFiles files =
+            scene::WriteScene(scene::GenerateScene(options), input.Path().string(), "dot");
+        const fs::path out = m_out.Path() / "out";
+        fs::remove_all(out);
+        std::vector<std::string> arguments = {"--out", out.string(), "-q"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        for (const std::string& path : files.Selection()) arguments.push_back(path);
+        const ProcessResult run = Run(arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.err.find("バグ"), std::string::npos) << run.err;
+        if (c.status == 2) {
+            EXPECT_EQ(run.err,
+                      "tevra-batch: 1 × 1 の画像には近傍の画素が無いので、反復計算は"
+                      "できません。--no-iterate で推定だけを書き出すか、--method "
+                      "robust を使ってください\n");
+            EXPECT_FALSE(fs::exists(out));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tevra
