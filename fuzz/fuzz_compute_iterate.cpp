@@ -120,7 +120,7 @@ struct Run {
 std::vector<Vec3> Copy(const Vec3Map& map) { return {map.Data(), map.Data() + map.Size()}; }
 
 bool KnownError(const std::string& text) {
-    return text == kMessageBadLights || text == kMessageBug || text == kMessageNoMemory;
+    return text == Tr(kMessageBadLights) || text == Tr(kMessageBug) || text == Tr(kMessageNoMemory);
 }
 
 void CheckNormals(const std::vector<Vec3>& normals, const char* what) {

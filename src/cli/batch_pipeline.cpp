@@ -133,7 +133,7 @@ bool CheckMemory(const BatchOptions& options, PictureSize size, BatchWindow& win
     if (RunFitsInMemory(size.width, size.height, steps, usable)) return true;
     const double need = static_cast<double>(size.width) * static_cast<double>(size.height) *
                         static_cast<double>(PeakBytesPerPixel(steps));
-    window.PrintError(kMessageNoMemory);
+    window.PrintError(Tr(kMessageNoMemory));
     window.PrintError(std::to_string(size.width) + "×" + std::to_string(size.height) +
                       Tr(" の画像には約 ") +
                       Gigabytes(static_cast<std::uint64_t>(std::min(need, 1e19))) +
@@ -233,7 +233,7 @@ bool CheckWideMemory(const BatchOptions& options, const WideSource& source, Batc
                         pixels * static_cast<double>(PeakBytesPerPixel(steps) + kWideBytesPerPixel);
     const double usable = static_cast<double>(UsableMemoryBytes());
     if (need + static_cast<double>(kMemoryReserve) <= usable) return true;
-    window.PrintError(kMessageNoMemory);
+    window.PrintError(Tr(kMessageNoMemory));
     window.PrintError(std::to_string(source.width) + "×" + std::to_string(source.height) +
                       Tr(" の画像 ") + std::to_string(source.Count()) + Tr(" 枚には約 ") +
                       Gigabytes(static_cast<std::uint64_t>(std::min(need, 1e19))) +

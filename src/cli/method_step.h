@@ -18,7 +18,7 @@ enum class Method { MedianTriple, Robust, LeastSquares };
 inline constexpr const char* kMethodNames[] = {"median-triple", "robust", "least-squares"};
 
 // The warning of a median-triple run that is about to refine three pairs.
-inline constexpr const char* kThreePairWarning = TEVRA_TEXT(
+inline constexpr Message kThreePairWarning = TEVRA_TEXT(
     "3 組では反復計算は新しい根拠を加えず、法線を悪くすることがあります。"
     "--method robust をお勧めします");
 

@@ -8,6 +8,7 @@
 #include "files/atomic_file.h"
 #include "imageio/image_write.h"
 #include "workspace/parallel.h"
+#include "workspace/translation.h"
 
 namespace tevra {
 
@@ -35,9 +36,10 @@ std::string ConfidencePictureName(const std::string& base, NormalSet which) {
 
 std::string ConfidenceLegend(double s) {
     // The zenith ramp's stops: black, blue, cyan, green, yellow, red at a fifth of the scale each.
-    return "予想される角度誤差: 0° 黒、" + Degrees(s * 0.2) + "° 青、" + Degrees(s * 0.4) +
-           "° 水色、" + Degrees(s * 0.6) + "° 緑、" + Degrees(s * 0.8) + "° 黄、" + Degrees(s) +
-           "° 以上 赤（この値以下の誤差が、測った組では 10 画素に 9 画素ほど）";
+    return FillIn(
+        Tr("予想される角度誤差: 0° 黒、%s° 青、%s° 水色、%s° 緑、%s° 黄、%s° 以上 赤"
+           "（この値以下の誤差が、測った組では 10 画素に 9 画素ほど）"),
+        {Degrees(s * 0.2), Degrees(s * 0.4), Degrees(s * 0.6), Degrees(s * 0.8), Degrees(s)});
 }
 
 namespace {

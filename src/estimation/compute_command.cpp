@@ -28,9 +28,9 @@ void CTevraView::OnCompute() {
     const ComputeStatus status =
         RunCompute(InputSetOf(*this), ComputeSettingsOf(*this), m_normal, m_albedo);
     if (status != ComputeStatus::Done) {
-        const char* message = status == ComputeStatus::NoMemory    ? kMessageNoMemory
-                              : status == ComputeStatus::BadLights ? kMessageBadLights
-                                                                   : kMessageBug;
+        const Message message = status == ComputeStatus::NoMemory    ? kMessageNoMemory
+                                : status == ComputeStatus::BadLights ? kMessageBadLights
+                                                                     : kMessageBug;
         m_window.ShowMessage(Tr(message), MessageKind::Error);
         return;
     }

@@ -19,10 +19,10 @@ namespace tevra {
 
 namespace {
 
-constexpr const char* kCannotOpen = TEVRA_TEXT("開けません");
-constexpr const char* kCannotCreate = TEVRA_TEXT("作成できません");
-constexpr const char* kCannotWrite = TEVRA_TEXT("書き込めません");
-constexpr const char* kCannotReplace = TEVRA_TEXT("置き換えられません");
+constexpr Message kCannotOpen = TEVRA_TEXT("開けません");
+constexpr Message kCannotCreate = TEVRA_TEXT("作成できません");
+constexpr Message kCannotWrite = TEVRA_TEXT("書き込めません");
+constexpr Message kCannotReplace = TEVRA_TEXT("置き換えられません");
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -238,7 +238,7 @@ void AtomicFileWriter::CommitTogether(const std::vector<AtomicFileWriter*>& writ
     if (synced < writers.size()) writers[synced]->Fail(kCannotWrite, syncError);
 }
 
-void AtomicFileWriter::Fail(const char* what, int errorNumber) {
+void AtomicFileWriter::Fail(Message what, int errorNumber) {
     throw FileError(m_path,
                     std::string(Tr(what)) + Tr("（") + SystemErrorText(errorNumber) + Tr("）"));
 }

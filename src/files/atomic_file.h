@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "workspace/translation.h"
+
 namespace tevra {
 
 // What a writer does with a symbolic link at its name that leads to a regular file, to nothing
@@ -62,7 +64,7 @@ class AtomicFileWriter {
     void OpenTemporary(const std::string& folder, bool keepMode, mode_t mode, uid_t owner,
                        gid_t group);
     void PutInPlace();
-    [[noreturn]] void Fail(const char* what, int errorNumber);
+    [[noreturn]] void Fail(Message what, int errorNumber);
 
     std::string m_path;       // the name the user gave, used in every message
     std::string m_target;     // the file that is replaced (the path with links resolved)

@@ -106,7 +106,7 @@ bool TgaDataEndsEarly(const std::vector<std::uint8_t>& bytes, std::uint64_t pixe
 }
 
 // The reason stb gave, or the given one where it gave none (it sets none for some refusals).
-std::string Reason(const char* fallback) {
+std::string Reason(Message fallback) {
     const char* reason = stbi_failure_reason();
     return reason != nullptr ? std::string(reason) : std::string(Tr(fallback));
 }

@@ -80,10 +80,6 @@ bool IsSkipped(const std::string& line) {
     return words.empty() || words[0][0] == '#';
 }
 
-std::string Where(const std::string& path, std::size_t line) {
-    return Tr("「") + path + Tr("」の ") + std::to_string(line) + Tr(" 行目");
-}
-
 }  // namespace
 
 std::vector<Vec3> ReadLightList(const std::string& path) {
@@ -103,13 +99,14 @@ std::vector<Vec3> ReadLightList(const std::string& path) {
         Vec3 light;
         bool ok = words.size() == 3;
         for (int k = 0; ok && k < 3; ++k) ok = ParseNumber(words[k], light[k]);
-        if (!ok) throw ImportError(Where(path, i + 1) + Tr("に「x y z」の 3 つの数がありません"));
+        if (!ok)
+            throw ImportError(FillIn(Tr("「%s」の %s 行目に「x y z」の 3 つの数がありません"),
+                                     {path, std::to_string(i + 1)}));
         lights.push_back(light);
     }
     if (count && *count != lights.size())
-        throw ImportError(Tr("「") + path + Tr("」の 1 行目は光源 ") + std::to_string(*count) +
-                          Tr(" 個ですが、光源の行は ") + std::to_string(lights.size()) +
-                          Tr(" 行です"));
+        throw ImportError(FillIn(Tr("「%s」の 1 行目は光源 %s 個ですが、光源の行は %s 行です"),
+                                 {path, std::to_string(*count), std::to_string(lights.size())}));
     return lights;
 }
 
@@ -122,7 +119,7 @@ std::vector<LpEntry> ReadLpFile(const std::string& path) {
     const std::vector<std::string> head =
         i < lines.size() ? SplitWords(lines[i]) : std::vector<std::string>{};
     if (head.size() != 1 || !ParseNumber(head[0], count) || count < 0 || count != std::floor(count))
-        throw ImportError(Tr("「") + path + Tr("」の 1 行目は画像の数でなければなりません"));
+        throw ImportError(FillIn(Tr("「%s」の 1 行目は画像の数でなければなりません"), {path}));
     std::vector<LpEntry> entries;
     for (++i; i < lines.size(); ++i) {
         const std::vector<std::string> words = SplitWords(lines[i]);
@@ -132,7 +129,9 @@ std::vector<LpEntry> ReadLpFile(const std::string& path) {
         bool ok = words.size() >= 4;
         for (int k = 0; ok && k < 3; ++k)
             ok = ParseNumber(words[words.size() - 3 + k], entry.light[k]);
-        if (!ok) throw ImportError(Where(path, i + 1) + Tr("に「ファイル名 x y z」がありません"));
+        if (!ok)
+            throw ImportError(FillIn(Tr("「%s」の %s 行目に「ファイル名 x y z」がありません"),
+                                     {path, std::to_string(i + 1)}));
         // The name as written, blanks inside it included.
         const std::vector<Word> at = FindWords(lines[i]);
         const std::string name =
@@ -142,9 +141,8 @@ std::vector<LpEntry> ReadLpFile(const std::string& path) {
         entries.push_back(entry);
     }
     if (entries.size() != static_cast<std::size_t>(count))
-        throw ImportError(Tr("「") + path + Tr("」の 1 行目は ") + head[0] +
-                          Tr(" 枚ですが、画像の行は ") + std::to_string(entries.size()) +
-                          Tr(" 行です"));
+        throw ImportError(FillIn(Tr("「%s」の 1 行目は %s 枚ですが、画像の行は %s 行です"),
+                                 {path, head[0], std::to_string(entries.size())}));
     return entries;
 }
 
@@ -154,7 +152,8 @@ Vec3 ReadSingleLightFile(const std::string& path) {
     bool ok = words.size() >= 3;
     for (int k = 0; ok && k < 3; ++k) ok = ParseNumber(words[k], light[k]);
     if (!ok)
-        throw ImportError(Tr("「") + path + Tr("」の初めに光源方向 x y z の 3 つの数がありません"));
+        throw ImportError(
+            FillIn(Tr("「%s」の初めに光源方向 x y z の 3 つの数がありません"), {path}));
     return light;
 }
 
@@ -167,15 +166,16 @@ IntensityTable ReadIntensityTable(const std::string& path) {
         const std::vector<std::string> words = SplitWords(lines[i]);
         if (columns == 0 && (words.size() == 1 || words.size() == 3)) columns = words.size();
         if (words.size() != columns)
-            throw ImportError(Where(path, i + 1) + Tr("に数が ") + std::to_string(words.size()) +
-                              Tr(" つあります（光源の強さは 1 行に 1 つ、または赤 緑 青の 3 つを"
-                                 "どの行も同じ数だけ書きます）"));
+            throw ImportError(
+                FillIn(Tr("「%s」の %s 行目に数が %s つあります（光源の強さは 1 行に 1 つ、"
+                          "または赤 緑 青の 3 つをどの行も同じ数だけ書きます）"),
+                       {path, std::to_string(i + 1), std::to_string(words.size())}));
         Vec3 value;
         for (std::size_t k = 0; k < columns; ++k) {
             double v = 0.0;
             if (!ParseNumber(words[k], v) || v <= 0.0)
-                throw ImportError(Where(path, i + 1) + Tr("の「") + words[k] +
-                                  Tr("」は正の数ではありません"));
+                throw ImportError(FillIn(Tr("「%s」の %s 行目の「%s」は正の数ではありません"),
+                                         {path, std::to_string(i + 1), words[k]}));
             value[k] = v;
         }
         if (columns == 1) value[1] = value[2] = value[0];

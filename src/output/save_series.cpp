@@ -15,15 +15,15 @@ namespace tevra {
 
 namespace {
 
-constexpr const char* kPictureFilter =
+constexpr Message kPictureFilter =
     TEVRA_TEXT("画像ファイル (*.bmp)|*.bmp|全てのファイル (*.*)|*.*||");
-constexpr const char* kNormalFilter =
+constexpr Message kNormalFilter =
     TEVRA_TEXT("透明Tevraファイル (*.tev)|*.tev|全てのファイル (*.*)|*.*||");
 
 struct PictureKind {
     int CTevraView::*mode;
     const char* namePart;
-    const char* title;
+    Message title;
 };
 
 constexpr PictureKind kPictureKinds[] = {

@@ -64,12 +64,12 @@ bool Estimate(CTevraView& view, bool& plain) {
     if (!view.IsUsable() || !Ready(view, view.MODE_SHADING)) return false;
     const int n = view.m_pairCount;
     if (n < 3 || n > view.m_maxPairs || n > kMaxLights) {
-        view.Window().ShowMessage(kMessageBug, MessageKind::Error);
+        view.Window().ShowMessage(Tr(kMessageBug), MessageKind::Error);
         return false;
     }
     const LightSet set = MakeLightSet(view.m_lights.data(), n);
     if (!HasUsableTriple(set, view.m_epsilon)) {
-        view.Window().ShowMessage(kMessageBadLights, MessageKind::Error);
+        view.Window().ShowMessage(Tr(kMessageBadLights), MessageKind::Error);
         return false;
     }
     const int threads = ResolveThreadCount(view.m_threadCount);
@@ -105,12 +105,12 @@ bool Refine(CTevraView& view, int sweepLimit, int& sweeps, bool& stopped) {
         return false;
     const int n = view.m_pairCount;
     if (n < 3 || n > view.m_maxPairs || n > kMaxLights) {
-        view.Window().ShowMessage(kMessageBug, MessageKind::Error);
+        view.Window().ShowMessage(Tr(kMessageBug), MessageKind::Error);
         return false;
     }
     const LightSet set = MakeLightSet(view.m_lights.data(), n);
     if (!HasUsableTriple(set, view.m_epsilon)) {
-        view.Window().ShowMessage(kMessageBadLights, MessageKind::Error);
+        view.Window().ShowMessage(Tr(kMessageBadLights), MessageKind::Error);
         return false;
     }
     const RefineInput input = PictureOf(view, set);

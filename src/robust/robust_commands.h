@@ -14,11 +14,11 @@ namespace tevra::robust {
 
 // The line of the completion report that names the method of the estimate (for a set with
 // outliers, and for one without, which is solved by plain least squares) and of the refinement.
-inline constexpr const char* kEstimateMethodLine =
+inline constexpr Message kEstimateMethodLine =
     TEVRA_TEXT("方法: ロバスト推定（影と飽和の除外、Tukey の重みによる再重み付け最小二乗）\n");
-inline constexpr const char* kPlainEstimateMethodLine = TEVRA_TEXT(
+inline constexpr Message kPlainEstimateMethodLine = TEVRA_TEXT(
     "方法: ロバスト推定（影と飽和の除外、外れ値の見えない組なので重みの無い最小二乗）\n");
-inline constexpr const char* kRefineMethodLine =
+inline constexpr Message kRefineMethodLine =
     TEVRA_TEXT("仕上げ: ロバスト推定の近傍による仕上げ（輪郭を保つ平滑化）\n");
 
 // The estimate after Open. Same preconditions, failures and end as Compute (fewer than three

@@ -10,21 +10,20 @@ namespace tevra::surface {
 
 class SurfaceError : public std::runtime_error {
   public:
-    // A fixed text of the catalog is given in the program's language.
-    explicit SurfaceError(const std::string& text) : std::runtime_error(Tr(text.c_str())) {}
+    // A fixed text of the catalog, given in the program's language.
+    explicit SurfaceError(Message text) : std::runtime_error(Tr(text)) {}
 };
 
 // The fixed texts of the surface subsystem.
-inline constexpr const char* kMessageEmptyDomain =
+inline constexpr Message kMessageEmptyDomain =
     TEVRA_TEXT("高さを求める画素がありません（物体の領域が空です）");
-inline constexpr const char* kMessageNoFacingNormal =
+inline constexpr Message kMessageNoFacingNormal =
     TEVRA_TEXT("視点の方を向いた法線がありません（すべての画素で n_z が 0 以下です）");
-inline constexpr const char* kMessageSizeMismatch = TEVRA_TEXT("法線とマスクの大きさが合いません");
-inline constexpr const char* kMessageBadPixelScale =
+inline constexpr Message kMessageSizeMismatch = TEVRA_TEXT("法線とマスクの大きさが合いません");
+inline constexpr Message kMessageBadPixelScale =
     TEVRA_TEXT("画素の大きさは 0 より大きく 10 億以下の値にしてください");
-inline constexpr const char* kMessageNoNormals =
+inline constexpr Message kMessageNoNormals =
     TEVRA_TEXT("法線がまだありません（先に計算してください）");
-inline constexpr const char* kMessageSolverFailed =
-    TEVRA_TEXT("高さの連立方程式を解けませんでした");
+inline constexpr Message kMessageSolverFailed = TEVRA_TEXT("高さの連立方程式を解けませんでした");
 
 }  // namespace tevra::surface

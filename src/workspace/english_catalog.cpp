@@ -140,6 +140,10 @@ const CatalogEntry kEnglishCatalog[] = {
     {"反復回数（--method robust では仕上げの回数の上限。既定はその方法の 150）",
      "Number of iterations (with --method robust the most sweeps of its refinement; by default "
      "that method's 150)"},
+    {"予想される角度誤差: 0° 黒、%s° 青、%s° 水色、%s° 緑、%s° 黄、%s° 以上 赤"
+     "（この値以下の誤差が、測った組では 10 画素に 9 画素ほど）",
+     "Expected angular error: 0° black, %s° blue, %s° cyan, %s° green, %s° yellow, %s° and more "
+     "red (about 9 pixels in 10 of the measured sets err by this value or less)"},
     {"1 × 1 の画像には近傍の画素が無いので、反復計算はできません。--no-iterate で推定"
      "だけを書き出すか、--method robust を使ってください",
      "A 1 × 1 picture has no neighbouring pixel, so Iterate cannot run. Write the estimate only "
@@ -525,19 +529,24 @@ const CatalogEntry kEnglishCatalog[] = {
     {" MB 要ります）", " MB)"},
     {"」の大きさが読み込み中に変わりました", "\" changed its size while it was read"},
     {"フォルダーを作れません（", "the folder cannot be made ("},
-    {" 行目", " line "},
-    {"に「x y z」の 3 つの数がありません", ": no three numbers \"x y z\""},
-    {"」の 1 行目は光源 ", "\": the first line says "},
-    {" 個ですが、光源の行は ", " lights, but there are "},
-    {"に「ファイル名 x y z」がありません", ": no \"file name x y z\""},
-    {"」の初めに光源方向 x y z の 3 つの数がありません",
-     "\" does not begin with the three numbers x y z of a light direction"},
-    {"に数が ", ": "},
-    {" つあります（光源の強さは 1 行に 1 つ、または赤 緑 青の 3 つをどの行も同じ数だけ書きます）",
-     " numbers (write one intensity a line, or three for red, green and blue, the same on every "
-     "line)"},
-    {"の「", ": \""},
-    {"」は正の数ではありません", "\" is not a positive number"},
+    {"「%s」の %s 行目に「x y z」の 3 つの数がありません",
+     "\"%s\", line %s: no three numbers \"x y z\""},
+    {"「%s」の 1 行目は光源 %s 個ですが、光源の行は %s 行です",
+     "\"%s\": the first line says %s lights, but there are %s light lines"},
+    {"「%s」の %s 行目に「ファイル名 x y z」がありません",
+     "\"%s\", line %s: no \"file name x y z\""},
+    {"「%s」の 1 行目は %s 枚ですが、画像の行は %s 行です",
+     "\"%s\": the first line says %s pictures, but there are %s picture lines"},
+    {"「%s」の 1 行目は画像の数でなければなりません",
+     "\"%s\": the first line must be the number of pictures"},
+    {"「%s」の初めに光源方向 x y z の 3 つの数がありません",
+     "\"%s\" does not begin with the three numbers x y z of a light direction"},
+    {"「%s」の %s 行目に数が %s つあります（光源の強さは 1 行に 1 つ、または赤 緑 青の 3 つを"
+     "どの行も同じ数だけ書きます）",
+     "\"%s\", line %s: %s numbers (write one intensity a line, or three for red, green and "
+     "blue, the same on every line)"},
+    {"「%s」の %s 行目の「%s」は正の数ではありません",
+     "\"%s\", line %s: \"%s\" is not a positive number"},
     {"」は色ごとの強さです（ここでは画像 1 枚に 1 つの数が必要です）",
      "\" holds intensities per colour (one number for each picture is needed here)"},
     {" 個ありますが、光源は ", " intensities, but "},

@@ -145,10 +145,10 @@ class CTevraView {
 };
 
 // The fixed message texts of the program, in Japanese; Tr gives them in the program's language.
-inline constexpr const char* kMessageNoMemory = TEVRA_TEXT("メモリが足りません");
-inline constexpr const char* kMessageBadLights = TEVRA_TEXT("光源方向がおかしなことになっています");
-inline constexpr const char* kMessageBug = TEVRA_TEXT("プログラムにバグがあります");
-inline constexpr const char* kMessageNegativeSetting = TEVRA_TEXT("0以上の値を設定してください");
+inline constexpr Message kMessageNoMemory = TEVRA_TEXT("メモリが足りません");
+inline constexpr Message kMessageBadLights = TEVRA_TEXT("光源方向がおかしなことになっています");
+inline constexpr Message kMessageBug = TEVRA_TEXT("プログラムにバグがあります");
+inline constexpr Message kMessageNegativeSetting = TEVRA_TEXT("0以上の値を設定してください");
 
 // The loaded pairs of a workspace as the kernels read them: m_pairCount of its slots.
 InputSet InputSetOf(const CTevraView& view);

@@ -61,10 +61,26 @@ const char* EnglishOf(const char* japanese) {
     return found == catalog.end() ? nullptr : found->second;
 }
 
-const char* Tr(const char* japanese) {
+const char* TranslateSource(const char* japanese) {
     if (UiLanguage() != Language::English) return japanese;
     const char* english = EnglishOf(japanese);
     return english ? english : japanese;
+}
+
+std::string FillIn(const char* text, std::initializer_list<std::string_view> values) {
+    std::string filled;
+    const std::string_view source(text);
+    auto value = values.begin();
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        if (source[i] == '%' && i + 1 < source.size() && source[i + 1] == 's' &&
+            value != values.end()) {
+            filled += *value++;
+            ++i;
+        } else {
+            filled += source[i];
+        }
+    }
+    return filled;
 }
 
 }  // namespace tevra

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "run_process.h"
 #include "support/temp_dir.h"
@@ -87,6 +88,55 @@ TEST_P(BatchLanguageTest, HelpAndRefusalsSpeakTheChosenLanguage) {
               std::string::npos)
         << set.err;
     EXPECT_NE(set.err.find("  a.txt\n  b.txt\n"), std::string::npos) << set.err;
+}
+
+// The refusals whose texts are constants of the program: the robust method's, and the memory
+// refusal's first line, in English under TEVRA_LANG=en.
+TEST(BatchEnglishTest, RefusalsOfTheMethodsAndOfTheMemoryAreEnglish) {
+    const testing::TempDir folder;
+    const std::string scratch = folder.Path().string();
+    // Three 4 × 3 pictures lit from one direction: no usable triple; and three too large for the
+    // memory.
+    std::vector<std::string> degenerate, huge;
+    for (int i = 0; i < 3; ++i) {
+        const std::string index = std::to_string(i);
+        degenerate.push_back(
+            folder.Write("flat." + index + ".4.3.uchar.img.tev", std::string(4 * 3 * 3, '\x64')));
+        degenerate.push_back(folder.Write("flat." + index + ".light.tev", "0\n0\n1\n"));
+        // Of the length the name says, but sparse: the memory check comes before any reading.
+        huge.push_back(folder.Write("huge." + index + ".40000.40000.uchar.img.tev", ""));
+        std::filesystem::resize_file(huge.back(), 40000ull * 40000 * 3);
+        huge.push_back(folder.Write("huge." + index + ".light.tev", "0\n0\n1\n"));
+    }
+    struct Run {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::string firstLine;
+    };
+    const Run runs[] = {
+        {"robust estimate",
+         {"--method", "robust"},
+         1,
+         "tevra-batch: The light directions are not usable. The three light files of the triple:"},
+        {"median triple",
+         {},
+         1,
+         "tevra-batch: The light directions are not usable. The three light files of the triple:"},
+        {"memory", {}, 1, "tevra-batch: Not enough memory"},
+    };
+    LanguageEnvironment environment("en", nullptr, nullptr);
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.name);
+        std::vector<std::string> arguments = r.arguments;
+        arguments.insert(arguments.end(), {"--out", scratch + "/out"});
+        const std::vector<std::string>& files = std::string(r.name) == "memory" ? huge : degenerate;
+        arguments.insert(arguments.end(), files.begin(), files.end());
+        const auto run = RunProcess(TEVRA_BATCH_PATH, arguments, scratch, scratch);
+        EXPECT_EQ(run.status, r.status) << run.err;
+        EXPECT_FALSE(HasJapanese(run.err)) << run.err;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), r.firstLine) << run.err;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

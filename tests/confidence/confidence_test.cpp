@@ -21,6 +21,7 @@
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
 #include "workspace/tevra_view.h"
+#include "workspace/translation.h"
 
 namespace tevra {
 namespace {
@@ -377,6 +378,17 @@ TEST(ConfidenceFiles, TheTiffAndThePictureDecodeToTheMap) {
     EXPECT_TRUE(scale);
     EXPECT_TRUE(legend);
     EXPECT_NE(ConfidenceLegend(10.0).find("10° 以上 赤"), std::string::npos);
+}
+
+TEST(ConfidenceFiles, TheLegendIsInTheProgramsLanguage) {
+    EXPECT_EQ(ConfidenceLegend(10.0),
+              "予想される角度誤差: 0° 黒、2° 青、4° 水色、6° 緑、8° 黄、10° 以上 赤（この値以下の"
+              "誤差が、測った組では 10 画素に 9 画素ほど）");
+    SetUiLanguage(Language::English);
+    EXPECT_EQ(ConfidenceLegend(10.0),
+              "Expected angular error: 0° black, 2° blue, 4° cyan, 6° green, 8° yellow, 10° and "
+              "more red (about 9 pixels in 10 of the measured sets err by this value or less)");
+    SetUiLanguage(Language::Japanese);
 }
 
 TEST(ConfidenceFiles, APlacementOfAnotherFrameIsRefused) {

@@ -136,7 +136,7 @@ TEST_P(IterateMemoryTest, GivesTheMemoryMessageAndChangesNothingOrTheSameResult)
                 return 1;
             }
             report = window.messages[0].text;
-            if (memory.expectsMessage && report != kMessageNoMemory) return 1;
+            if (memory.expectsMessage && report != Tr(kMessageNoMemory)) return 1;
             if (!memory.expectsMessage && window.messages[0].kind != MessageKind::Report) return 1;
             if (!(Refined(view) == before)) return report += " (the results differ)", 1;
             return 0;
@@ -221,7 +221,7 @@ TEST_P(IterateExtremeTest, EndsInAResultOrAClearMessage) {
             if (window.waitDepth != 0) return report = "the wait cursor stayed", 1;
             if (window.messages.size() != 1) return report = "not one message", 1;
             report = window.messages[0].text;
-            if (report == kMessageNoMemory) return 0;
+            if (report == Tr(kMessageNoMemory)) return 0;
             if (window.messages[0].kind != MessageKind::Report) return report += " (?)", 1;
             // A result is a usable one: albedo within 1..255, unit normals.
             for (std::size_t p = 0; p < view.m_albedoNew.Size(); ++p) {

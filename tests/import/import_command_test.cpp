@@ -457,7 +457,7 @@ TEST_F(ImportCommandTest, DecodingStaysWithinItsMemoryBudget) {
         ImportSet(request);
         ADD_FAILURE() << "no error";
     } catch (const ImportError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind(kMessageNoMemory, 0), 0u) << error.what();
+        EXPECT_EQ(std::string(error.what()).rfind(Tr(kMessageNoMemory), 0), 0u) << error.what();
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("none")));
 }

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "files/file_error.h"
 #include "import/import_error.h"
 #include "support/temp_dir.h"
+#include "workspace/translation.h"
 
 namespace tevra::import {
 namespace {
@@ -53,6 +57,54 @@ TEST(LightList, TakesALeadingCountThatMustAgree) {
         EXPECT_NE(std::string(e.what()).find("光源 3 個ですが、光源の行は 2 行"), std::string::npos)
             << e.what();
     }
+}
+
+// Each language says the file and the line in its own word order, in both wholly.
+TEST(LightFiles, LineErrorsAreWholeSentencesInEitherLanguage) {
+    TempDir dir;
+    const std::string lights = dir.Write("l.txt", "0 0 1\n0 0 1\n0 1\n");
+    const std::string counted = dir.Write("c.txt", "3\n0 0 1\n");
+    const std::string lp = dir.Write("s.lp", "1\na.png 0 0\n");
+    const std::string strengths = dir.Write("i.txt", "1\n1 2\n");
+    const std::string negative = dir.Write("n.txt", "1\n-2\n");
+    struct Case {
+        std::function<void()> read;
+        std::string japanese;
+        std::string english;
+    };
+    const Case cases[] = {
+        {[&] { ReadLightList(lights); },
+         "「" + lights + "」の 3 行目に「x y z」の 3 つの数がありません",
+         "\"" + lights + "\", line 3: no three numbers \"x y z\""},
+        {[&] { ReadLightList(counted); },
+         "「" + counted + "」の 1 行目は光源 3 個ですが、光源の行は 1 行です",
+         "\"" + counted + "\": the first line says 3 lights, but there are 1 light lines"},
+        {[&] { ReadLpFile(lp); }, "「" + lp + "」の 2 行目に「ファイル名 x y z」がありません",
+         "\"" + lp + "\", line 2: no \"file name x y z\""},
+        {[&] { ReadIntensityTable(strengths); },
+         "「" + strengths +
+             "」の 2 行目に数が 2 つあります（光源の強さは 1 行に 1 つ、または赤 "
+             "緑 青の 3 つをどの行も同じ数だけ書きます）",
+         "\"" + strengths +
+             "\", line 2: 2 numbers (write one intensity a line, or three for red, "
+             "green and blue, the same on every line)"},
+        {[&] { ReadIntensityTable(negative); },
+         "「" + negative + "」の 2 行目の「-2」は正の数ではありません",
+         "\"" + negative + "\", line 2: \"-2\" is not a positive number"},
+    };
+    for (const Case& c : cases) {
+        for (const Language language : {Language::Japanese, Language::English}) {
+            SCOPED_TRACE(c.japanese);
+            SetUiLanguage(language);
+            try {
+                c.read();
+                ADD_FAILURE() << "no error";
+            } catch (const ImportError& e) {
+                EXPECT_EQ(e.what(), language == Language::English ? c.english : c.japanese);
+            }
+        }
+    }
+    SetUiLanguage(Language::Japanese);
 }
 
 TEST(LpFile, ResolvesNamesBesideItAndKeepsBlanksInNames) {

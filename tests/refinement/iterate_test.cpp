@@ -180,7 +180,7 @@ TEST(IterateTest, DegenerateTripleAnywhereIsRefusedBeforeAnythingChanges) {
         const Snapshot before(view, window);
         ComputeIterate(view, store);
         before.ExpectUnchanged(view, window);
-        EXPECT_EQ(window.MessageTexts(), std::vector<std::string>{kMessageBadLights});
+        EXPECT_EQ(window.MessageTexts(), std::vector<std::string>{Tr(kMessageBadLights)});
     }
 }
 
@@ -207,7 +207,7 @@ TEST(IterateTest, RepeatedLightIsRefusedAlthoughComputeSucceeded) {
     view.OnComputeIterate();
     before.ExpectUnchanged(view, window);
     ASSERT_EQ(window.messages.size(), 2u);
-    EXPECT_EQ(window.messages[1].text, kMessageBadLights);
+    EXPECT_EQ(window.messages[1].text, Tr(kMessageBadLights));
     EXPECT_EQ(window.messages[1].kind, MessageKind::Error);
 }
 
@@ -236,7 +236,7 @@ TEST(IterateTest, LightsThatAreNotNumbersAreDegenerateInComputeAndIterate) {
             view.m_modeReady[view.MODE_SHADING] = 1;
             view.OnCompute();
             if (slot == 0) {
-                EXPECT_EQ(window.MessageTexts(), std::vector<std::string>{kMessageBadLights});
+                EXPECT_EQ(window.MessageTexts(), std::vector<std::string>{Tr(kMessageBadLights)});
                 EXPECT_EQ(view.m_modeReady[view.MODE_NORMAL], 0);
                 continue;
             }
@@ -247,7 +247,7 @@ TEST(IterateTest, LightsThatAreNotNumbersAreDegenerateInComputeAndIterate) {
             view.OnComputeIterate();
             before.ExpectUnchanged(view, window);
             ASSERT_EQ(window.messages.size(), 2u);
-            EXPECT_EQ(window.messages[1].text, kMessageBadLights);
+            EXPECT_EQ(window.messages[1].text, Tr(kMessageBadLights));
         }
     }
 }
@@ -265,7 +265,7 @@ TEST(IterateTest, ScratchThatCannotBeObtainedIsRefusedBeforeAnythingChanges) {
             const Snapshot before(view, window);
             view.OnComputeIterate();
             before.ExpectUnchanged(view, window);
-            EXPECT_EQ(window.MessageTexts(), std::vector<std::string>{kMessageNoMemory})
+            EXPECT_EQ(window.MessageTexts(), std::vector<std::string>{Tr(kMessageNoMemory)})
                 << weight << " " << albedo;
         }
     }
@@ -449,7 +449,7 @@ TEST(IterateTest, RunsWithoutCandidatesOrNeighbours) {
         PrepareFlat(view, 3, kUnitZLights, 100);
         view.m_iterations = 5;
         view.OnComputeIterate();
-        EXPECT_EQ(window.MessageTexts().front(), kMessageBug);
+        EXPECT_EQ(window.MessageTexts().front(), Tr(kMessageBug));
         EXPECT_EQ(window.messages.back().kind, MessageKind::Report);
     }
 }

@@ -35,7 +35,7 @@ TEST(NeighbourMeanTest, NoNeighbourIsReportedAsAFault) {
     CTevraView view(window, 1, 1);
     view.m_normal[0][0][2] = 0.5;
     EXPECT_EQ(view.NeighbourMean(0, 0, view.m_normal, 2), 0.0);
-    EXPECT_EQ(window.MessageTexts(), std::vector<std::string>{kMessageBug});
+    EXPECT_EQ(window.MessageTexts(), std::vector<std::string>{Tr(kMessageBug)});
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ TEST_F(RobustCommandTest, WindowCommandEstimatesRefinesAndReportsTheMethod) {
     const RecordingWindow::Message& report = m_window.messages[0];
     EXPECT_EQ(report.kind, MessageKind::Report);
     EXPECT_EQ(report.text.rfind("計算が終了しました\n\n開始時刻: ", 0), 0u);
-    EXPECT_NE(report.text.find(kEstimateMethodLine), std::string::npos);
-    EXPECT_NE(report.text.find(kRefineMethodLine), std::string::npos);
+    EXPECT_NE(report.text.find(Tr(kEstimateMethodLine)), std::string::npos);
+    EXPECT_NE(report.text.find(Tr(kRefineMethodLine)), std::string::npos);
     EXPECT_NE(report.text.find("反復回数: "), std::string::npos);
     for (const int id : {m_view.MODE_ALBEDO, m_view.MODE_ZENITH, m_view.MODE_AZIMUTH,
                          m_view.MODE_NEEDLE, m_view.MODE_NORMAL, m_view.MODE_ALBEDO_NEW,
@@ -101,16 +101,16 @@ TEST_F(RobustCommandTest, BadLightSetsGiveTheUsualMessages) {
         {"identical lights",
          3,
          {Vec3{{0, 0, 1}}, Vec3{{0, 0, 1}}, Vec3{{0, 0, 1}}},
-         kMessageBadLights},
+         Tr(kMessageBadLights)},
         {"coplanar lights",
          4,
          {Vec3{{1, 0, 0}}, Vec3{{0, 1, 0}}, Vec3{{1, 1, 0}}, Vec3{{-1, 2, 0}}},
-         kMessageBadLights},
+         Tr(kMessageBadLights)},
         {"lights not a number",
          3,
          {Vec3{{nan, 0, 1}}, Vec3{{0, nan, 1}}, Vec3{{0, 0, nan}}},
-         kMessageBadLights},
-        {"two pairs", 2, {Vec3{{0, 0, 1}}, Vec3{{1, 0, 1}}}, kMessageBug},
+         Tr(kMessageBadLights)},
+        {"two pairs", 2, {Vec3{{0, 0, 1}}, Vec3{{1, 0, 1}}}, Tr(kMessageBug)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,8 +136,8 @@ TEST_F(RobustCommandTest, TheReportNamesPlainLeastSquaresForASetWithoutOutliers)
         bool highlights;
         const char* line;
     };
-    for (const Case c :
-         {Case{0.0, false, kPlainEstimateMethodLine}, Case{2.0, true, kEstimateMethodLine}}) {
+    for (const Case c : {Case{0.0, false, Tr(kPlainEstimateMethodLine)},
+                         Case{2.0, true, Tr(kEstimateMethodLine)}}) {
         SCOPED_TRACE(c.noise);
         scene::SceneOptions options;
         options.width = kWidth;
@@ -152,8 +152,8 @@ TEST_F(RobustCommandTest, TheReportNamesPlainLeastSquaresForASetWithoutOutliers)
         ASSERT_EQ(window.messages.size(), 1u);
         EXPECT_NE(window.messages[0].text.find(c.line), std::string::npos)
             << window.messages[0].text;
-        const char* other =
-            c.line == kEstimateMethodLine ? kPlainEstimateMethodLine : kEstimateMethodLine;
+        const char* other = c.line == Tr(kEstimateMethodLine) ? Tr(kPlainEstimateMethodLine)
+                                                              : Tr(kEstimateMethodLine);
         EXPECT_EQ(window.messages[0].text.find(other), std::string::npos);
     }
 }
@@ -173,8 +173,8 @@ TEST_F(RobustCommandTest, RefinementIsNeverWorseThanItsEstimateWithThreeLights) 
         const double refined = SummariseErrors(AngularErrors(view.m_normalNew, truth, s.mask)).mean;
         EXPECT_LT(refined, estimate);
         ASSERT_EQ(window.messages.size(), 2u);
-        EXPECT_NE(window.messages[0].text.find(kEstimateMethodLine), std::string::npos);
-        EXPECT_NE(window.messages[1].text.find(kRefineMethodLine), std::string::npos);
+        EXPECT_NE(window.messages[0].text.find(Tr(kEstimateMethodLine)), std::string::npos);
+        EXPECT_NE(window.messages[1].text.find(Tr(kRefineMethodLine)), std::string::npos);
     }
 }
 

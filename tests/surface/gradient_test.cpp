@@ -76,11 +76,11 @@ TEST(GradientsTest, UnusableFieldsAreRefusedWithAReason) {
     NormalField mismatch = UniformField(4, 3, Vec3{{0.0, 0.0, 1.0}});
     mismatch.domain.resize(5);
     const BadFieldCase cases[] = {
-        {"empty domain", emptyDomain, kMessageEmptyDomain},
-        {"no pixels at all", NormalField{}, kMessageEmptyDomain},
-        {"n_z <= 0 everywhere", away, kMessageNoFacingNormal},
-        {"only zero normals", allZero, kMessageNoFacingNormal},
-        {"mask of another size", mismatch, kMessageSizeMismatch},
+        {"empty domain", emptyDomain, Tr(kMessageEmptyDomain)},
+        {"no pixels at all", NormalField{}, Tr(kMessageEmptyDomain)},
+        {"n_z <= 0 everywhere", away, Tr(kMessageNoFacingNormal)},
+        {"only zero normals", allZero, Tr(kMessageNoFacingNormal)},
+        {"mask of another size", mismatch, Tr(kMessageSizeMismatch)},
     };
     for (const BadFieldCase& c : cases) {
         SCOPED_TRACE(c.what);

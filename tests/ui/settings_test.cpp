@@ -88,7 +88,7 @@ class SettingsTest : public QObject {
         QTest::addColumn<bool>("taken");
         QTest::addColumn<RefinementSettings>("expected");
         using D = DlgOption;
-        const QString negative = QString::fromUtf8(tevra::kMessageNegativeSetting);
+        const QString negative = QString::fromUtf8(Tr(tevra::kMessageNegativeSetting));
         QTest::newRow("unchanged")
             << Edits{} << QStringList{} << true << RefinementSettings{1, 1.0, 1, 1.0, 500};
         QTest::newRow("zero everywhere")

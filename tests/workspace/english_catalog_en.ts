@@ -1211,46 +1211,6 @@ Brightness: photometric stereo needs values proportional to the light. The 8-bit
         <translation>the folder cannot be made (</translation>
     </message>
     <message>
-        <source> 行目</source>
-        <translation> line </translation>
-    </message>
-    <message>
-        <source>に「x y z」の 3 つの数がありません</source>
-        <translation>: no three numbers &quot;x y z&quot;</translation>
-    </message>
-    <message>
-        <source>」の 1 行目は光源 </source>
-        <translation>&quot;: the first line says </translation>
-    </message>
-    <message>
-        <source> 個ですが、光源の行は </source>
-        <translation> lights, but there are </translation>
-    </message>
-    <message>
-        <source>に「ファイル名 x y z」がありません</source>
-        <translation>: no &quot;file name x y z&quot;</translation>
-    </message>
-    <message>
-        <source>」の初めに光源方向 x y z の 3 つの数がありません</source>
-        <translation>&quot; does not begin with the three numbers x y z of a light direction</translation>
-    </message>
-    <message>
-        <source>に数が </source>
-        <translation>: </translation>
-    </message>
-    <message>
-        <source> つあります（光源の強さは 1 行に 1 つ、または赤 緑 青の 3 つをどの行も同じ数だけ書きます）</source>
-        <translation> numbers (write one intensity a line, or three for red, green and blue, the same on every line)</translation>
-    </message>
-    <message>
-        <source>の「</source>
-        <translation>: &quot;</translation>
-    </message>
-    <message>
-        <source>」は正の数ではありません</source>
-        <translation>&quot; is not a positive number</translation>
-    </message>
-    <message>
         <source>」は色ごとの強さです（ここでは画像 1 枚に 1 つの数が必要です）</source>
         <translation>&quot; holds intensities per colour (one number for each picture is needed here)</translation>
     </message>
@@ -1909,6 +1869,46 @@ Brightness: photometric stereo needs values proportional to the light. The 8-bit
     <message>
         <source> にしか届かず、陰影が少ない階調に詰まります。--white で小さな白の値を指定するか、--precision float で浮動小数点のセットにしてください</source>
         <translation> in 8 bits, so the shading is squeezed into few grey levels. Give a smaller white value with --white, or make a float set with --precision float</translation>
+    </message>
+    <message>
+        <source>予想される角度誤差: 0° 黒、%s° 青、%s° 水色、%s° 緑、%s° 黄、%s° 以上 赤（この値以下の誤差が、測った組では 10 画素に 9 画素ほど）</source>
+        <translation>Expected angular error: 0° black, %s° blue, %s° cyan, %s° green, %s° yellow, %s° and more red (about 9 pixels in 10 of the measured sets err by this value or less)</translation>
+    </message>
+    <message>
+        <source>1 × 1 の画像には近傍の画素が無いので、反復計算はできません。--no-iterate で推定だけを書き出すか、--method robust を使ってください</source>
+        <translation>A 1 × 1 picture has no neighbouring pixel, so Iterate cannot run. Write the estimate only with --no-iterate, or use --method robust</translation>
+    </message>
+    <message>
+        <source>「%s」の %s 行目に「x y z」の 3 つの数がありません</source>
+        <translation>"%s", line %s: no three numbers "x y z"</translation>
+    </message>
+    <message>
+        <source>「%s」の 1 行目は光源 %s 個ですが、光源の行は %s 行です</source>
+        <translation>"%s": the first line says %s lights, but there are %s light lines</translation>
+    </message>
+    <message>
+        <source>「%s」の %s 行目に「ファイル名 x y z」がありません</source>
+        <translation>"%s", line %s: no "file name x y z"</translation>
+    </message>
+    <message>
+        <source>「%s」の 1 行目は %s 枚ですが、画像の行は %s 行です</source>
+        <translation>"%s": the first line says %s pictures, but there are %s picture lines</translation>
+    </message>
+    <message>
+        <source>「%s」の 1 行目は画像の数でなければなりません</source>
+        <translation>"%s": the first line must be the number of pictures</translation>
+    </message>
+    <message>
+        <source>「%s」の初めに光源方向 x y z の 3 つの数がありません</source>
+        <translation>"%s" does not begin with the three numbers x y z of a light direction</translation>
+    </message>
+    <message>
+        <source>「%s」の %s 行目に数が %s つあります（光源の強さは 1 行に 1 つ、または赤 緑 青の 3 つをどの行も同じ数だけ書きます）</source>
+        <translation>"%s", line %s: %s numbers (write one intensity a line, or three for red, green and blue, the same on every line)</translation>
+    </message>
+    <message>
+        <source>「%s」の %s 行目の「%s」は正の数ではありません</source>
+        <translation>"%s", line %s: "%s" is not a positive number</translation>
     </message>
 </context>
 </TS>

@@ -36,9 +36,9 @@ TEST(SettingsTest, AllOrNothingUpdate) {
         EXPECT_EQ(now.normalMedianWeight, expected.normalMedianWeight) << c.name;
         EXPECT_EQ(now.normalMeanWeight, expected.normalMeanWeight) << c.name;
         EXPECT_EQ(now.iterations, expected.iterations) << c.name;
-        EXPECT_EQ(window.MessageTexts(), c.accepted
-                                             ? std::vector<std::string>{}
-                                             : std::vector<std::string>{kMessageNegativeSetting})
+        EXPECT_EQ(window.MessageTexts(),
+                  c.accepted ? std::vector<std::string>{}
+                             : std::vector<std::string>{Tr(kMessageNegativeSetting)})
             << c.name;
     }
 }

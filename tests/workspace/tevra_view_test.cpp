@@ -58,7 +58,7 @@ TEST(WorkspaceTest, ImpossibleSizeReportsMemoryAndStaysUnusable) {
     testing::RecordingWindow window;
     CTevraView view(window, 0, 480);
     EXPECT_FALSE(view.IsUsable());
-    EXPECT_EQ(window.MessageTexts(), std::vector<std::string>{kMessageNoMemory});
+    EXPECT_EQ(window.MessageTexts(), std::vector<std::string>{Tr(kMessageNoMemory)});
     // No command runs on an unusable workspace.
     view.OpenSelection({"a.0.light.tev"});
     view.OnKeyDown(ViewKey::Down);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -44,27 +45,88 @@ struct Marked {
     std::string where;
 };
 
-// Every literal passed to Tr or TEVRA_TEXT in the sources, adjacent literals joined.
-std::vector<Marked> MarkedTexts() {
-    const std::regex call(R"re(\b(?:Tr|TEVRA_TEXT)\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re");
-    const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
-    std::vector<Marked> marked;
+// A source with its comments and character literals blanked out (line breaks kept), so that
+// only code and string literals remain.
+std::string CodeOnly(const std::string& source) {
+    std::string code = source;
+    for (std::size_t i = 0; i < code.size();) {
+        const char c = code[i];
+        const char next = i + 1 < code.size() ? code[i + 1] : '\0';
+        std::size_t end = i + 1;
+        bool blank = true;
+        if (c == '/' && next == '/') {
+            end = code.find('\n', i);
+        } else if (c == '/' && next == '*') {
+            end = code.find("*/", i + 2);
+            if (end != std::string::npos) end += 2;
+        } else if (c == '"' || c == '\'') {
+            for (end = i + 1; end < code.size() && code[end] != c; ++end)
+                if (code[end] == '\\') ++end;
+            ++end;
+            blank = c == '\'';
+        } else {
+            blank = false;
+        }
+        if (end == std::string::npos || end > code.size()) end = code.size();
+        if (blank)
+            for (std::size_t k = i; k < end; ++k)
+                if (code[k] != '\n') code[k] = ' ';
+        i = end;
+    }
+    return code;
+}
+
+struct SourceFile {
+    std::string name;
+    std::string code;  // CodeOnly
+};
+
+std::vector<SourceFile> Sources() {
+    std::vector<SourceFile> files;
     for (const auto& entry :
          std::filesystem::recursive_directory_iterator(std::string(TEVRA_SOURCE_DIR) + "/src")) {
         const std::string extension = entry.path().extension().string();
         if (extension != ".cpp" && extension != ".h") continue;
+        if (entry.path().filename() == "english_catalog.cpp") continue;
         std::ifstream in(entry.path());
         std::stringstream content;
         content << in.rdbuf();
-        const std::string source = content.str();
-        for (std::sregex_iterator m(source.begin(), source.end(), call), end; m != end; ++m) {
-            std::string text;
-            const std::string literals = (*m)[1];
-            for (std::sregex_iterator l(literals.begin(), literals.end(), literal); l != end; ++l)
-                text += Unescape((*l)[1]);
-            marked.push_back({text, entry.path().filename().string()});
-        }
+        files.push_back({entry.path().filename().string(), CodeOnly(content.str())});
     }
+    return files;
+}
+
+const std::regex& LiteralPattern() {
+    static const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
+    return literal;
+}
+
+// The text of a run of adjacent literals.
+std::string Joined(const std::string& literals) {
+    std::string text;
+    for (std::sregex_iterator l(literals.begin(), literals.end(), LiteralPattern()), end; l != end;
+         ++l)
+        text += Unescape((*l)[1]);
+    return text;
+}
+
+// The calls that take a text for the catalog (Tr, TEVRA_TEXT, a Message) and, in the window,
+// for Qt's translations; group 1 is the literals of the text.
+const std::regex& MarkingCall(bool catalogOnly) {
+    static const std::regex catalog(
+        R"re(\b(?:Tr|TEVRA_TEXT|Message)\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re");
+    static const std::regex any(
+        R"re(\b(?:Tr|TEVRA_TEXT|Message|tr|QT_TR_NOOP|translate|QT_TRANSLATE_NOOP)\(\s*(?:"[^"]*"\s*,\s*)?((?:"(?:[^"\\]|\\.)*"\s*)+)[,)])re");
+    return catalogOnly ? catalog : any;
+}
+
+// Every literal passed to Tr or TEVRA_TEXT in the sources, adjacent literals joined.
+std::vector<Marked> MarkedTexts() {
+    std::vector<Marked> marked;
+    for (const SourceFile& file : Sources())
+        for (std::sregex_iterator m(file.code.begin(), file.code.end(), MarkingCall(true)), end;
+             m != end; ++m)
+            marked.push_back({Joined((*m)[1]), file.name});
     return marked;
 }
 
@@ -100,6 +162,33 @@ TEST(TranslationTest, EveryMarkedTextHasItsEnglish) {
         EXPECT_FALSE(HasJapanese(english)) << m.where << ": " << english;
         EXPECT_EQ(Conversions(m.text), Conversions(english)) << m.where << ": " << m.text;
     }
+}
+
+// A Japanese text that reaches the user without the catalog stays Japanese in English: every
+// one must be marked where it stands (Tr, TEVRA_TEXT) or, in the window, be Qt's to translate.
+TEST(TranslationTest, EveryJapaneseTextIsMarkedForTranslation) {
+    for (const SourceFile& file : Sources()) {
+        std::vector<std::pair<std::size_t, std::size_t>> marked;
+        for (std::sregex_iterator m(file.code.begin(), file.code.end(), MarkingCall(false)), end;
+             m != end; ++m)
+            marked.emplace_back(m->position(1), m->position(1) + m->length(1));
+        for (std::sregex_iterator l(file.code.begin(), file.code.end(), LiteralPattern()), end;
+             l != end; ++l) {
+            if (!HasJapanese(Unescape((*l)[1]))) continue;
+            const std::size_t at = static_cast<std::size_t>(l->position());
+            const bool inside = std::any_of(marked.begin(), marked.end(), [&](const auto& span) {
+                return span.first <= at && at < span.second;
+            });
+            EXPECT_TRUE(inside) << file.name << ':'
+                                << std::count(file.code.begin(), file.code.begin() + at, '\n') + 1
+                                << ": \"" << (*l)[1] << "\" is not marked for translation";
+        }
+    }
+}
+
+TEST(TranslationTest, CodeOnlyKeepsLiteralsAndDropsComments) {
+    EXPECT_EQ(CodeOnly("a(\"//x\"); // Tr(\"y\")\nb('\"');/* \"z\" */c"),
+              std::string("a(\"//x\");           \nb(   );         c"));
 }
 
 // The text between <tag> and </tag> from `from` on, with XML's five entities resolved; `from`
@@ -199,12 +288,12 @@ TEST(TranslationTest, LanguageChoice) {
 }
 
 TEST(TranslationTest, TrFollowsTheLanguage) {
-    const char* source = "メモリが足りません";
+    constexpr Message source = TEVRA_TEXT("メモリが足りません");
     SetUiLanguage(Language::English);
     EXPECT_STREQ(Tr(source), "Not enough memory");
     EXPECT_STREQ(Tr("カタログにない文"), "カタログにない文");
     SetUiLanguage(Language::Japanese);
-    EXPECT_EQ(Tr(source), source);
+    EXPECT_EQ(Tr(source), source.Source());
 }
 
 }  // namespace

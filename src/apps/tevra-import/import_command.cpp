@@ -20,7 +20,7 @@ namespace tevra::import {
 
 namespace {
 
-constexpr const char* kDescription = TEVRA_TEXT(
+constexpr Message kDescription = TEVRA_TEXT(
     "写真（PNG、JPEG、TIFF、TGA、PNM。8 または 16 ビット、32 ビット浮動小数点 TIFF、グレーまたは"
     "カラー、任意の大きさ）と光源方向から、Tevra の入力セット PREFIX.INDEX.W.H.uchar.img.tev と "
     "PREFIX.INDEX.light.tev、配置ファイル PREFIX.placement.txt を書き出します（マスクと真の法線が"

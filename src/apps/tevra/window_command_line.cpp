@@ -11,7 +11,7 @@ namespace {
 
 // Laid out like the help of the command-line tools, so that help2man reads all four alike; the
 // parser's own layout would show Qt's options nowhere.
-constexpr const char* kHelp = TEVRA_TEXT(
+constexpr Message kHelp = TEVRA_TEXT(
     "照度差ステレオのデスクトッププログラムです。光源方向の分かった写真の組から法線とアルベドを"
     "推定し、反復計算で更新して、画像と法線ファイルに保存します。\n"
     "Usage: tevra [OPTIONS] [FILE...]\n"
