@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
+#include <vector>
 
 #include "modal_answers.h"
 #include "scene/scene_generator.h"
@@ -52,11 +54,13 @@ class WideSetTest : public QObject {
         QVERIFY2(robust.messages[0].contains(QStringLiteral("20 枚すべて")),
                  qPrintable(robust.messages[0]));
         QVERIFY(frame.Workspace().m_modeReady[static_cast<std::size_t>(w.MODE_NORMAL_NEW)]);
-        const tevra::Vec3 first = frame.Workspace().m_normalNew[20][15];
+        const tevra::Vec3Map& normals = frame.Workspace().m_normalNew;
+        const std::vector<tevra::Vec3> first(normals.Data(), normals.Data() + normals.Size());
         // Each run starts from the set as read: a second run gives the same normals.
         ModalAnswers again;
         again.Run([&] { frame.Action(ID_COMPUTE_ROBUST)->trigger(); });
-        QCOMPARE(frame.Workspace().m_normalNew[20][15][2], first[2]);
+        QVERIFY(std::memcmp(first.data(), frame.Workspace().m_normalNew.Data(),
+                            first.size() * sizeof(tevra::Vec3)) == 0);
 
         ModalAnswers leastSquares;
         leastSquares.Run([&] { frame.Action(ID_COMPUTE_LEAST_SQUARES)->trigger(); });
