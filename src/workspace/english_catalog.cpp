@@ -133,9 +133,13 @@ const CatalogEntry kEnglishCatalog[] = {
      "usage error, input files that are not accepted, a negative setting, a run that would "
      "overwrite its own input files"},
     {"画像ファイルと光源ファイル（開くダイアログで選ぶもの）、またはそれらのあるフォルダー（名前の"
-     "順。tevra-import のマスクと真の法線があれば誤差も表示します）",
+     "順。tevra-import のマスクと真の法線があれば誤差も表示します）"
+     "。浮動小数点の組のフォルダー、データセット（DiLiGenT 形式のフォルダー、一覧ファイル、.lp "
+     "ファイル、--lights 付きの写真）なら全部の光源をそのまま使います",
      "Picture files and light files (as chosen in the open dialog), or the folder that holds them "
-     "(in name order; with the mask and true normals of tevra-import the error is shown as well)"},
+     "(in name order; with the mask and true normals of tevra-import the error is shown as well)"
+     ". A folder of a float set, or a data set (a DiLiGenT-style folder, a list file, a .lp file, "
+     "photographs with --lights), runs on every light as it is"},
     {"書き出すフォルダー（無ければ作ります）", "Folder to write into (made when missing)"},
     {"反復回数（--method robust では仕上げの回数の上限。既定はその方法の 150）",
      "Number of iterations (with --method robust the most sweeps of its refinement; by default "

@@ -383,8 +383,8 @@
         <translation>Exit status: 0 success, 1 failure of the processing (light directions, memory, files), 2 usage error, input files that are not accepted, a negative setting, a run that would overwrite its own input files</translation>
     </message>
     <message>
-        <source>画像ファイルと光源ファイル（開くダイアログで選ぶもの）、またはそれらのあるフォルダー（名前の順。tevra-import のマスクと真の法線があれば誤差も表示します）</source>
-        <translation>Picture files and light files (as chosen in the open dialog), or the folder that holds them (in name order; with the mask and true normals of tevra-import the error is shown as well)</translation>
+        <source>画像ファイルと光源ファイル（開くダイアログで選ぶもの）、またはそれらのあるフォルダー（名前の順。tevra-import のマスクと真の法線があれば誤差も表示します）。浮動小数点の組のフォルダー、データセット（DiLiGenT 形式のフォルダー、一覧ファイル、.lp ファイル、--lights 付きの写真）なら全部の光源をそのまま使います</source>
+        <translation>Picture files and light files (as chosen in the open dialog), or the folder that holds them (in name order; with the mask and true normals of tevra-import the error is shown as well). A folder of a float set, or a data set (a DiLiGenT-style folder, a list file, a .lp file, photographs with --lights), runs on every light as it is</translation>
     </message>
     <message>
         <source>書き出すフォルダー（無ければ作ります）</source>

@@ -41,7 +41,9 @@ std::optional<int> ParseBatchCommandLine(int argc, const char* const* argv,
     app.add_option(
            "FILE", options.files,
            Tr("画像ファイルと光源ファイル（開くダイアログで選ぶもの）、またはそれらのある"
-              "フォルダー（名前の順。tevra-import のマスクと真の法線があれば誤差も表示します）"))
+              "フォルダー（名前の順。tevra-import のマスクと真の法線があれば誤差も表示します）"
+              "。浮動小数点の組のフォルダー、データセット（DiLiGenT 形式のフォルダー、一覧"
+              "ファイル、.lp ファイル、--lights 付きの写真）なら全部の光源をそのまま使います"))
         ->required();
     app.add_option("-o,--out", options.outputFolder, Tr("書き出すフォルダー（無ければ作ります）"))
         ->capture_default_str();
