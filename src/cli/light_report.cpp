@@ -4,6 +4,8 @@
 #include <locale.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "estimation/median_triple.h"
@@ -39,19 +41,68 @@ bool Peek(const std::string& path, std::string& text) {
     return true;
 }
 
-// How many numbers a line holds, as the C library reads them one after the other; commas and
-// semicolons between them count as separators, as in "x, y, z".
-int NumbersOnLine(const std::string& line) {
-    int count = 0;
+// Beyond this a light's products overflow in the solve (a determinant is a product of three).
+constexpr double kLargestLightValue = 1e100;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// How one of the first three lines reads: the numbers it holds, as the C library reads them one
+// after the other (commas and semicolons between them count as separators, as in "x, y, z"),
+// the first of them, and whether other text follows the last.
+struct LineReading {
+    int numbers = 0;
+    double first = 0.0;
+    bool trailing = false;
+};
+
+LineReading ReadLine(const std::string& line) {
+    LineReading reading;
     const char* at = line.c_str();
     for (;;) {
         char* end = nullptr;
-        strtod_l(at, &end, CLocale());
-        if (end == at) return count;
-        ++count;
+        const double value = strtod_l(at, &end, CLocale());
+        if (end == at) break;
+        if (reading.numbers++ == 0) reading.first = value;
         at = end;
-        while (*at == ' ' || *at == '\t' || *at == ',' || *at == ';') ++at;
+        while (IsBlank(*at) || *at == ',' || *at == ';') ++at;
     }
+    while (IsBlank(*at)) ++at;
+    reading.trailing = reading.numbers > 0 && *at != '\0';
+    return reading;
+}
+
+// The line as the message shows it: without its line end, and cut where it is long.
+std::string Shown(const std::string& line) {
+    std::string shown = line;
+    while (!shown.empty() && IsBlank(shown.back())) shown.pop_back();
+    if (shown.size() > 40) shown = shown.substr(0, 40) + "…";
+    return shown;
+}
+
+// The warning for one of the first three lines of a light file (number is 1 to 3), or empty.
+std::string LineWarning(const std::string& path, int number, const std::string& line) {
+    const std::string where = std::to_string(number);
+    if (std::all_of(line.begin(), line.end(), IsBlank))
+        return FillIn(Tr("光源ファイル「%s」の %s 行目が空です。その値は 0 と読まれます"),
+                      {path, where});
+    const LineReading reading = ReadLine(line);
+    if (reading.numbers == 0)
+        return FillIn(Tr("光源ファイル「%s」の %s 行目「%s」は数ではありません。その値は 0 と"
+                         "読まれます"),
+                      {path, where, Shown(line)});
+    if (reading.numbers > 1)
+        return FillIn(Tr("光源ファイル「%s」の %s 行目に数が 2 つ以上あります。各行の最初の数"
+                         "だけが読まれます（x、y、z は 1 行に 1 つずつ書きます）"),
+                      {path, where});
+    if (reading.trailing)
+        return FillIn(Tr("光源ファイル「%s」の %s 行目「%s」は数のあとに数でない文字が続きます。"
+                         "初めの数だけが読まれます"),
+                      {path, where, Shown(line)});
+    if (std::isfinite(reading.first) && std::fabs(reading.first) > kLargestLightValue)
+        return FillIn(Tr("光源ファイル「%s」の %s 行目の値「%s」は大きすぎて、光源方向の計算が"
+                         "溢れます"),
+                      {path, where, Shown(line)});
+    return {};
 }
 
 }  // namespace
@@ -72,24 +123,21 @@ std::vector<std::string> LightFileWarnings(const std::vector<std::string>& paths
         std::string text;
         if (!Peek(path, text)) continue;
         int lines = 0;
-        int crowdedLine = 0;
+        std::string warning;
         std::size_t start = 0;
         while (lines < 3 && start < text.size()) {
             std::size_t end = text.find('\n', start);
             if (end == std::string::npos) end = text.size();
             ++lines;
-            if (crowdedLine == 0 && NumbersOnLine(text.substr(start, end - start)) > 1)
-                crowdedLine = lines;
+            if (warning.empty())
+                warning = LineWarning(path, lines, text.substr(start, end - start));
             start = end + 1;
         }
-        if (crowdedLine > 0)
-            warnings.push_back(Tr("光源ファイル「") + path + Tr("」の ") +
-                               std::to_string(crowdedLine) +
-                               Tr(" 行目に数が 2 つ以上あります。各行の最初の数だけが読まれます"
-                                  "（x、y、z は 1 行に 1 つずつ書きます）"));
-        else if (lines < 3)
-            warnings.push_back(Tr("光源ファイル「") + path + Tr("」は ") + std::to_string(lines) +
-                               Tr(" 行しかありません。無い行の値は 0 と読まれます"));
+        if (warning.empty() && lines < 3)
+            warning =
+                FillIn(Tr("光源ファイル「%s」は %s 行しかありません。無い行の値は 0 と読まれます"),
+                       {path, std::to_string(lines)});
+        if (!warning.empty()) warnings.push_back(warning);
     }
     return warnings;
 }

@@ -112,13 +112,24 @@ const CatalogEntry kEnglishCatalog[] = {
     {"×", "×"},
     {" に戻して書き出しました\n", "\n"},
     {"3D ツール用に書き出したファイル: ", "Files written for 3D tools: "},
-    {"光源ファイル「", "The light file \""},
-    {"」の ", "\" has more than one number on line "},
-    {" 行目に数が 2 つ以上あります。各行の最初の数だけが読まれます（x、y、z は 1 行に 1 "
-     "つずつ書きます）",
-     ". Only the first number of each line is read (write x, y and z one to a line)"},
+    {"光源ファイル「%s」の %s 行目に数が 2 つ以上あります。各行の最初の数だけが読まれます"
+     "（x、y、z は 1 行に 1 つずつ書きます）",
+     "The light file \"%s\" has more than one number on line %s. Only the first number of each "
+     "line is read (write x, y and z one to a line)"},
+    {"光源ファイル「%s」は %s 行しかありません。無い行の値は 0 と読まれます",
+     "The light file \"%s\" has only %s lines. The missing lines are read as 0"},
+    {"光源ファイル「%s」の %s 行目が空です。その値は 0 と読まれます",
+     "The light file \"%s\", line %s: the line is empty. Its value is read as 0"},
+    {"光源ファイル「%s」の %s 行目「%s」は数ではありません。その値は 0 と読まれます",
+     "The light file \"%s\", line %s: \"%s\" is not a number. Its value is read as 0"},
+    {"光源ファイル「%s」の %s 行目「%s」は数のあとに数でない文字が続きます。初めの数だけが"
+     "読まれます",
+     "The light file \"%s\", line %s: \"%s\" goes on after its number with text that is not "
+     "one. Only the number is read"},
+    {"光源ファイル「%s」の %s 行目の値「%s」は大きすぎて、光源方向の計算が溢れます",
+     "The light file \"%s\", line %s: the value \"%s\" is too large; the computations with "
+     "the light direction overflow"},
     {"」は ", "\" has only "},
-    {" 行しかありません。無い行の値は 0 と読まれます", " lines. The missing lines are read as 0"},
     {"。組になった 3 つの光源ファイル:", ". The three light files of the triple:"},
     {"1 "
      "組の画像ファイルと光源ファイルから法線とアルベドを計算し、反復計算で更新して、保存コマンドと"

@@ -5,6 +5,7 @@
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
 #include "workspace/tevra_view.h"
+#include "workspace/translation.h"
 
 namespace tevra {
 namespace {
@@ -55,6 +56,13 @@ TEST(LightFileWarnings, TellLayoutsThatTheLineRuleReadsOtherwise) {
         {"0.1\n-0.2 0.97\n1\n", "の 2 行目に数が 2 つ以上あります"},
         {"0.1\n-0.2\n", "は 2 行しかありません"},
         {"", "は 0 行しかありません"},
+        {"\n0.1\n0.97\n", "の 1 行目が空です。その値は 0 と読まれます"},
+        {"0.1\n \r\n0.97\n", "の 2 行目が空です"},
+        {"0.5abc\n0\n1\n", "の 1 行目「0.5abc」は数のあとに数でない文字が続きます"},
+        {"0\n0\nz=1\n", "の 3 行目「z=1」は数ではありません。その値は 0 と読まれます"},
+        {"1e308\n0\n1\n", "の 1 行目の値「1e308」は大きすぎて、光源方向の計算が溢れます"},
+        {"0\n-1e101\n1\n", "の 2 行目の値「-1e101」は大きすぎて"},
+        {"1e100\n0.1,\n1e-308\n", ""},  // large, a separator and tiny are read as meant
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -70,6 +78,18 @@ TEST(LightFileWarnings, TellLayoutsThatTheLineRuleReadsOtherwise) {
             << warnings[0];
     }
     EXPECT_TRUE(batch::LightFileWarnings({dir.File("missing.light.tev")}).empty());
+}
+
+TEST(LightFileWarnings, AreWholeSentencesInEnglish) {
+    testing::TempDir dir;
+    const std::string path = dir.Write("l.light.tev", "0.1\n0.5abc\n1\n");
+    SetUiLanguage(Language::English);
+    const std::vector<std::string> warnings = batch::LightFileWarnings({path});
+    SetUiLanguage(Language::Japanese);
+    EXPECT_EQ(warnings, std::vector<std::string>{"The light file \"" + path +
+                                                 "\", line 2: \"0.5abc\" goes on after its "
+                                                 "number with text that is not one. Only the "
+                                                 "number is read"});
 }
 
 }  // namespace

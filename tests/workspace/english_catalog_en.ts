@@ -343,24 +343,8 @@
         <translation>Files written for 3D tools: </translation>
     </message>
     <message>
-        <source>光源ファイル「</source>
-        <translation>The light file &quot;</translation>
-    </message>
-    <message>
-        <source>」の </source>
-        <translation>&quot; has more than one number on line </translation>
-    </message>
-    <message>
-        <source> 行目に数が 2 つ以上あります。各行の最初の数だけが読まれます（x、y、z は 1 行に 1 つずつ書きます）</source>
-        <translation>. Only the first number of each line is read (write x, y and z one to a line)</translation>
-    </message>
-    <message>
         <source>」は </source>
         <translation>&quot; has only </translation>
-    </message>
-    <message>
-        <source> 行しかありません。無い行の値は 0 と読まれます</source>
-        <translation> lines. The missing lines are read as 0</translation>
     </message>
     <message>
         <source>。組になった 3 つの光源ファイル:</source>
@@ -1909,6 +1893,30 @@ Brightness: photometric stereo needs values proportional to the light. The 8-bit
     <message>
         <source>「%s」の %s 行目の「%s」は正の数ではありません</source>
         <translation>"%s", line %s: "%s" is not a positive number</translation>
+    </message>
+    <message>
+        <source>光源ファイル「%s」の %s 行目に数が 2 つ以上あります。各行の最初の数だけが読まれます（x、y、z は 1 行に 1 つずつ書きます）</source>
+        <translation>The light file "%s" has more than one number on line %s. Only the first number of each line is read (write x, y and z one to a line)</translation>
+    </message>
+    <message>
+        <source>光源ファイル「%s」は %s 行しかありません。無い行の値は 0 と読まれます</source>
+        <translation>The light file "%s" has only %s lines. The missing lines are read as 0</translation>
+    </message>
+    <message>
+        <source>光源ファイル「%s」の %s 行目が空です。その値は 0 と読まれます</source>
+        <translation>The light file "%s", line %s: the line is empty. Its value is read as 0</translation>
+    </message>
+    <message>
+        <source>光源ファイル「%s」の %s 行目「%s」は数ではありません。その値は 0 と読まれます</source>
+        <translation>The light file "%s", line %s: "%s" is not a number. Its value is read as 0</translation>
+    </message>
+    <message>
+        <source>光源ファイル「%s」の %s 行目「%s」は数のあとに数でない文字が続きます。初めの数だけが読まれます</source>
+        <translation>The light file "%s", line %s: "%s" goes on after its number with text that is not one. Only the number is read</translation>
+    </message>
+    <message>
+        <source>光源ファイル「%s」の %s 行目の値「%s」は大きすぎて、光源方向の計算が溢れます</source>
+        <translation>The light file "%s", line %s: the value "%s" is too large; the computations with the light direction overflow</translation>
     </message>
 </context>
 </TS>
