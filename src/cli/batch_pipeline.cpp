@@ -63,9 +63,13 @@ void ListWritten(std::ostream& out, const std::vector<std::string>& paths) {
 // Folders stand for their sets; the true normals found there start the accuracy report unless
 // the options name their own, and the mask found there is the object of the report, the surface
 // and the export's alpha where no other is given.
-BatchOptions WithFolderArguments(const BatchOptions& given) {
+// The options with the folder arguments expanded; the folders' ambiguities are warned of where
+// no explicit file settles them.
+BatchOptions WithFolderArguments(const BatchOptions& given, BatchWindow& window) {
     BatchOptions options = given;
     const ExpandedSelection expanded = ExpandFolderArguments(given.files);
+    if (given.accuracy.groundTruth.empty())
+        for (const std::string& warning : expanded.ambiguous) window.PrintWarning(warning);
     options.files = expanded.files;
     if (options.accuracy.groundTruth.empty() && !expanded.groundTruth.empty()) {
         options.accuracy.groundTruth = expanded.groundTruth;
@@ -342,7 +346,14 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
             Tr("--method least-squares は浮動小数点の組とデータセットだけに使えます"));
         return kExitUsage;
     }
-    const BatchOptions options = WithFolderArguments(given);
+    const BatchOptions options = WithFolderArguments(given, window);
+    // A folder's own true normals count as --ground-truth, so the check waits for them.
+    if (options.accuracy.errorPictures && options.accuracy.groundTruth.empty()) {
+        window.PrintError(
+            Tr("--error-pictures には真の法線が要ります（--ground-truth か、真の"
+               "法線ファイルの一つあるフォルダー）"));
+        return kExitUsage;
+    }
     // The images' names give the picture size; the workspace is built for it.
     const SizeChoice size = ChooseSelectionSize(options.files, PictureSize{});
     if (!size.error.empty()) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "workspace/translation.h"
+
 namespace tevra::batch {
 
 namespace {
@@ -41,6 +43,16 @@ ExpandedSelection ExpandFolderArguments(const std::vector<std::string>& argument
         selection.files.insert(selection.files.end(), files.begin(), files.end());
         if (selection.groundTruth.empty() && truths.size() == 1) selection.groundTruth = truths[0];
         if (selection.mask.empty() && masks.size() == 1) selection.mask = masks[0];
+        if (truths.size() > 1)
+            selection.ambiguous.push_back(
+                FillIn(Tr("フォルダー「%s」には真の法線ファイルが %s 個あるので、誤差はどれでも"
+                          "測りません（--ground-truth で選んでください）"),
+                       {argument, std::to_string(truths.size())}));
+        if (masks.size() > 1)
+            selection.ambiguous.push_back(
+                FillIn(Tr("フォルダー「%s」にはマスクファイルが %s 個あるので、どれも使いません"
+                          "（--mask で選んでください）"),
+                       {argument, std::to_string(masks.size())}));
     }
     return selection;
 }

@@ -118,6 +118,17 @@ const CatalogEntry kEnglishCatalog[] = {
      "line is read (write x, y and z one to a line)"},
     {"光源ファイル「%s」は %s 行しかありません。無い行の値は 0 と読まれます",
      "The light file \"%s\" has only %s lines. The missing lines are read as 0"},
+    {"フォルダー「%s」には真の法線ファイルが %s 個あるので、誤差はどれでも測りません"
+     "（--ground-truth で選んでください）",
+     "The folder \"%s\" holds %s true-normal files, so the error is measured against none of "
+     "them (choose one with --ground-truth)"},
+    {"フォルダー「%s」にはマスクファイルが %s 個あるので、どれも使いません（--mask で選んで"
+     "ください）",
+     "The folder \"%s\" holds %s mask files, so none of them is used (choose one with --mask)"},
+    {"--error-pictures には真の法線が要ります（--ground-truth か、真の法線ファイルの一つある"
+     "フォルダー）",
+     "--error-pictures needs true normals (--ground-truth, or a folder holding one true-normal "
+     "file)"},
     {"光源ファイル「%s」の %s 行目が空です。その値は 0 と読まれます",
      "The light file \"%s\", line %s: the line is empty. Its value is read as 0"},
     {"光源ファイル「%s」の %s 行目「%s」は数ではありません。その値は 0 と読まれます",

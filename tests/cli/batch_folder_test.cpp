@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "run_process.h"
 #include "scene/scene_generator.h"
@@ -54,6 +56,73 @@ TEST(BatchFolder, AFolderIsItsSetAndBringsItsMaskTruthAndPlacement) {
                    scratch.Path().string());
     ASSERT_EQ(plain.status, 0) << plain.err;
     EXPECT_EQ(plain.out.find("角度誤差"), std::string::npos);
+}
+
+// What the folder's own reference files make of --error-pictures and the accuracy report: one
+// true-normal file is the truth; two are none, and say so.
+TEST(BatchFolder, TheFolderTruthServesTheErrorPicturesAndTwoTruthsAreTold) {
+    TempDir input, scratch;
+    scene::SceneOptions options;
+    options.lightCount = 4;
+    options.width = 64;
+    options.height = 48;
+    const std::string folder = (input.Path() / "set").string();
+    std::filesystem::create_directories(folder);
+    const scene::SceneFiles files =
+        scene::WriteScene(scene::GenerateScene(options), folder, "ball");
+    const std::string twoTruths =
+        "tevra-batch: 警告: フォルダー「" + folder +
+        "」には真の法線ファイルが 2 個あるので、誤差はどれでも測りません（--ground-truth で選んで"
+        "ください）\n";
+    const std::string twoMasks = "tevra-batch: 警告: フォルダー「" + folder +
+                                 "」にはマスクファイルが 2 個あるので、どれも使いません（--mask "
+                                 "で選んでください）\n";
+    const std::string noTruth =
+        "tevra-batch: --error-pictures には真の法線が要ります（--ground-truth か、真の法線"
+        "ファイルの一つあるフォルダー）\n";
+    struct Case {
+        const char* name;
+        bool secondTruth;
+        bool secondMask;
+        std::vector<std::string> options;
+        int status;
+        std::string err;
+        bool measured;
+    };
+    const Case cases[] = {
+        {"one truth, error pictures", false, false, {"--error-pictures"}, 0, "", true},
+        {"two truths", true, false, {}, 0, twoTruths, false},
+        {"two truths, error pictures",
+         true,
+         false,
+         {"--error-pictures"},
+         2,
+         twoTruths + noTruth,
+         false},
+        {"two truths, one chosen", true, false, {"--ground-truth", files.normals}, 0, "", true},
+        {"two masks", false, true, {}, 0, twoMasks, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string second = folder + "/copy.64.48.gtnormal.tev";
+        const std::string secondMask = folder + "/copy.mask.64.48.uchar";
+        std::filesystem::remove(second);
+        std::filesystem::remove(secondMask);
+        if (c.secondTruth) std::filesystem::copy_file(files.normals, second);
+        if (c.secondMask) std::filesystem::copy_file(files.mask, secondMask);
+        TempDir out;
+        std::vector<std::string> arguments = {folder, "-o", out.Path().string(), "--no-iterate",
+                                              "-q"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const testing::ProcessResult run =
+            RunProcess(TEVRA_BATCH_PATH, arguments, scratch.Path().string());
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out.find("推定された法線: 平均") != std::string::npos, c.measured) << run.out;
+        const bool errorPicture = std::filesystem::exists(out.Path() / "ball-error.bmp");
+        EXPECT_EQ(errorPicture,
+                  c.status == 0 && c.options == std::vector<std::string>{"--error-pictures"});
+    }
 }
 
 }  // namespace

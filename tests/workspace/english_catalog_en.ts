@@ -1918,5 +1918,17 @@ Brightness: photometric stereo needs values proportional to the light. The 8-bit
         <source>光源ファイル「%s」の %s 行目の値「%s」は大きすぎて、光源方向の計算が溢れます</source>
         <translation>The light file "%s", line %s: the value "%s" is too large; the computations with the light direction overflow</translation>
     </message>
+    <message>
+        <source>フォルダー「%s」には真の法線ファイルが %s 個あるので、誤差はどれでも測りません（--ground-truth で選んでください）</source>
+        <translation>The folder "%s" holds %s true-normal files, so the error is measured against none of them (choose one with --ground-truth)</translation>
+    </message>
+    <message>
+        <source>フォルダー「%s」にはマスクファイルが %s 個あるので、どれも使いません（--mask で選んでください）</source>
+        <translation>The folder "%s" holds %s mask files, so none of them is used (choose one with --mask)</translation>
+    </message>
+    <message>
+        <source>--error-pictures には真の法線が要ります（--ground-truth か、真の法線ファイルの一つあるフォルダー）</source>
+        <translation>--error-pictures needs true normals (--ground-truth, or a folder holding one true-normal file)</translation>
+    </message>
 </context>
 </TS>

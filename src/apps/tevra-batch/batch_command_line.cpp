@@ -99,8 +99,7 @@ std::optional<int> ParseBatchCommandLine(int argc, const char* const* argv,
         ->needs("--ground-truth");
     app.add_flag("--error-pictures", options.accuracy.errorPictures,
                  Tr("誤差の画像 BASE-error.bmp と BASE-errornew.bmp を書き出します（0° 黒から青、"
-                    "水色、緑、黄を経て --error-scale 以上は赤）"))
-        ->needs("--ground-truth");
+                    "水色、緑、黄を経て --error-scale 以上は赤）"));
     app.add_option("--error-scale", options.accuracy.errorScaleDegrees,
                    Tr("誤差の画像で赤になる角度（度）"))
         ->check(CLI::PositiveNumber)
