@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -73,6 +74,16 @@ bool ParseNumber(const std::string& word, double& value) {
     char* end = nullptr;
     value = strtod_l(word.c_str(), &end, CLocale());
     return end != word.c_str() && *end == '\0' && std::isfinite(value);
+}
+
+// The weakest intensity a table may hold, as a fraction of its strongest.
+constexpr double kWeakestIntensityRatio = 1e-3;
+
+// A number as the user wrote it would be read back.
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
 }
 
 bool IsSkipped(const std::string& line) {
@@ -161,6 +172,7 @@ IntensityTable ReadIntensityTable(const std::string& path) {
     const std::vector<std::string> lines = SplitLines(ReadText(path));
     IntensityTable table;
     std::size_t columns = 0;
+    std::vector<std::size_t> lineOf;  // the line of each value, for the messages
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (IsSkipped(lines[i])) continue;
         const std::vector<std::string> words = SplitWords(lines[i]);
@@ -180,7 +192,20 @@ IntensityTable ReadIntensityTable(const std::string& path) {
         }
         if (columns == 1) value[1] = value[2] = value[0];
         table.values.push_back(value);
+        lineOf.push_back(i + 1);
     }
+    // The pictures are divided by their intensities and then share one 8-bit scale: one light
+    // far weaker than the strongest would leave every other picture black.
+    double strongest = 0.0;
+    for (const Vec3& v : table.values) strongest = std::max({strongest, v[0], v[1], v[2]});
+    for (std::size_t k = 0; k < table.values.size(); ++k)
+        for (int c = 0; c < 3; ++c)
+            if (table.values[k][c] < strongest * kWeakestIntensityRatio)
+                throw ImportError(
+                    FillIn(Tr("「%s」の %s 行目の光源の強さ %s は最も強いもの（%s）の 1000 分の 1 "
+                              "より弱く、ほかの画像がすべて黒くなります"),
+                           {path, std::to_string(lineOf[k]), Number(table.values[k][c]),
+                            Number(strongest)}));
     table.perChannel = columns == 3;
     return table;
 }

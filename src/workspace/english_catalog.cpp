@@ -571,6 +571,10 @@ const CatalogEntry kEnglishCatalog[] = {
      "どの行も同じ数だけ書きます）",
      "\"%s\", line %s: %s numbers (write one intensity a line, or three for red, green and "
      "blue, the same on every line)"},
+    {"「%s」の %s 行目の光源の強さ %s は最も強いもの（%s）の 1000 分の 1 より弱く、ほかの画像が"
+     "すべて黒くなります",
+     "\"%s\", line %s: the light intensity %s is weaker than a thousandth of the strongest "
+     "(%s); every other picture would be black"},
     {"「%s」の %s 行目の「%s」は正の数ではありません",
      "\"%s\", line %s: \"%s\" is not a positive number"},
     {"」は色ごとの強さです（ここでは画像 1 枚に 1 つの数が必要です）",

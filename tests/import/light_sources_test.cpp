@@ -167,6 +167,36 @@ TEST(IntensityTable, TakesOneOrThreeColumnsTheSameOnEveryLine) {
         EXPECT_THROW(ReadIntensityTable(dir.Write("c.txt", text)), ImportError) << text;
 }
 
+// An intensity so weak beside the strongest that the other pictures, divided by theirs and put
+// on one 8-bit scale with it, would all be black is refused by its line.
+TEST(IntensityTable, RefusesALightFarWeakerThanTheStrongest) {
+    TempDir dir;
+    struct Case {
+        const char* text;
+        std::string refusal;  // after the file's name; empty: read
+    };
+    const Case cases[] = {
+        {"1\n1e-308\n1\n",
+         "」の 2 行目の光源の強さ 1e-308 は最も強いもの（1）の 1000 分の 1 より"
+         "弱く、ほかの画像がすべて黒くなります"},
+        {"# r g b\n2 2 2\n2 2 1e-5\n", "」の 3 行目の光源の強さ 1e-05 は最も強いもの（2）の"},
+        {"1000\n0.5\n", "」の 2 行目の光源の強さ 0.5 は最も強いもの（1000）の"},
+        {"1000\n1\n", ""},  // a thousandth is still taken
+        {"0.9 1.0 1.1\n2.5 2.4 2.6\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = dir.Write("w.txt", c.text);
+        try {
+            ReadIntensityTable(path);
+            EXPECT_TRUE(c.refusal.empty());
+        } catch (const ImportError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("「" + path + c.refusal, 0), 0u) << e.what();
+            EXPECT_FALSE(c.refusal.empty());
+        }
+    }
+}
+
 TEST(FoldLights, NormalisesFlipsAndScalesInThatOrder) {
     const std::vector<Vec3> given = {Vec3{{0.0, 3.0, 4.0}}, Vec3{{1.0, -2.0, 2.0}}};
     LightFolding folding;

@@ -1930,5 +1930,9 @@ Brightness: photometric stereo needs values proportional to the light. The 8-bit
         <source>--error-pictures には真の法線が要ります（--ground-truth か、真の法線ファイルの一つあるフォルダー）</source>
         <translation>--error-pictures needs true normals (--ground-truth, or a folder holding one true-normal file)</translation>
     </message>
+    <message>
+        <source>「%s」の %s 行目の光源の強さ %s は最も強いもの（%s）の 1000 分の 1 より弱く、ほかの画像がすべて黒くなります</source>
+        <translation>"%s", line %s: the light intensity %s is weaker than a thousandth of the strongest (%s); every other picture would be black</translation>
+    </message>
 </context>
 </TS>
