@@ -44,7 +44,7 @@ size="$(stat -c %s "$scratch/results/scene-new.640.480.normal.tev")"
 [ "$size" -eq 7372800 ] || { echo "the installed batch tool wrote $size bytes" >&2; exit 1; }
 
 # The installed manual pages and completion.
-bash "$root/tests/packaging/manpage_test.sh" "$scratch/root/usr/share/man/man1" \
+bash "$root/tests/packaging/manpage_test.sh" "$scratch/root/usr/share/man" \
     "$bin/tevra" "$bin/tevra-batch" "$bin/tevra-import" "$bin/tevra-make-scene"
 # "man tevra-batch" finds the page by name.
 for program in tevra tevra-batch tevra-import tevra-make-scene; do

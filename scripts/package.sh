@@ -32,7 +32,7 @@ cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PRE
     -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DCMAKE_STRIP="$root/packaging/debian/strip" \
     >/dev/null
 cmake --build "$dir" -j"${TEVRA_JOBS:-$(nproc)}" >/dev/null
-[ -f "$dir/packaging/man/tevra-batch.1.gz" ] || {
+[ -f "$dir/packaging/man/man1/tevra-batch.1.gz" ] && [ -f "$dir/packaging/man/ja/man1/tevra-batch.1.gz" ] || {
     echo "the manual pages were not built (help2man missing?)" >&2
     exit 1
 }

@@ -6,7 +6,8 @@
 #   word (a list of file names joined by "、" has no space to break at); the page is set flush left (.ad l) without
 #   hyphenation (.nh), as filling with stretched spaces reads badly in Japanese;
 # - each line of the description in --help is a paragraph of its own there, and stays one;
-# - "-o,--out": help2man sets only the first name in bold when no space follows the comma.
+# - "-o,--out": help2man sets only the first name in bold when no space follows the comma;
+# - the NAME line stays as written: whatis and apropos index it, and read a break point as text.
 use utf8;
 use strict;
 use warnings;
@@ -28,7 +29,9 @@ if (/^\.TH /) {
     my $text = !/^\./;
     $_ = ".PP\n$_" if $text && $previous_text && $section eq "DESCRIPTION";
     $previous_text = $text && /。$/;
-    s/((?!$opening)$cjk)(?=(?!$closing)$cjk)/$1\\:/g;
-    s/([、。])(?=[A-Za-z0-9])/$1\\:/g;
+    if ($section ne "NAME") {
+        s/((?!$opening)$cjk)(?=(?!$closing)$cjk)/$1\\:/g;
+        s/([、。])(?=[A-Za-z0-9])/$1\\:/g;
+    }
     s/^(\\fB\\-\w+\\fR),\\-\\-((?:\\-|\w)+)/$1,\\fB\\-\\-$2\\fR/;
 }

@@ -103,10 +103,10 @@ const CatalogEntry kEnglishCatalog[] = {
      "TIFF）、アルベド（16 ビット PNG と TIFF）、画像とレンダリング（PNG）",
      "Folder to write for 3D tools as well: normal maps (16-bit PNG and 32-bit floating-point "
      "TIFF), albedo (16-bit PNG and TIFF), pictures and renderings (PNG)"},
-    {"書き出す法線の y の向き: down（既定。Tevra と DirectX 系のツール）または up（OpenGL 系: "
+    {"書き出す法線の y の向き: down（Tevra と DirectX 系のツール）または up（OpenGL 系: "
      "Blender、Unity など）",
-     "Direction of y in the written normals: down (the default; Tevra and DirectX tools) or up "
-     "(OpenGL tools: Blender, Unity and others)"},
+     "Direction of y in the written normals: down (Tevra and DirectX tools) or up (OpenGL tools: "
+     "Blender, Unity and others)"},
     {"書き出しフォルダー「", "The export folder \""},
     {"写真の大きさ ", "Written back at the photographs' size "},
     {"×", "×"},
@@ -176,10 +176,10 @@ const CatalogEntry kEnglishCatalog[] = {
      "with --no-iterate, or use --method robust"},
     {" は --method robust には使えません（ロバスト推定の仕上げに反復計算の重みはありません）",
      " cannot be used with --method robust (its refinement has no weights of Iterate)"},
-    {"アルベドのメディアンの重み（整数）", "Albedo median weight (whole number)"},
-    {"アルベドの平均の重み（実数）", "Albedo mean weight (real)"},
-    {"法線のメディアンの重み（整数）", "Normal median weight (whole number)"},
-    {"法線の平均の重み（実数）", "Normal mean weight (real)"},
+    {"アルベドのメディアンの重み", "Albedo median weight"},
+    {"アルベドの平均の重み", "Albedo mean weight"},
+    {"法線のメディアンの重み", "Normal median weight"},
+    {"法線の平均の重み", "Normal mean weight"},
     {"反復計算をせず、推定の結果だけを書き出します",
      "Do not iterate; write the estimated results only"},
     {"スレッド数（0 はプロセッサーの数。最大はその 4 倍、1024 まで）",
@@ -246,10 +246,10 @@ const CatalogEntry kEnglishCatalog[] = {
      "Path to write a 16-bit PNG preview of the height map to"},
     {"色付きメッシュを PLY（バイナリ）で書き出すパス",
      "Path to write the coloured mesh to as PLY (binary)"},
-    {"積分の方法: poisson（物体の領域だけで最小二乗、既定）または "
+    {"積分の方法: poisson（物体の領域だけで最小二乗）または "
      "fc（Frankot–Chellappa、画面全体をフーリエ変換で）",
-     "Integration method: poisson (least squares over the object only, the default) or fc "
-     "(Frankot–Chellappa, a Fourier transform of the whole picture)"},
+     "Integration method: poisson (least squares over the object only) or fc (Frankot–Chellappa, a "
+     "Fourier transform of the whole picture)"},
     {"メッシュでの 1 画素の大きさ", "Size of one pixel in the mesh"},
     {"物体の領域を決めるマスクファイル（1 画素 1 バイト、0 以外が物体）。無ければアルベドが 0 "
      "でない画素",
@@ -270,41 +270,6 @@ const CatalogEntry kEnglishCatalog[] = {
     {"、メッシュ ", ", mesh "},
     {" 頂点 ", " vertices "},
     {" 三角形", " triangles"},
-    // The desktop program's help, answered before Qt starts.
-    {"照度差ステレオのデスクトッププログラムです。光源方向の分かった写真の組から法線とアルベドを"
-     "推定し、反復計算で更新して、画像と法線ファイルに保存します。\n"
-     "Usage: tevra [OPTIONS] [FILE...]\n"
-     "\n"
-     "Positionals:\n"
-     "  FILE ...                    "
-     "画像ファイルと光源ファイル。開くダイアログで一緒に選んだものとし"
-     "て読み込みます。無ければ空のウィンドウで始まります\n"
-     "\n"
-     "Options:\n"
-     "  -h,--help                   この説明を表示して終わります\n"
-     "  --version                   版を表示して終わります\n"
-     "\n"
-     "Qt の標準のオプション（-platform、-style など）も使えます。\n"
-     "\n"
-     "終了ステータス: 0 ウィンドウを閉じて終わったとき、1 作業領域のメモリが足りずに始められな"
-     "かったとき、2 使い方の誤り（知らないオプション）\n",
-     "The desktop program for photometric stereo. Estimates the normals and the albedo from a set "
-     "of photographs with known light directions, refines them iteratively and saves them as "
-     "pictures and normal files.\n"
-     "Usage: tevra [OPTIONS] [FILE...]\n"
-     "\n"
-     "Positionals:\n"
-     "  FILE ...                    Picture files and light files, loaded as if chosen together "
-     "in the open dialog. Without them the window starts empty\n"
-     "\n"
-     "Options:\n"
-     "  -h,--help                   Print this help and exit\n"
-     "  --version                   Print the version and exit\n"
-     "\n"
-     "Qt's standard options (-platform, -style and others) work as well.\n"
-     "\n"
-     "Exit status: 0 when the window was closed, 1 when the workspace could not get its memory "
-     "to start, 2 a usage error (an unknown option)\n"},
     // The import tool: help, messages and its report.
     {"データセット: "
      "filenames.txt、light_directions.txt、light_intensities.txt、mask.png、Normal_gt.mat "
@@ -326,11 +291,10 @@ const CatalogEntry kEnglishCatalog[] = {
      "PREFIX.W.H.gtnormal.tev with the pictures' placement"},
     {"真の法線の y の向き: up または down（既定: データセットは up、ほかは down）",
      "Direction of y in the true normals: up or down (default: up for data sets, else down)"},
-    {"セットの大きさ: WxH（既定 "
-     "640x480。収まるなら切り抜きと余白だけ、収まらないときだけ縮小）または "
+    {"セットの大きさ: WxH（収まるなら切り抜きと余白だけ、収まらないときだけ縮小）または "
      "native（写真の大きさのまま、--crop の後）",
-     "Size of the set: WxH (default 640x480; cropped and padded when the object fits, reduced only "
-     "when it does not) or native (the photographs' size, after --crop)"},
+     "Size of the set: WxH (cropped and padded when the object fits, reduced only when it does "
+     "not) or native (the photographs' size, after --crop)"},
     {"鏡面球の画像（または画像の一覧ファイル）から光源方向を求めて --out-lights に書きます",
      "Find the light directions from pictures of a mirror sphere (or a list file of them) and "
      "write them to --out-lights"},
@@ -420,10 +384,10 @@ const CatalogEntry kEnglishCatalog[] = {
      "Flip the sign of the lights' y (for data sets whose y points up; Tevra's y points down)"},
     {"光源方向を長さ 1 にしてから強さを掛けます",
      "Make the light directions unit length before applying the intensities"},
-    {"明るさの符号化を戻します: none（既定。値が光に比例）、srgb（普通の 8 ビット "
+    {"明るさの符号化を戻します: none（値が光に比例）、srgb（普通の 8 ビット "
      "JPEG・PNG）、または数値のガンマ（例 2.2: 線形値 = 値^2.2）",
-     "Undo the brightness encoding: none (default; values proportional to the light), srgb "
-     "(ordinary 8-bit JPEG and PNG) or a gamma number (for example 2.2: linear = value^2.2)"},
+     "Undo the brightness encoding: none (values proportional to the light), srgb (ordinary 8-bit "
+     "JPEG and PNG) or a gamma number (for example 2.2: linear = value^2.2)"},
     {"255 にする画素値（画像自身の単位: 8 ビットは 0〜255、16 ビットは 0〜65535、浮動小数点は 1.0 "
      "が白）。既定は 8 ビットでは 255、16 ビットと浮動小数点では最も明るい 0.1 "
      "%（マスクがあればその内側）が 255 になる値"
@@ -443,10 +407,8 @@ const CatalogEntry kEnglishCatalog[] = {
      "with --white, or make a float set with --precision float"},
     {"先に切り抜く範囲 X,Y,幅,高さ（元の画像の画素で）",
      "Area to crop first X,Y,WIDTH,HEIGHT (in pixels of the original pictures)"},
-    {"書き出すフォルダー（なければ作ります。既定 .）",
-     "Folder to write into (made when missing; default .)"},
-    {"書き出すファイル名の PREFIX（既定 scene）",
-     "PREFIX of the written file names (default scene)"},
+    {"書き出すフォルダー（なければ作ります）", "Folder to write into (made when missing)"},
+    {"書き出すファイル名の PREFIX", "PREFIX of the written file names"},
     {"スレッド数（0 はプロセッサーの数。結果は変わりません）",
      "Number of threads (0 is the number of processors; the results do not change)"},
     {"結果を表示しません", "Do not print the results"},
@@ -840,6 +802,85 @@ const CatalogEntry kEnglishCatalog[] = {
     {"作成できません", "cannot be created"},
     {"書き込めません", "cannot be written"},
     {"置き換えられません", "cannot be replaced"},
+    // Every command line: the help's layout, values in words, the parser's usage errors.
+    {"使い方:", "Usage:"},
+    {"引数:", "Arguments:"},
+    {"オプション", "Options"},
+    {"。", "; "},
+    {"、", ", "},
+    {"既定: %s", "default: %s"},
+    {"%s と一緒に", "only with %s"},
+    {"%s とは一緒に使えません", "not with %s"},
+    // Values in words.
+    {"整数", "a whole number"},
+    {"%s 以上の整数", "a whole number of %s or more"},
+    {"%s より大きい整数", "a whole number above %s"},
+    {"%s 以下の整数", "a whole number of %s or less"},
+    {"%s から %s までの整数", "a whole number from %s to %s"},
+    {"%s より大きく %s 以下の整数", "a whole number above %s and at most %s"},
+    {"数", "a number"},
+    {"%s 以上の数", "a number of %s or more"},
+    {"%s より大きい数", "a number above %s"},
+    {"%s 以下の数", "a number of %s or less"},
+    {"%s から %s までの数", "a number from %s to %s"},
+    {"%s より大きく %s 以下の数", "a number above %s and at most %s"},
+    {"%s のどれか", "one of: %s"},
+    {"既存のファイル", "an existing file"},
+    {"既存のフォルダー", "an existing folder"},
+    {"既存のファイルかフォルダー", "an existing file or folder"},
+    // Usage errors.
+    {"知らないオプションです: %s", "unknown option: %s"},
+    {"余分な引数です: %s", "unexpected argument: %s"},
+    {"%s には%sを指定してください（「%s」）", "%s takes %s (\"%s\")"},
+    {"%s を指定してください", "%s is required"},
+    {"%s は値をとりません", "%s takes no value"},
+    {"%s には値が要ります", "%s needs a value"},
+    {"%s の値が多すぎます", "too many values for %s"},
+    {"%s は %s と一緒に指定してください", "%s needs %s"},
+    {"%s と %s は一緒に指定できません", "%s cannot be given with %s"},
+    {"詳しくは --help を付けて実行してください。", "Run with --help for more information."},
+    // tevra.
+    {"照度差ステレオのデスクトッププログラムです。光源方向の分かった写真の組から法線とアルベドを"
+     "推定し、反復計算で更新して、画像と法線ファイルに保存します。",
+     "The desktop program of photometric stereo: estimates normals and albedo from a set of "
+     "photographs with known light directions, refines them iteratively, and saves them as "
+     "pictures and normal files."},
+    {"画像ファイルと光源ファイル。開くダイアログで一緒に選んだものとして読み込みます。無ければ空の"
+     "ウィンドウで始まります",
+     "Picture files and light files, loaded as if chosen together in the open dialog; without "
+     "them the window starts empty"},
+    {"Qt の標準のオプション（-platform、-style など）も使えます。\n"
+     "終了ステータス: 0 ウィンドウを閉じて終わったとき、1 作業領域のメモリが足りずに始められな"
+     "かったとき、2 使い方の誤り（知らないオプション）",
+     "Qt's standard options (-platform, -style and others) work as well.\n"
+     "Exit status: 0 when the window was closed, 1 when the workspace could not get its memory, "
+     "2 a usage error (an unknown option)"},
+    // tevra-make-scene.
+    {"照度差ステレオの合成の入力セット（球と傾いた平面）を、真の法線と物体のマスクとともに書き出し"
+     "ます。",
+     "Writes a synthetic photometric stereo input set (spheres and a tilted plane) with its true "
+     "normals and object mask."},
+    {"光源方向のゆらぎと雑音の種", "Seed of the light jitter and the noise"},
+    {"雑音の標準偏差（階調値）", "Standard deviation of the noise in grey levels"},
+    {"鏡面反射のハイライトを加えます", "Add specular highlights"},
+    {"ハイライトの最大値（255 に対する割合）", "Peak highlight as a fraction of 255"},
+    {"光源と視線の間の最大の角度（度）",
+     "Largest angle in degrees between a light and the viewing axis"},
+    {"光源の数（3 から 96。--layout diligent では 1000 まで）",
+     "Number of lights (3 to 96; up to 1000 with --layout diligent)"},
+    {"tevra: 8 ビットの入力セット。diligent: 光源の色の違う 16 ビットの線形 PNG、mask.png と "
+     "Normal_gt.npy の DiLiGenT 形式のデータセット",
+     "tevra: the 8-bit input set; diligent: a DiLiGenT-style data set of 16-bit linear PNGs with "
+     "unequal lamp colours, mask.png and Normal_gt.npy"},
+    {"tevra-make-scene: 入力セットの光源は 3 から 96 個です",
+     "tevra-make-scene: the input set takes 3 to 96 lights"},
+    {"書き出す光源方向を、その画像を照らした方向から回す角度（度）",
+     "Degrees by which each written light is turned from the one that shaded its picture"},
+    {"画像の幅", "Picture width"},
+    {"画像の高さ", "Picture height"},
+    {"何も表示しません", "Print nothing"},
+    {"tevra-make-scene: 標準出力に書き込めません",
+     "tevra-make-scene: cannot write to standard output"},
 };
 
 const std::size_t kEnglishCatalogSize = sizeof kEnglishCatalog / sizeof kEnglishCatalog[0];

@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
+#include "apps/command_line/text_wrap.h"
 #include "run_process.h"
 #include "support/temp_dir.h"
 #include "tevra_version.h"
@@ -24,8 +26,8 @@ class FrontDoorTest : public ::testing::TestWithParam<Program> {
   protected:
     void SetUp() override {
         if (*GetParam().path == '\0') GTEST_SKIP() << GetParam().name << " is not built";
-        // The window program needs a platform for a refusal that comes after Qt's start.
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // The English of the parser's texts; the language tests cover the Japanese.
+        setenv("TEVRA_LANG", "en", 1);
     }
     testing::ProcessResult Run(const std::vector<std::string>& arguments) {
         return RunProcess(GetParam().path, arguments, m_scratch.Path().string(),
@@ -63,6 +65,49 @@ TEST_P(FrontDoorTest, UnknownOptionIsAUsageError) {
         EXPECT_NE(run.err.find("Run with --help for more information."), std::string::npos)
             << run.err;
     }
+}
+
+TEST_P(FrontDoorTest, HelpFitsEightyColumnsInPlainWords) {
+    for (const char* language : {"ja", "en"}) {
+        setenv("TEVRA_LANG", language, 1);
+        const auto run = Run({"--help"});
+        std::istringstream lines(run.out);
+        std::string line;
+        while (std::getline(lines, line)) {
+            EXPECT_LE(apps::DisplayWidth(line), 80) << language << ": " << line;
+            // The parser's own notation.
+            for (const char* notation : {" TEXT", " INT", " FLOAT", " ENUM", "REQUIRED",
+                                         "Needs:", "Excludes:", "->", "{", "[0 -", "Positionals:"})
+                EXPECT_EQ(line.find(notation), std::string::npos) << language << ": " << line;
+        }
+        // The program's name alone, whatever the path it was started by.
+        EXPECT_NE(run.out.find(std::string(" ") + GetParam().name + " [OPTIONS]"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_EQ(run.out.find('/' + std::string(GetParam().name)), std::string::npos) << run.out;
+    }
+    setenv("TEVRA_LANG", "en", 1);
+}
+
+TEST_P(FrontDoorTest, AnswersWithoutAWindowSystem) {
+    // Where Qt would abort at its start: no display and the X11 platform asked for.
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    for (const char* flag : {"--help", "--version"}) {
+        const auto run = Run({flag});
+        EXPECT_EQ(run.status, 0) << flag << ": " << run.err;
+        EXPECT_NE(run.out, "") << flag;
+    }
+    const auto refused = Run({"--bogus", "-style", "fusion"});
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    EXPECT_EQ(refused.err,
+              std::string(GetParam().name) +
+                  ": unknown option: --bogus\nRun with --help for more information.\n");
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProgram, FrontDoorTest,

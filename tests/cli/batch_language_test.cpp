@@ -68,9 +68,18 @@ TEST_P(BatchLanguageTest, HelpAndRefusalsSpeakTheChosenLanguage) {
         help.out.find(c.english ? "Print this help and exit" : "この説明を表示して終わります"),
         std::string::npos)
         << help.out;
-    // Option names, defaults and file names never change.
-    EXPECT_NE(help.out.find("--iterations INT=500"), std::string::npos);
+    // Option names, placeholders, default values and file names never change.
+    EXPECT_NE(help.out.find("--iterations N "), std::string::npos);
+    EXPECT_NE(help.out.find(c.english ? "default: 500" : "既定: 500"), std::string::npos);
     EXPECT_NE(help.out.find("BASE-error.bmp"), std::string::npos);
+
+    // The parser's own refusals: an unknown option before the missing FILE it leaves.
+    const auto unknown = RunProcess(TEVRA_BATCH_PATH, {"--bogus"}, scratch, scratch);
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err, c.english ? "tevra-batch: unknown option: --bogus\n"
+                                       "Run with --help for more information.\n"
+                                     : "tevra-batch: 知らないオプションです: --bogus\n"
+                                       "詳しくは --help を付けて実行してください。\n");
 
     const auto scale =
         RunProcess(TEVRA_BATCH_PATH, {"--error-scale", "nan", "x"}, scratch, scratch);

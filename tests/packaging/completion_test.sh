@@ -49,30 +49,49 @@ trap 'rm -rf "$folder"' EXIT
 cd "$folder" || exit 1
 mkdir out
 touch scene.0.light.tev scene.0.640.480.uchar.img.tev mask.640.480.uchar mug.ply mug.PNG \
-    photo.jpg lights.txt set.lp
+    photo.jpg lights.txt set.lp cat.tga sphere.pgm gt.npy
 
 # Options from --help, including a short one and one of a titled group.
 expect "tevra-batch --ground" "--ground-truth"
 expect "tevra-batch --height" "--height --height-preview"
 expect "tevra-make-scene --hi" "--highlights"
 expect "tevra-import --lig" "--light-files --lights"
-# The choices written in --help.
+expect "tevra-batch -" "$(tevra-batch --help | grep -o -- '^  -[^ ]*\(, -[^ ]*\)*' |
+    tr -d ',' | tr ' ' '\n' | grep . | sort | tr '\n' ' ' | sed 's/ $//')"
+# The choices written in --help, and only those.
 expect "tevra-batch --integrator " "fc poisson"
+expect "tevra-batch --method " "median-triple robust"
+expect "tevra-batch --method r" "robust"
 expect "tevra-batch --normal-y u" "up"
+expect "tevra-import --gt-y " "down up"
 expect "tevra-import --linearize " "none srgb"
 # File names of the option's kind (folders stay, to walk into).
 expect "tevra-batch " "out scene.0.640.480.uchar.img.tev scene.0.light.tev"
 expect "tevra-batch --mesh " "mug.ply out"
 expect "tevra-batch --mask " "mask.640.480.uchar out"
+expect "tevra-batch --ground-truth " "out scene.0.640.480.uchar.img.tev scene.0.light.tev"
+expect "tevra-batch --surface-mask " "mask.640.480.uchar out"
 expect "tevra-batch -o " "out"
-expect "tevra-import " "mug.PNG out photo.jpg"
+expect "tevra-batch --export " "out"
+expect "tevra-import " "cat.tga mug.PNG out photo.jpg sphere.pgm"
+expect "tevra-import --mask " "cat.tga mug.PNG out photo.jpg sphere.pgm"
+expect "tevra-import --sphere-mask " "cat.tga mug.PNG out photo.jpg sphere.pgm"
+expect "tevra-import --calibrate-sphere " "cat.tga lights.txt mug.PNG out photo.jpg sphere.pgm"
+expect "tevra-import --calibrate-sphere a.png " "cat.tga lights.txt mug.PNG out photo.jpg sphere.pgm"
+expect "tevra-import --ground-truth " \
+    "gt.npy mug.PNG out scene.0.640.480.uchar.img.tev scene.0.light.tev"
+expect "tevra-import --dataset " "lights.txt out"
 expect "tevra-import --lp " "out set.lp"
-expect "tevra-import --light-files a " \
-    "lights.txt mask.640.480.uchar mug.PNG mug.ply out photo.jpg scene.0.640.480.uchar.img.tev scene.0.light.tev set.lp"
+all="cat.tga gt.npy lights.txt mask.640.480.uchar mug.PNG mug.ply out photo.jpg \
+scene.0.640.480.uchar.img.tev scene.0.light.tev set.lp sphere.pgm"
+expect "tevra-import --light-files a " "$all"
+expect "tevra-import --out-lights " "$all"
 expect "tevra-make-scene --out " "out"
 # Numbers: no file names.
 expect "tevra-batch --iterations " ""
+expect "tevra-batch --threads " ""
 expect "tevra-make-scene --lights " ""
+expect "tevra-import --select " ""
 
 # Every option the completion gives a kind of file must be an option of the tool.
 while read -r tool option; do

@@ -7,6 +7,252 @@
 <context>
     <name>tevra</name>
     <message>
+        <source>書き出す法線の y の向き: down（Tevra と DirectX 系のツール）または up（OpenGL 系: Blender、Unity など）</source>
+        <translation>Direction of y in the written normals: down (Tevra and DirectX tools) or up (OpenGL tools: Blender, Unity and others)</translation>
+    </message>
+    <message>
+        <source>アルベドのメディアンの重み</source>
+        <translation>Albedo median weight</translation>
+    </message>
+    <message>
+        <source>アルベドの平均の重み</source>
+        <translation>Albedo mean weight</translation>
+    </message>
+    <message>
+        <source>法線のメディアンの重み</source>
+        <translation>Normal median weight</translation>
+    </message>
+    <message>
+        <source>法線の平均の重み</source>
+        <translation>Normal mean weight</translation>
+    </message>
+    <message>
+        <source>積分の方法: poisson（物体の領域だけで最小二乗）または fc（Frankot–Chellappa、画面全体をフーリエ変換で）</source>
+        <translation>Integration method: poisson (least squares over the object only) or fc (Frankot–Chellappa, a Fourier transform of the whole picture)</translation>
+    </message>
+    <message>
+        <source>セットの大きさ: WxH（収まるなら切り抜きと余白だけ、収まらないときだけ縮小）または native（写真の大きさのまま、--crop の後）</source>
+        <translation>Size of the set: WxH (cropped and padded when the object fits, reduced only when it does not) or native (the photographs' size, after --crop)</translation>
+    </message>
+    <message>
+        <source>明るさの符号化を戻します: none（値が光に比例）、srgb（普通の 8 ビット JPEG・PNG）、または数値のガンマ（例 2.2: 線形値 = 値^2.2）</source>
+        <translation>Undo the brightness encoding: none (values proportional to the light), srgb (ordinary 8-bit JPEG and PNG) or a gamma number (for example 2.2: linear = value^2.2)</translation>
+    </message>
+    <message>
+        <source>書き出すフォルダー（なければ作ります）</source>
+        <translation>Folder to write into (made when missing)</translation>
+    </message>
+    <message>
+        <source>書き出すファイル名の PREFIX</source>
+        <translation>PREFIX of the written file names</translation>
+    </message>
+    <message>
+        <source>使い方:</source>
+        <translation>Usage:</translation>
+    </message>
+    <message>
+        <source>引数:</source>
+        <translation>Arguments:</translation>
+    </message>
+    <message>
+        <source>オプション</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>。</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>既定: %s</source>
+        <translation>default: %s</translation>
+    </message>
+    <message>
+        <source>%s と一緒に</source>
+        <translation>only with %s</translation>
+    </message>
+    <message>
+        <source>%s とは一緒に使えません</source>
+        <translation>not with %s</translation>
+    </message>
+    <message>
+        <source>整数</source>
+        <translation>a whole number</translation>
+    </message>
+    <message>
+        <source>%s 以上の整数</source>
+        <translation>a whole number of %s or more</translation>
+    </message>
+    <message>
+        <source>%s より大きい整数</source>
+        <translation>a whole number above %s</translation>
+    </message>
+    <message>
+        <source>%s 以下の整数</source>
+        <translation>a whole number of %s or less</translation>
+    </message>
+    <message>
+        <source>%s から %s までの整数</source>
+        <translation>a whole number from %s to %s</translation>
+    </message>
+    <message>
+        <source>%s より大きく %s 以下の整数</source>
+        <translation>a whole number above %s and at most %s</translation>
+    </message>
+    <message>
+        <source>数</source>
+        <translation>a number</translation>
+    </message>
+    <message>
+        <source>%s 以上の数</source>
+        <translation>a number of %s or more</translation>
+    </message>
+    <message>
+        <source>%s より大きい数</source>
+        <translation>a number above %s</translation>
+    </message>
+    <message>
+        <source>%s 以下の数</source>
+        <translation>a number of %s or less</translation>
+    </message>
+    <message>
+        <source>%s から %s までの数</source>
+        <translation>a number from %s to %s</translation>
+    </message>
+    <message>
+        <source>%s より大きく %s 以下の数</source>
+        <translation>a number above %s and at most %s</translation>
+    </message>
+    <message>
+        <source>%s のどれか</source>
+        <translation>one of: %s</translation>
+    </message>
+    <message>
+        <source>既存のファイル</source>
+        <translation>an existing file</translation>
+    </message>
+    <message>
+        <source>既存のフォルダー</source>
+        <translation>an existing folder</translation>
+    </message>
+    <message>
+        <source>既存のファイルかフォルダー</source>
+        <translation>an existing file or folder</translation>
+    </message>
+    <message>
+        <source>知らないオプションです: %s</source>
+        <translation>unknown option: %s</translation>
+    </message>
+    <message>
+        <source>余分な引数です: %s</source>
+        <translation>unexpected argument: %s</translation>
+    </message>
+    <message>
+        <source>%s には%sを指定してください（「%s」）</source>
+        <translation>%s takes %s ("%s")</translation>
+    </message>
+    <message>
+        <source>%s を指定してください</source>
+        <translation>%s is required</translation>
+    </message>
+    <message>
+        <source>%s は値をとりません</source>
+        <translation>%s takes no value</translation>
+    </message>
+    <message>
+        <source>%s には値が要ります</source>
+        <translation>%s needs a value</translation>
+    </message>
+    <message>
+        <source>%s の値が多すぎます</source>
+        <translation>too many values for %s</translation>
+    </message>
+    <message>
+        <source>%s は %s と一緒に指定してください</source>
+        <translation>%s needs %s</translation>
+    </message>
+    <message>
+        <source>%s と %s は一緒に指定できません</source>
+        <translation>%s cannot be given with %s</translation>
+    </message>
+    <message>
+        <source>詳しくは --help を付けて実行してください。</source>
+        <translation>Run with --help for more information.</translation>
+    </message>
+    <message>
+        <source>照度差ステレオのデスクトッププログラムです。光源方向の分かった写真の組から法線とアルベドを推定し、反復計算で更新して、画像と法線ファイルに保存します。</source>
+        <translation>The desktop program of photometric stereo: estimates normals and albedo from a set of photographs with known light directions, refines them iteratively, and saves them as pictures and normal files.</translation>
+    </message>
+    <message>
+        <source>画像ファイルと光源ファイル。開くダイアログで一緒に選んだものとして読み込みます。無ければ空のウィンドウで始まります</source>
+        <translation>Picture files and light files, loaded as if chosen together in the open dialog; without them the window starts empty</translation>
+    </message>
+    <message>
+        <source>Qt の標準のオプション（-platform、-style など）も使えます。
+終了ステータス: 0 ウィンドウを閉じて終わったとき、1 作業領域のメモリが足りずに始められなかったとき、2 使い方の誤り（知らないオプション）</source>
+        <translation>Qt's standard options (-platform, -style and others) work as well.
+Exit status: 0 when the window was closed, 1 when the workspace could not get its memory, 2 a usage error (an unknown option)</translation>
+    </message>
+    <message>
+        <source>照度差ステレオの合成の入力セット（球と傾いた平面）を、真の法線と物体のマスクとともに書き出します。</source>
+        <translation>Writes a synthetic photometric stereo input set (spheres and a tilted plane) with its true normals and object mask.</translation>
+    </message>
+    <message>
+        <source>光源方向のゆらぎと雑音の種</source>
+        <translation>Seed of the light jitter and the noise</translation>
+    </message>
+    <message>
+        <source>雑音の標準偏差（階調値）</source>
+        <translation>Standard deviation of the noise in grey levels</translation>
+    </message>
+    <message>
+        <source>鏡面反射のハイライトを加えます</source>
+        <translation>Add specular highlights</translation>
+    </message>
+    <message>
+        <source>ハイライトの最大値（255 に対する割合）</source>
+        <translation>Peak highlight as a fraction of 255</translation>
+    </message>
+    <message>
+        <source>光源と視線の間の最大の角度（度）</source>
+        <translation>Largest angle in degrees between a light and the viewing axis</translation>
+    </message>
+    <message>
+        <source>光源の数（3 から 96。--layout diligent では 1000 まで）</source>
+        <translation>Number of lights (3 to 96; up to 1000 with --layout diligent)</translation>
+    </message>
+    <message>
+        <source>tevra: 8 ビットの入力セット。diligent: 光源の色の違う 16 ビットの線形 PNG、mask.png と Normal_gt.npy の DiLiGenT 形式のデータセット</source>
+        <translation>tevra: the 8-bit input set; diligent: a DiLiGenT-style data set of 16-bit linear PNGs with unequal lamp colours, mask.png and Normal_gt.npy</translation>
+    </message>
+    <message>
+        <source>tevra-make-scene: 入力セットの光源は 3 から 96 個です</source>
+        <translation>tevra-make-scene: the input set takes 3 to 96 lights</translation>
+    </message>
+    <message>
+        <source>書き出す光源方向を、その画像を照らした方向から回す角度（度）</source>
+        <translation>Degrees by which each written light is turned from the one that shaded its picture</translation>
+    </message>
+    <message>
+        <source>画像の幅</source>
+        <translation>Picture width</translation>
+    </message>
+    <message>
+        <source>画像の高さ</source>
+        <translation>Picture height</translation>
+    </message>
+    <message>
+        <source>何も表示しません</source>
+        <translation>Print nothing</translation>
+    </message>
+    <message>
+        <source>tevra-make-scene: 標準出力に書き込めません</source>
+        <translation>tevra-make-scene: cannot write to standard output</translation>
+    </message>
+    <message>
         <source>メモリが足りません</source>
         <translation>Not enough memory</translation>
     </message>
@@ -317,10 +563,6 @@
         <translation>Folder to write for 3D tools as well: normal maps (16-bit PNG and 32-bit floating-point TIFF), albedo (16-bit PNG and TIFF), pictures and renderings (PNG)</translation>
     </message>
     <message>
-        <source>書き出す法線の y の向き: down（既定。Tevra と DirectX 系のツール）または up（OpenGL 系: Blender、Unity など）</source>
-        <translation>Direction of y in the written normals: down (the default; Tevra and DirectX tools) or up (OpenGL tools: Blender, Unity and others)</translation>
-    </message>
-    <message>
         <source>書き出しフォルダー「</source>
         <translation>The export folder &quot;</translation>
     </message>
@@ -381,22 +623,6 @@
     <message>
         <source> は --method robust には使えません（ロバスト推定の仕上げに反復計算の重みはありません）</source>
         <translation> cannot be used with --method robust (its refinement has no weights of Iterate)</translation>
-    </message>
-    <message>
-        <source>アルベドのメディアンの重み（整数）</source>
-        <translation>Albedo median weight (whole number)</translation>
-    </message>
-    <message>
-        <source>アルベドの平均の重み（実数）</source>
-        <translation>Albedo mean weight (real)</translation>
-    </message>
-    <message>
-        <source>法線のメディアンの重み（整数）</source>
-        <translation>Normal median weight (whole number)</translation>
-    </message>
-    <message>
-        <source>法線の平均の重み（実数）</source>
-        <translation>Normal mean weight (real)</translation>
     </message>
     <message>
         <source>反復計算をせず、推定の結果だけを書き出します</source>
@@ -583,10 +809,6 @@ Files taken for neither pictures nor lights:</translation>
         <translation>Path to write the coloured mesh to as PLY (binary)</translation>
     </message>
     <message>
-        <source>積分の方法: poisson（物体の領域だけで最小二乗、既定）または fc（Frankot–Chellappa、画面全体をフーリエ変換で）</source>
-        <translation>Integration method: poisson (least squares over the object only, the default) or fc (Frankot–Chellappa, a Fourier transform of the whole picture)</translation>
-    </message>
-    <message>
         <source>メッシュでの 1 画素の大きさ</source>
         <translation>Size of one pixel in the mesh</translation>
     </message>
@@ -655,36 +877,6 @@ Files taken for neither pictures nor lights:</translation>
         <translation> triangles</translation>
     </message>
     <message>
-        <source>照度差ステレオのデスクトッププログラムです。光源方向の分かった写真の組から法線とアルベドを推定し、反復計算で更新して、画像と法線ファイルに保存します。
-Usage: tevra [OPTIONS] [FILE...]
-
-Positionals:
-  FILE ...                    画像ファイルと光源ファイル。開くダイアログで一緒に選んだものとして読み込みます。無ければ空のウィンドウで始まります
-
-Options:
-  -h,--help                   この説明を表示して終わります
-  --version                   版を表示して終わります
-
-Qt の標準のオプション（-platform、-style など）も使えます。
-
-終了ステータス: 0 ウィンドウを閉じて終わったとき、1 作業領域のメモリが足りずに始められなかったとき、2 使い方の誤り（知らないオプション）
-</source>
-        <translation>The desktop program for photometric stereo. Estimates the normals and the albedo from a set of photographs with known light directions, refines them iteratively and saves them as pictures and normal files.
-Usage: tevra [OPTIONS] [FILE...]
-
-Positionals:
-  FILE ...                    Picture files and light files, loaded as if chosen together in the open dialog. Without them the window starts empty
-
-Options:
-  -h,--help                   Print this help and exit
-  --version                   Print the version and exit
-
-Qt&apos;s standard options (-platform, -style and others) work as well.
-
-Exit status: 0 when the window was closed, 1 when the workspace could not get its memory to start, 2 a usage error (an unknown option)
-</translation>
-    </message>
-    <message>
         <source>データセット: filenames.txt、light_directions.txt、light_intensities.txt、mask.png、Normal_gt.mat のあるフォルダー（DiLiGenT 形式）、または画像の一覧ファイル（1 行目が枚数。横に lights.txt、OBJ/OBJ.mask.tga）。光源の y は上向きとして読みます</source>
         <translation>Data set: a folder with filenames.txt, light_directions.txt, light_intensities.txt, mask.png and Normal_gt.mat (DiLiGenT layout), or a list file of pictures (first line the count; lights.txt and OBJ/OBJ.mask.tga beside it). The lights&apos; y is read as pointing up</translation>
     </message>
@@ -703,10 +895,6 @@ Exit status: 0 when the window was closed, 1 when the workspace could not get it
     <message>
         <source>真の法線の y の向き: up または down（既定: データセットは up、ほかは down）</source>
         <translation>Direction of y in the true normals: up or down (default: up for data sets, else down)</translation>
-    </message>
-    <message>
-        <source>セットの大きさ: WxH（既定 640x480。収まるなら切り抜きと余白だけ、収まらないときだけ縮小）または native（写真の大きさのまま、--crop の後）</source>
-        <translation>Size of the set: WxH (default 640x480; cropped and padded when the object fits, reduced only when it does not) or native (the photographs&apos; size, after --crop)</translation>
     </message>
     <message>
         <source>鏡面球の画像（または画像の一覧ファイル）から光源方向を求めて --out-lights に書きます</source>
@@ -855,24 +1043,12 @@ Brightness: photometric stereo needs values proportional to the light. The 8-bit
         <translation>Make the light directions unit length before applying the intensities</translation>
     </message>
     <message>
-        <source>明るさの符号化を戻します: none（既定。値が光に比例）、srgb（普通の 8 ビット JPEG・PNG）、または数値のガンマ（例 2.2: 線形値 = 値^2.2）</source>
-        <translation>Undo the brightness encoding: none (default; values proportional to the light), srgb (ordinary 8-bit JPEG and PNG) or a gamma number (for example 2.2: linear = value^2.2)</translation>
-    </message>
-    <message>
         <source>255 にする画素値（画像自身の単位: 8 ビットは 0〜255、16 ビットは 0〜65535、浮動小数点は 1.0 が白）。既定は 8 ビットでは 255、16 ビットと浮動小数点では最も明るい 0.1 %（マスクがあればその内側）が 255 になる値。ただし物体の明るい 5 % の値の 1.5 倍を超えません（つやのある物体ではハイライトが 255 で飽和し、陰影の階調が残ります）。物体の明るい 5 % が 64 階調に届かないときは警告します</source>
         <translation>Pixel value that becomes 255 (in the picture&apos;s own units: 0 to 255 for 8 bits, 0 to 65535 for 16 bits, 1.0 is white for floating point). Default 255 for 8 bits; for 16 bits and floating point the value that makes the brightest 0.1 % (inside the mask, if any) 255; but no higher than 1.5 times the value of the object's brightest 5 % (on a shiny object the highlights then clip at 255 and the shading keeps its grey levels). A warning is given when the object's brightest 5 % (of its values) stay below 64 grey levels</translation>
     </message>
     <message>
         <source>先に切り抜く範囲 X,Y,幅,高さ（元の画像の画素で）</source>
         <translation>Area to crop first X,Y,WIDTH,HEIGHT (in pixels of the original pictures)</translation>
-    </message>
-    <message>
-        <source>書き出すフォルダー（なければ作ります。既定 .）</source>
-        <translation>Folder to write into (made when missing; default .)</translation>
-    </message>
-    <message>
-        <source>書き出すファイル名の PREFIX（既定 scene）</source>
-        <translation>PREFIX of the written file names (default scene)</translation>
     </message>
     <message>
         <source>スレッド数（0 はプロセッサーの数。結果は変わりません）</source>

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "apps/command_line/help_formatter.h"
+#include "apps/command_line/usage_error.h"
 #include "files/file_error.h"
 #include "tevra_version.h"
 #include "workspace/translation.h"
@@ -16,15 +18,24 @@ void AddInfoOptions(CLI::App& app, const std::string& program, const std::string
                     const std::string& versionText) {
     app.set_help_flag("-h,--help", helpText);
     app.set_version_flag("--version", program + " " + TEVRA_VERSION, versionText);
+    app.name(program);
+    app.formatter(std::make_shared<HelpFormatter>(program));
+    // Every option added from here on shows its default in the help.
+    app.option_defaults()->always_capture_default();
 }
 
 std::optional<int> ParseOrExit(CLI::App& app, int argc, const char* const* argv, std::ostream& out,
                                std::ostream& err) {
     try {
         app.parse(argc, argv);
+    } catch (const CLI::Success& done) {
+        app.exit(done, out, err);
+        return kExitSuccess;
     } catch (const CLI::ParseError& error) {
-        // Help and version end well; every other parse error is a usage error.
-        return app.exit(error, out, err) == 0 ? kExitSuccess : kExitUsage;
+        // Every other parse error is a usage error, whatever the parser's own code for it.
+        err << app.get_name() << ": " << UsageErrorText(app, error) << '\n'
+            << Tr("詳しくは --help を付けて実行してください。") << '\n';
+        return kExitUsage;
     }
     return std::nullopt;
 }

@@ -5,9 +5,9 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <iostream>
-#include <map>
 #include <string>
 
+#include "apps/command_line/choice_option.h"
 #include "apps/command_line/parse_or_exit.h"
 #include "apps/tevra-batch/step_options.h"
 #include "workspace/thread_limit.h"
@@ -46,37 +46,36 @@ std::optional<int> ParseBatchCommandLine(int argc, const char* const* argv,
               "ファイル、.lp ファイル、--lights 付きの写真）なら全部の光源をそのまま使います"))
         ->required();
     app.add_option("-o,--out", options.outputFolder, Tr("書き出すフォルダー（無ければ作ります）"))
-        ->capture_default_str();
+        ->type_name("DIR");
     app.add_option("--iterations", options.settings.iterations,
                    Tr("反復回数（--method robust では仕上げの回数の上限。既定はその方法の 150）"))
         ->capture_default_str();
     app.add_option("--albedo-median-weight", options.settings.albedoMedianWeight,
-                   Tr("アルベドのメディアンの重み（整数）"))
+                   Tr("アルベドのメディアンの重み"))
         ->capture_default_str();
     app.add_option("--albedo-mean-weight", options.settings.albedoMeanWeight,
-                   Tr("アルベドの平均の重み（実数）"))
+                   Tr("アルベドの平均の重み"))
         ->capture_default_str();
     app.add_option("--normal-median-weight", options.settings.normalMedianWeight,
-                   Tr("法線のメディアンの重み（整数）"))
+                   Tr("法線のメディアンの重み"))
         ->capture_default_str();
     app.add_option("--normal-mean-weight", options.settings.normalMeanWeight,
-                   Tr("法線の平均の重み（実数）"))
+                   Tr("法線の平均の重み"))
         ->capture_default_str();
-    const std::map<std::string, batch::Method> methods = {
-        {batch::kMethodNames[0], batch::Method::MedianTriple},
-        {batch::kMethodNames[1], batch::Method::Robust},
-        {batch::kMethodNames[2], batch::Method::LeastSquares}};
-    app.add_option(
-           "--method", options.method,
-           Tr("推定の方法: median-triple（メディアン 3 組と反復計算、既定）または robust"
-              "（影と飽和を除き、外れ値の見える組では Tukey の重みで再重み付けした最小二乗と、"
-              "その近傍による仕上げ）"
-              "、least-squares（全部の測定の重み無しの最小二乗。浮動小数点の組とデータセット"
-              "だけ）。浮動小数点の組（PREFIX.INDEX.W.H.float.img.tev のフォルダー）や"
-              "データセット（DiLiGenT 形式のフォルダー、一覧ファイル、.lp ファイル、"
-              "--lights 付きの写真）では robust が既定です"))
-        ->transform(CLI::CheckedTransformer(methods, CLI::ignore_case))
-        ->default_str(batch::kMethodNames[0]);
+    // The text says the default, which depends on the input.
+    AddChoiceOption(
+        app, "--method", options.method,
+        {{batch::kMethodNames[0], batch::Method::MedianTriple},
+         {batch::kMethodNames[1], batch::Method::Robust},
+         {batch::kMethodNames[2], batch::Method::LeastSquares}},
+        Tr("推定の方法: median-triple（メディアン 3 組と反復計算、既定）または robust"
+           "（影と飽和を除き、外れ値の見える組では Tukey の重みで再重み付けした最小二乗と、"
+           "その近傍による仕上げ）"
+           "、least-squares（全部の測定の重み無しの最小二乗。浮動小数点の組とデータセット"
+           "だけ）。浮動小数点の組（PREFIX.INDEX.W.H.float.img.tev のフォルダー）や"
+           "データセット（DiLiGenT 形式のフォルダー、一覧ファイル、.lp ファイル、"
+           "--lights 付きの写真）では robust が既定です"))
+        ->default_str("");
     app.add_option("--lights", options.lightsFile,
                    Tr("写真（PNG、TIFF など）を FILE に並べたときの光源方向のファイル: 1 行に"
                       "「x y z」を写真の順に（Tevra の軸: y 下向き）。写真は線形の値として、"

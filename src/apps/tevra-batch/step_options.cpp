@@ -7,12 +7,13 @@ namespace tevra::apps {
 
 void AddExportOptions(CLI::App& app, batch::ExportChoice& choice) {
     app.add_option(
-        "--export", choice.folder,
-        Tr("3D ツール用にも書き出すフォルダー: 法線マップ（16 ビット PNG と 32 ビット浮動小数点 "
-           "TIFF）、アルベド（16 ビット PNG と TIFF）、画像とレンダリング（PNG）"));
+           "--export", choice.folder,
+           Tr("3D ツール用にも書き出すフォルダー: 法線マップ（16 ビット PNG と 32 ビット浮動小数点 "
+              "TIFF）、アルベド（16 ビット PNG と TIFF）、画像とレンダリング（PNG）"))
+        ->type_name("DIR");
     app.add_option("--normal-y", choice.normalY,
-                   Tr("書き出す法線の y の向き: down（既定。Tevra と DirectX 系のツール）または up"
-                      "（OpenGL 系: Blender、Unity など）"))
+                   Tr("書き出す法線の y の向き: down（Tevra と DirectX 系のツール）または "
+                      "up（OpenGL 系: Blender、Unity など）"))
         ->check(CLI::IsMember({"down", "up"}))
         ->capture_default_str();
 }
@@ -25,15 +26,18 @@ void AddSurfaceOptions(CLI::App& app, batch::SurfaceStepOptions& options) {
         ->group(group);
     app.add_option("--height", options.heightTiff,
                    Tr("高さマップを 32 ビット浮動小数点 TIFF で書き出すパス"))
+        ->type_name("FILE")
         ->group(group);
     app.add_option("--height-preview", options.heightPreview,
                    Tr("高さマップの 16 ビット PNG プレビューを書き出すパス"))
+        ->type_name("FILE")
         ->group(group);
     app.add_option("--mesh", options.mesh, Tr("色付きメッシュを PLY（バイナリ）で書き出すパス"))
+        ->type_name("FILE")
         ->group(group);
     app.add_option("--integrator", options.integrator,
-                   Tr("積分の方法: poisson（物体の領域だけで最小二乗、既定）または fc"
-                      "（Frankot–Chellappa、画面全体をフーリエ変換で）"))
+                   Tr("積分の方法: poisson（物体の領域だけで最小二乗）または "
+                      "fc（Frankot–Chellappa、画面全体をフーリエ変換で）"))
         ->check(CLI::IsMember({"fc", "poisson"}))
         ->capture_default_str()
         ->group(group);
@@ -44,6 +48,7 @@ void AddSurfaceOptions(CLI::App& app, batch::SurfaceStepOptions& options) {
     app.add_option("--surface-mask", options.maskFile,
                    Tr("物体の領域を決めるマスクファイル（1 画素 1 バイト、0 以外が物体）。"
                       "無ければアルベドが 0 でない画素"))
+        ->type_name("FILE")
         ->group(group);
 }
 

@@ -88,29 +88,36 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     ImportRequest request;
     DatasetOptions dataset;
 
-    app.add_option("images", images, Tr("画像ファイル（光源方向と同じ順に。--lp のときは不要）"));
-    auto* lightsOption = app.add_option(
-        "--lights", lightList,
-        Tr("光源方向のテキストファイル: 1 行に「x y z」を画像の順に（1 行目に数だけがあれば"
-           "枚数）。--dataset の光源方向の代わりにもなります（Tevra の軸で）"));
-    auto* lpOption = app.add_option(
-        "--lp", lpFile, Tr(".lp ファイル: 1 行目が枚数、続いて 1 行に「ファイル名 x y z」"));
+    app.add_option("IMAGE", images, Tr("画像ファイル（光源方向と同じ順に。--lp のときは不要）"));
+    auto* lightsOption =
+        app.add_option(
+               "--lights", lightList,
+               Tr("光源方向のテキストファイル: 1 行に「x y z」を画像の順に（1 行目に数だけがあれば"
+                  "枚数）。--dataset の光源方向の代わりにもなります（Tevra の軸で）"))
+            ->type_name("FILE");
+    auto* lpOption =
+        app.add_option("--lp", lpFile,
+                       Tr(".lp ファイル: 1 行目が枚数、続いて 1 行に「ファイル名 x y z」"))
+            ->type_name("FILE");
     auto* filesOption =
         app.add_option("--light-files", lightFiles,
-                       Tr("画像 1 枚に 1 つの光源方向ファイル（x y z の 3 つの数）を画像の順に"));
+                       Tr("画像 1 枚に 1 つの光源方向ファイル（x y z の 3 つの数）を画像の順に"))
+            ->type_name("FILE");
     lightsOption->excludes(lpOption)->excludes(filesOption);
     lpOption->excludes(filesOption);
     app.add_option(
-        "--intensities", intensities,
-        Tr("光源の強さのテキストファイル: 1 行に 1 つの正の数（光源ベクトルの長さに掛けます）"
-           "または「r g b」の 3 つ（画像の各色をその値で割ります）を画像の順に"));
+           "--intensities", intensities,
+           Tr("光源の強さのテキストファイル: 1 行に 1 つの正の数（光源ベクトルの長さに掛けます）"
+              "または「r g b」の 3 つ（画像の各色をその値で割ります）を画像の順に"))
+        ->type_name("FILE");
     app.add_flag(
         "--flip-y", flipY,
         Tr("光源方向の y の符号を反転します（y が上向きのデータセット用。Tevra は y が下向き）"));
     app.add_flag("--normalize-lights", normalize, Tr("光源方向を長さ 1 にしてから強さを掛けます"));
     app.add_option("--linearize", linearize,
-                   Tr("明るさの符号化を戻します: none（既定。値が光に比例）、srgb（普通の 8 ビット "
-                      "JPEG・PNG）、または数値のガンマ（例 2.2: 線形値 = 値^2.2）"));
+                   Tr("明るさの符号化を戻します: none（値が光に比例）、srgb（普通の 8 ビット "
+                      "JPEG・PNG）、または数値のガンマ（例 2.2: 線形値 = 値^2.2）"))
+        ->type_name("NAME");
     auto* whiteOption =
         app.add_option("--white", white,
                        Tr("255 にする画素値（画像自身の単位: 8 ビットは 0〜255、16 "
@@ -119,11 +126,14 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
                           "があればその内側）が 255 になる値"
                           "。ただし物体の明るい 5 % の値の 1.5 倍を超えません（つやのある物体では"
                           "ハイライトが 255 で飽和し、陰影の階調が残ります）。物体の明るい 5 % が "
-                          "64 階調に届かないときは警告します"));
-    app.add_option("--crop", crop, Tr("先に切り抜く範囲 X,Y,幅,高さ（元の画像の画素で）"));
-    app.add_option("-o,--out", request.folder,
-                   Tr("書き出すフォルダー（なければ作ります。既定 .）"));
-    app.add_option("-p,--prefix", request.prefix, Tr("書き出すファイル名の PREFIX（既定 scene）"));
+                          "64 階調に届かないときは警告します"))
+            ->default_str("");
+    app.add_option("--crop", crop, Tr("先に切り抜く範囲 X,Y,幅,高さ（元の画像の画素で）"))
+        ->type_name("X,Y,W,H");
+    app.add_option("-o,--out", request.folder, Tr("書き出すフォルダー（なければ作ります）"))
+        ->type_name("DIR");
+    app.add_option("-p,--prefix", request.prefix, Tr("書き出すファイル名の PREFIX"))
+        ->type_name("PREFIX");
     app.add_option("--threads", request.threads,
                    Tr("スレッド数（0 はプロセッサーの数。結果は変わりません）"))
         ->check(CLI::NonNegativeNumber);

@@ -5,6 +5,7 @@
 
 #include "apps/command_line/parse_or_exit.h"
 #include "scene/scene_generator.h"
+#include "workspace/translation.h"
 
 int main(int argc, char** argv) {
     tevra::scene::SceneOptions options;
@@ -12,38 +13,37 @@ int main(int argc, char** argv) {
     std::string prefix = "scene";
     bool quiet = false;
 
-    CLI::App app{
-        "Writes a synthetic photometric stereo input set (spheres and a tilted plane) "
-        "with its true normals and object mask."};
-    // The generator is a developer's tool and speaks English only.
-    tevra::apps::AddInfoOptions(app, "tevra-make-scene", "Print this help message and exit",
-                                "Print the version and exit");
-    app.add_option("-o,--out", folder, "Folder to write into (created if missing)");
-    app.add_option("-p,--prefix", prefix, "Prefix of the file names");
+    using tevra::Tr;
+    CLI::App app{Tr("照度差ステレオの合成の入力セット（球と傾いた平面）を、真の法線と物体のマスク"
+                    "とともに書き出します。"),
+                 "tevra-make-scene"};
+    tevra::apps::AddInfoOptions(app, "tevra-make-scene");
+    app.add_option("-o,--out", folder, Tr("書き出すフォルダー（なければ作ります）"))
+        ->type_name("DIR");
+    app.add_option("-p,--prefix", prefix, Tr("書き出すファイル名の PREFIX"))->type_name("PREFIX");
     app.add_option("-n,--lights", options.lightCount,
-                   "Number of lights (3 to 96; up to 1000 with --layout diligent)")
+                   Tr("光源の数（3 から 96。--layout diligent では 1000 まで）"))
         ->check(CLI::Range(3, 1000));
     std::string layout = "tevra";
     app.add_option("--layout", layout,
-                   "tevra: the 8-bit input set; diligent: a DiLiGenT-style data set of 16-bit "
-                   "linear PNGs with unequal lamp colours, mask.png and Normal_gt.npy")
+                   Tr("tevra: 8 ビットの入力セット。diligent: 光源の色の違う 16 ビットの線形 PNG、"
+                      "mask.png と Normal_gt.npy の DiLiGenT 形式のデータセット"))
         ->check(CLI::IsMember({"tevra", "diligent"}));
-    app.add_option("--seed", options.seed, "Seed of the light jitter and the noise");
-    app.add_option("--noise", options.noiseSigma, "Standard deviation of the noise in grey levels")
+    app.add_option("--seed", options.seed, Tr("光源方向のゆらぎと雑音の種"));
+    app.add_option("--noise", options.noiseSigma, Tr("雑音の標準偏差（階調値）"))
         ->check(CLI::NonNegativeNumber);
-    app.add_flag("--highlights", options.highlights, "Add specular highlights");
-    app.add_option("--specular", options.specularStrength, "Peak highlight as a fraction of 255")
+    app.add_flag("--highlights", options.highlights, Tr("鏡面反射のハイライトを加えます"));
+    app.add_option("--specular", options.specularStrength,
+                   Tr("ハイライトの最大値（255 に対する割合）"))
         ->check(CLI::Range(0.0, 1.0));
-    app.add_option("--spread", options.lightSpreadDegrees,
-                   "Largest angle in degrees between a light and the viewing axis")
+    app.add_option("--spread", options.lightSpreadDegrees, Tr("光源と視線の間の最大の角度（度）"))
         ->check(CLI::Range(5.0, 85.0));
     app.add_option("--light-error", options.lightErrorDegrees,
-                   "Degrees by which each written light is turned from the one that shaded "
-                   "its picture")
+                   Tr("書き出す光源方向を、その画像を照らした方向から回す角度（度）"))
         ->check(CLI::Range(0.0, 90.0));
-    app.add_option("--width", options.width, "Picture width")->check(CLI::Range(1, 8192));
-    app.add_option("--height", options.height, "Picture height")->check(CLI::Range(1, 8192));
-    app.add_flag("-q,--quiet", quiet, "Print nothing");
+    app.add_option("--width", options.width, Tr("画像の幅"))->check(CLI::Range(1, 8192));
+    app.add_option("--height", options.height, Tr("画像の高さ"))->check(CLI::Range(1, 8192));
+    app.add_flag("-q,--quiet", quiet, Tr("何も表示しません"));
     if (const auto status = tevra::apps::ParseOrExit(app, argc, argv)) return *status;
 
     try {
@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
             return tevra::apps::kExitSuccess;
         }
         if (options.lightCount > 96) {
-            std::fprintf(stderr, "tevra-make-scene: the input set takes 3 to 96 lights\n");
+            std::fprintf(stderr, "%s\n",
+                         Tr("tevra-make-scene: 入力セットの光源は 3 から 96 個です"));
             return tevra::apps::kExitUsage;
         }
         const auto scene = tevra::scene::GenerateScene(options);
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
     }
     // A list that could not be written is no success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "tevra-make-scene: cannot write the standard output\n");
+        std::fprintf(stderr, "%s\n", Tr("tevra-make-scene: 標準出力に書き込めません"));
         return tevra::apps::kExitFailure;
     }
     return tevra::apps::kExitSuccess;

@@ -1,6 +1,8 @@
 #include "apps/tevra/window_command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cstring>
+#include <string_view>
 
 #include "apps/command_line/parse_or_exit.h"
 #include "workspace/translation.h"
@@ -9,51 +11,80 @@ namespace tevra::apps {
 
 namespace {
 
-// Laid out like the help of the command-line tools, so that help2man reads all four alike; the
-// parser's own layout would show Qt's options nowhere.
-constexpr Message kHelp = TEVRA_TEXT(
-    "照度差ステレオのデスクトッププログラムです。光源方向の分かった写真の組から法線とアルベドを"
-    "推定し、反復計算で更新して、画像と法線ファイルに保存します。\n"
-    "Usage: tevra [OPTIONS] [FILE...]\n"
-    "\n"
-    "Positionals:\n"
-    "  FILE ...                    画像ファイルと光源ファイル。開くダイアログで一緒に選んだものとし"
-    "て読み込みます。無ければ空のウィンドウで始まります\n"
-    "\n"
-    "Options:\n"
-    "  -h,--help                   この説明を表示して終わります\n"
-    "  --version                   版を表示して終わります\n"
-    "\n"
-    "Qt の標準のオプション（-platform、-style など）も使えます。\n"
-    "\n"
-    "終了ステータス: 0 ウィンドウを閉じて終わったとき、1 作業領域のメモリが足りずに始められな"
-    "かったとき、2 使い方の誤り（知らないオプション）\n");
+// Qt's options (QGuiApplication, QApplication, the X11 platform), with one dash or two.
+constexpr const char* kQtOptionsWithValue[] = {"platform",
+                                               "platformpluginpath",
+                                               "platformtheme",
+                                               "plugin",
+                                               "qwindowgeometry",
+                                               "qwindowicon",
+                                               "qwindowtitle",
+                                               "display",
+                                               "geometry",
+                                               "title",
+                                               "name",
+                                               "style",
+                                               "stylesheet",
+                                               "session",
+                                               "visual",
+                                               "ncols",
+                                               "cmap",
+                                               "im",
+                                               "inputstyle"};
+constexpr const char* kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb",
+                                    "sync",    "testability", "noxim"};
 
-// FILE..., --help and --version, with the help above.
-void DescribeCommandLine(CLI::App& app, std::vector<std::string>& files) {
-    AddInfoOptions(app, "tevra");
-    app.formatter_fn([](const CLI::App*, std::string, CLI::AppFormatMode) { return Tr(kHelp); });
-    app.add_option("FILE", files);
+// The name of a Qt option ("style" of "-style", "--style" or "-style=fusion"), or nothing.
+std::string_view QtName(std::string_view argument) {
+    if (argument.size() < 2 || argument[0] != '-') return {};
+    argument.remove_prefix(argument[1] == '-' ? 2 : 1);
+    return argument.substr(0, argument.find('='));
+}
+
+bool IsOneOf(std::string_view name, const auto& names) {
+    for (const char* known : names)
+        if (name == known) return true;
+    return false;
 }
 
 }  // namespace
 
-std::optional<int> AnswerInfoOption(int argc, const char* const* argv, std::ostream& out,
-                                    std::ostream& err) {
-    std::vector<std::string> files;
-    CLI::App app{"", "tevra"};
-    DescribeCommandLine(app, files);
-    // Qt's options are not known yet: everything else passes to the second parse.
-    app.allow_extras();
-    return ParseOrExit(app, argc, argv, out, err);
+std::vector<const char*> WithoutQtOptions(int argc, const char* const* argv) {
+    std::vector<const char*> kept;
+    if (argc > 0) kept.push_back(argv[0]);
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") {
+            kept.insert(kept.end(), argv + i, argv + argc);
+            break;
+        }
+        const std::string_view name = QtName(argument);
+        if (name == "qmljsdebugger" || IsOneOf(name, kQtFlags)) continue;
+        if (IsOneOf(name, kQtOptionsWithValue)) {
+            if (argument.find('=') == std::string_view::npos) ++i;
+            continue;
+        }
+        kept.push_back(argv[i]);
+    }
+    return kept;
 }
 
 std::optional<int> ParseWindowCommandLine(int argc, const char* const* argv,
                                           std::vector<std::string>& files, std::ostream& out,
                                           std::ostream& err) {
-    CLI::App app{"", "tevra"};
-    DescribeCommandLine(app, files);
-    return ParseOrExit(app, argc, argv, out, err);
+    CLI::App app{Tr("照度差ステレオのデスクトッププログラムです。光源方向の分かった写真の組から"
+                    "法線とアルベドを推定し、反復計算で更新して、画像と法線ファイルに保存します。"),
+                 "tevra"};
+    AddInfoOptions(app, "tevra");
+    app.add_option("FILE", files,
+                   Tr("画像ファイルと光源ファイル。開くダイアログで一緒に選んだものとして読み込み"
+                      "ます。無ければ空のウィンドウで始まります"));
+    app.footer(
+        Tr("Qt の標準のオプション（-platform、-style など）も使えます。\n"
+           "終了ステータス: 0 ウィンドウを閉じて終わったとき、1 作業領域のメモリが足りずに"
+           "始められなかったとき、2 使い方の誤り（知らないオプション）"));
+    const std::vector<const char*> arguments = WithoutQtOptions(argc, argv);
+    return ParseOrExit(app, static_cast<int>(arguments.size()), arguments.data(), out, err);
 }
 
 }  // namespace tevra::apps

@@ -10,15 +10,13 @@
 
 namespace tevra::apps {
 
-// Before Qt starts, so that they work without a display (the manual page is made from them at
-// build time): when the arguments ask for the help or the version, prints it on out and
-// returns 0. Everything else, Qt's options and unknown ones too, is left for later.
-std::optional<int> AnswerInfoOption(int argc, const char* const* argv,
-                                    std::ostream& out = std::cout, std::ostream& err = std::cerr);
+// The arguments without Qt's own options and their values, program name first.
+std::vector<const char*> WithoutQtOptions(int argc, const char* const* argv);
 
-// After Qt has taken its own options out of the arguments: fills files with the files to open.
-// Returns nothing when the program is to start; 2 after a message on err for an option the
-// program does not know.
+// Before Qt starts, so that the help, the version and usage errors need no display (the manual
+// page is made from the help at build time): fills files with the files to open, passing over
+// Qt's options. Returns nothing when the program is to start; 0 after the help or the version
+// on out; 2 after a message on err for an option the program does not know.
 std::optional<int> ParseWindowCommandLine(int argc, const char* const* argv,
                                           std::vector<std::string>& files,
                                           std::ostream& out = std::cout,
