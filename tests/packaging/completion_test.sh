@@ -60,7 +60,7 @@ expect "tevra-batch -" "$(tevra-batch --help | grep -o -- '^  -[^ ]*\(, -[^ ]*\)
     tr -d ',' | tr ' ' '\n' | grep . | sort | tr '\n' ' ' | sed 's/ $//')"
 # The choices written in --help, and only those.
 expect "tevra-batch --integrator " "fc poisson"
-expect "tevra-batch --method " "median-triple robust"
+expect "tevra-batch --method " "least-squares median-triple robust"
 expect "tevra-batch --method r" "robust"
 expect "tevra-batch --normal-y u" "up"
 expect "tevra-import --gt-y " "down up"
