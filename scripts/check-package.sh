@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks a built Debian package of Tevra as a user would meet it: lintian, then unpacked into
-# a scratch root (dpkg -x) the files it lists, the installed programs, manual pages and
-# completion. Usage: scripts/check-package.sh tevra_VERSION_ARCH.deb
+# a scratch root (dpkg -x) the files it lists, the installed programs, manual pages, completion
+# and AppStream metadata. Usage: scripts/check-package.sh tevra_VERSION_ARCH.deb
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 deb="$(realpath "$1")"
@@ -50,6 +50,16 @@ bash "$root/tests/packaging/manpage_test.sh" "$scratch/root/usr/share/man" \
 for program in tevra tevra-batch tevra-import tevra-make-scene; do
     man -M "$scratch/root/usr/share/man" -w "$program"
 done
+# The AppStream metadata software centres read, and the desktop entry it names.
+metainfo="$scratch/root/usr/share/metainfo/org.example.tevra.metainfo.xml"
+appstreamcli validate --no-net --pedantic "$metainfo"
+launchable="$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")"
+[ -f "$scratch/root/usr/share/applications/$launchable" ] ||
+    { echo "the metadata names $launchable, which the package does not hold" >&2; exit 1; }
+# One main category of the desktop menu specification, so menus list it in one place.
+main="$(sed -n 's/^Categories=//p' "$scratch/root/usr/share/applications/$launchable" | tr ';' '\n' |
+    grep -cx 'AudioVideo\|Audio\|Video\|Development\|Education\|Game\|Graphics\|Network\|Office\|Science\|Settings\|System\|Utility')"
+[ "$main" -eq 1 ] || { echo "the desktop entry has $main main categories" >&2; exit 1; }
 completions="$scratch/root/usr/share/bash-completion/completions"
 for tool in tevra-batch tevra-import tevra-make-scene; do
     bash "$root/tests/packaging/completion_test.sh" "$completions/$tool" \

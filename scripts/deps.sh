@@ -7,11 +7,11 @@ packages=(
     build-essential cmake pkg-config python3
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libstb-dev
     qt6-base-dev libgl-dev qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
-    libfftw3-dev libeigen3-dev libpng-dev libtiff-dev libjpeg-dev
+    libfftw3-dev libeigen3-dev libpng-dev libtiff-dev libjpeg-dev libopenexr-dev
     clang clang-format libclang-rt-14-dev libomp-14-dev
     libmatio-dev zlib1g-dev parallel locales
     xvfb xauth fonts-noto-cjk libxcb-xkb-dev xdotool
-    help2man man-db bash-completion dpkg-dev lintian
+    help2man man-db bash-completion dpkg-dev lintian appstream
 )
 
 # The German locale of the light reader's test (a decimal comma must not change "0.5"). Only

@@ -31,7 +31,12 @@ cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PRE
     -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DCMAKE_STRIP="$root/packaging/debian/strip" \
     >/dev/null
-cmake --build "$dir" -j"${TEVRA_JOBS:-$(nproc)}" >/dev/null
+# The build's progress and its time on the standard error; the package's path stays the last
+# line of the standard output.
+start=$SECONDS
+echo "Building the package's programs in $dir" >&2
+cmake --build "$dir" -j"${TEVRA_JOBS:-$(nproc)}" >&2
+echo "Built in $(((SECONDS - start) / 60)) min $(((SECONDS - start) % 60)) s" >&2
 [ -f "$dir/packaging/man/man1/tevra-batch.1.gz" ] && [ -f "$dir/packaging/man/ja/man1/tevra-batch.1.gz" ] || {
     echo "the manual pages were not built (help2man missing?)" >&2
     exit 1

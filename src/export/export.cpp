@@ -125,6 +125,23 @@ struct Writer {
             Converted<float>(normal, 3, [](double v, int) { return ToFloat(v); }),
             std::string("Tevra ") + which + " normal map: x right, " + yText +
                 ", z toward the viewer");
+        // The PNG's entries, with the values as they are in the float file.
+        std::vector<imageio::TextEntry> normalExrText = normalText;
+        for (imageio::TextEntry& entry : normalExrText) {
+            if (entry.key == "Tevra.Encoding") entry.value = "value = n";
+            if (entry.key == "Tevra.Alpha") entry.value = "1 inside the object, 0 outside";
+            if (entry.key == "Description")
+                entry.value = std::string("Unit normals: R = x (right), G = y (") + AxisWord(axis) +
+                              " in the picture), B = z (toward the viewer); A marks the object";
+        }
+        std::vector<float> normalSamples(static_cast<std::size_t>(w) * h * 4);
+        for (std::size_t p = 0; p < static_cast<std::size_t>(w) * h; ++p) {
+            for (int k = 0; k < 3; ++k) normalSamples[p * 4 + k] = ToFloat(normal[p * 3 + k]);
+            normalSamples[p * 4 + 3] = alpha[p] != 0 ? 1.0f : 0.0f;
+        }
+        written.push_back(Path(view.m_baseName + part + "-normal.exr"));
+        imageio::WriteFloatExr(written.back(), w, h, {"R", "G", "B", "A"}, normalSamples,
+                               normalExrText);
         const std::vector<imageio::TextEntry> albedoText = {
             {"Software", "Tevra"},
             {"Title", std::string("Tevra ") + which + " albedo"},
@@ -143,6 +160,17 @@ struct Writer {
             Converted<float>(albedo, 3, [](double v, int) { return ToFloat(v); }),
             std::string("Tevra ") + which +
                 " albedo: red, green, blue on the 0..255 scale, linear");
+        std::vector<imageio::TextEntry> albedoExrText = albedoText;
+        for (imageio::TextEntry& entry : albedoExrText) {
+            if (entry.key == "Tevra.Encoding") entry.value = "value = albedo / 255";
+            if (entry.key == "Tevra.ColourEncoding")
+                entry.value = "linear: values are proportional to reflectance";
+        }
+        written.push_back(Path(view.m_baseName + part + "-albedo.exr"));
+        imageio::WriteFloatExr(
+            written.back(), w, h, {"R", "G", "B"},
+            Converted<float>(albedo, 3, [](double v, int) { return ToFloat(v / 255.0); }),
+            albedoExrText);
     }
 
     // The current display picture (blue, green, red, 0) as an 8-bit RGB PNG named name.

@@ -1,4 +1,5 @@
-// Results for other tools: normal maps, albedo and pictures as lossless PNG and float TIFF files.
+// Results for other tools: normal maps, albedo and pictures as lossless PNG, float TIFF and
+// OpenEXR files.
 #pragma once
 
 #include <optional>
@@ -30,8 +31,12 @@ struct ExportOptions {
 //   BASE[-new]-normal.png   16-bit RGBA, (n + 1) / 2 × 65535 per component, convention in text,
 //                           alpha 65535 inside the object (options.mask) and 0 outside
 //   BASE[-new]-normal.tif   32-bit float RGB, the normal's components as floats
+//   BASE[-new]-normal.exr   OpenEXR float RGBA, the components and 1 inside the object, 0
+//                           outside; the PNG's text entries as string attributes
 //   BASE[-new]-albedo.png   16-bit RGB, albedo / 255 × 65535 (limited), linear: gAMA 1.0
 //   BASE[-new]-albedo.tif   32-bit float RGB, the albedo as floats (0..255 scale)
+//   BASE[-new]-albedo.exr   OpenEXR float RGB, albedo / 255 (linear reflectance), the PNG's
+//                           text entries as string attributes
 // and with options.pictures the colour pictures of the Save series whose result is ready, as
 // PNG under Save's names (BASE-albedo-color.png ... BASE-needlenew-color.png, one rendering per
 // pair BASE-render-00.png ...), each built by the display composition. The display state (mode,

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "files/atomic_file.h"
+#include "imageio/exr_codec.h"
 #include "imageio/png_codec.h"
 #include "imageio/tiff_codec.h"
 
@@ -76,6 +77,14 @@ std::vector<std::uint8_t> FloatTiffBytes(int width, int height, int channels,
     if (channels == 2) throw std::invalid_argument("float TIFF takes 1 or 3 channels");
     const FloatImage image{width, height, channels, samples};
     return EncodeFloatTiff(image, description);
+}
+
+void WriteFloatExr(const std::string& path, int width, int height,
+                   const std::vector<std::string>& channels, const std::vector<float>& samples,
+                   const std::vector<TextEntry>& text) {
+    const std::vector<std::uint8_t> bytes =
+        EncodeFloatExr(ExrImage{width, height, channels, samples, text});
+    WriteWholeFile(path, bytes.data(), bytes.size());
 }
 
 }  // namespace tevra::imageio

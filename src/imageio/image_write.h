@@ -45,4 +45,11 @@ std::vector<std::uint8_t> FloatTiffBytes(int width, int height, int channels,
                                          const std::vector<float>& samples,
                                          const std::string& description = "");
 
+// Writes width × height pixels of float samples, one channel per name ("R", "G", "B", "A"),
+// rows from the top, interleaved, as a ZIP-compressed OpenEXR file whose header holds the text
+// entries as string attributes. Throws FileError or std::invalid_argument as above.
+void WriteFloatExr(const std::string& path, int width, int height,
+                   const std::vector<std::string>& channels, const std::vector<float>& samples,
+                   const std::vector<TextEntry>& text = {});
+
 }  // namespace tevra::imageio

@@ -1,20 +1,16 @@
 #include "imageio/stb_codec.h"
 
+#include <algorithm>
 #include <climits>
+#include <initializer_list>
 #include <memory>
 
 #include "files/file_error.h"
 #include "imageio/size_limit.h"
 #include "workspace/translation.h"
 
-// Private to this file: the test programs link their own copy of stb_image.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_TGA
-#define STBI_ONLY_PNM
-#define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
+// Debian's stb library (libstb), so that its security fixes reach the program. It knows every
+// stb format; the readers hand it only what IsPnm and IsTga recognise.
 #include <stb_image.h>
 
 namespace tevra::imageio {
@@ -113,9 +109,31 @@ std::string Reason(Message fallback) {
 
 }  // namespace
 
+namespace {
+
+// The header test of stb's TGA reader. stb tries TGA last, after every format with a signature;
+// a header that passes this one has none of theirs (its second byte is 0 or 1), so stb reads
+// it as the TGA it is.
+bool TgaHeaderPlausible(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < 18) return false;
+    const std::uint8_t colourMap = bytes[1], type = bytes[2], depth = bytes[16];
+    const auto oneOf = [](std::uint8_t v, std::initializer_list<std::uint8_t> set) {
+        return std::find(set.begin(), set.end(), v) != set.end();
+    };
+    if (colourMap > 1) return false;
+    if (colourMap == 1 ? !oneOf(type, {1, 9}) || !oneOf(bytes[7], {8, 15, 16, 24, 32})
+                       : !oneOf(type, {2, 3, 10, 11}))
+        return false;
+    if (Little16(bytes, 12) < 1 || Little16(bytes, 14) < 1) return false;
+    if (colourMap == 1 && !oneOf(depth, {8, 16})) return false;
+    return oneOf(depth, {8, 15, 16, 24, 32});
+}
+
+}  // namespace
+
 bool IsTga(const std::vector<std::uint8_t>& bytes) {
     // A PNM is never a TGA, and stb would read its header too.
-    if (IsPnm(bytes)) return false;
+    if (IsPnm(bytes) || !TgaHeaderPlausible(bytes)) return false;
     int w = 0, h = 0, n = 0;
     return !bytes.empty() && stbi_info_from_memory(bytes.data(), Length(bytes), &w, &h, &n) == 1;
 }

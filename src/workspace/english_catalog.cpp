@@ -99,10 +99,10 @@ const CatalogEntry kEnglishCatalog[] = {
      " of the measured pixels have normals whose length is not 1"},
     {"計算の結果がありません", "There are no results of the computation"},
     {"tevra-batch: 警告: ", "tevra-batch: warning: "},
-    {"3D ツール用にも書き出すフォルダー: 法線マップ（16 ビット PNG と 32 ビット浮動小数点 "
-     "TIFF）、アルベド（16 ビット PNG と TIFF）、画像とレンダリング（PNG）",
-     "Folder to write for 3D tools as well: normal maps (16-bit PNG and 32-bit floating-point "
-     "TIFF), albedo (16-bit PNG and TIFF), pictures and renderings (PNG)"},
+    {"3D ツール用にも書き出すフォルダー: 法線マップ（16 ビット PNG、32 ビット浮動小数点 TIFF と "
+     "OpenEXR）、アルベド（16 ビット PNG、TIFF と OpenEXR）、画像とレンダリング（PNG）",
+     "Folder to write for 3D tools as well: normal maps (16-bit PNG, 32-bit floating-point TIFF "
+     "and OpenEXR), albedo (16-bit PNG, TIFF and OpenEXR), pictures and renderings (PNG)"},
     {"書き出す法線の y の向き: down（Tevra と DirectX 系のツール）または up（OpenGL 系: "
      "Blender、Unity など）",
      "Direction of y in the written normals: down (Tevra and DirectX tools) or up (OpenGL tools: "

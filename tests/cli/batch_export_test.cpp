@@ -63,7 +63,7 @@ TEST_F(BatchExportTest, ExportsMatchTheSavedNormalsInBothConventions) {
         const auto result = Run(
             {"--iterations", "3", "-o", out.File("save"), "--export", folder, "--normal-y", axis});
         ASSERT_EQ(result.status, 0) << result.err;
-        EXPECT_NE(result.out.find("3D ツール用に書き出したファイル: 20 個"), std::string::npos)
+        EXPECT_NE(result.out.find("3D ツール用に書き出したファイル: 24 個"), std::string::npos)
             << result.out;
         const double ySign = std::string(axis) == "up" ? -1.0 : 1.0;
         for (const char* which : {"", "-new"}) {

@@ -1,6 +1,11 @@
 // Exports decoded by independent readers: stb_image for PNG, libtiff itself for TIFF.
 #include "export/export.h"
 
+#include <ImfChannelList.h>
+#include <ImfFrameBuffer.h>
+#include <ImfHeader.h>
+#include <ImfInputFile.h>
+#include <ImfStringAttribute.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <tiffio.h>
@@ -10,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 
 #include "files/file_error.h"
@@ -143,6 +149,72 @@ TEST_F(ExportTest, FloatTiffHoldsTheDoublesAsFloats) {
     }
 }
 
+// An OpenEXR file read by the library itself: its float channels (listed by name, in the
+// file's alphabetical order) and its string attributes.
+struct Exr {
+    std::map<std::string, std::vector<float>> channels;
+    std::map<std::string, std::string> text;
+};
+
+Exr ReadExr(const std::string& path) {
+    Imf::InputFile file(path.c_str());
+    const Imath::Box2i window = file.header().dataWindow();
+    EXPECT_EQ(window.min.x, 0);
+    EXPECT_EQ(window.min.y, 0);
+    const int w = window.max.x + 1, h = window.max.y + 1;
+    Exr exr;
+    Imf::FrameBuffer frame;
+    for (auto c = file.header().channels().begin(); c != file.header().channels().end(); ++c) {
+        std::vector<float>& samples = exr.channels[c.name()];
+        samples.assign(static_cast<std::size_t>(w) * h, -7.0f);
+        frame.insert(c.name(), Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(samples.data()),
+                                          sizeof(float), sizeof(float) * w));
+    }
+    file.setFrameBuffer(frame);
+    file.readPixels(0, h - 1);
+    for (auto a = file.header().begin(); a != file.header().end(); ++a)
+        if (const auto* text = dynamic_cast<const Imf::StringAttribute*>(&a.attribute()))
+            exr.text[a.name()] = text->value();
+    return exr;
+}
+
+TEST_F(ExportTest, OpenExrDecodesToTheNormalsAndAlbedoWithThePngsEntries) {
+    MarkReady({view.MODE_NORMAL, view.MODE_NORMAL_NEW});
+    view.m_albedo[2][0] = Vec3{};  // outside the object
+    for (NormalYAxis axis : {NormalYAxis::Down, NormalYAxis::Up}) {
+        ExportOptions options;
+        options.normalY = axis;
+        ExportResults(view, dir.Path().string(), options);
+        const Exr normals = ReadExr(dir.File("obj-new-normal.exr"));
+        const Exr albedo = ReadExr(dir.File("obj-albedo.exr"));
+        ASSERT_EQ(normals.channels.size(), 4u);
+        ASSERT_EQ(albedo.channels.size(), 3u);
+        const char* names[] = {"R", "G", "B"};
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const std::size_t p = static_cast<std::size_t>(y) * kW + x;
+                for (int k = 0; k < 3; ++k) {
+                    double n = view.m_normalNew[x][y][k];
+                    if (k == 1 && axis == NormalYAxis::Up) n = -n;
+                    EXPECT_EQ(normals.channels.at(names[k])[p], static_cast<float>(n));
+                    EXPECT_EQ(albedo.channels.at(names[k])[p],
+                              static_cast<float>(view.m_albedo[x][y][k] / 255.0));
+                }
+                EXPECT_EQ(normals.channels.at("A")[p], x == 2 && y == 0 ? 0.0f : 1.0f);
+            }
+        // The PNG's entries, as they hold for the floats.
+        std::map<std::string, std::string> png;
+        for (const imageio::TextEntry& e : imageio::ReadPngText(dir.File("obj-new-normal.png")))
+            png[e.key] = e.value;
+        for (const char* key : {"Software", "Title", "Tevra.Content", "Tevra.NormalYAxis"})
+            EXPECT_EQ(normals.text.at(key), png.at(key)) << key;
+        EXPECT_EQ(normals.text.at("Tevra.NormalYAxis"), axis == NormalYAxis::Up ? "up" : "down");
+        EXPECT_EQ(normals.text.at("Tevra.Encoding"), "value = n");
+        EXPECT_EQ(albedo.text.at("Tevra.Content"), "albedo");
+        EXPECT_EQ(albedo.text.at("Tevra.Encoding"), "value = albedo / 255");
+    }
+}
+
 TEST_F(ExportTest, AlbedoPngIsScaledFrom255AndLimited) {
     MarkReady({view.MODE_NORMAL_NEW});
     ExportResults(view, dir.Path().string(), {});
@@ -217,12 +289,14 @@ TEST_F(ExportTest, WritesWhatIsReadyInOrderAndRestoresTheDisplayState) {
     std::vector<std::string> names;
     for (const std::string& path : written) names.push_back(std::filesystem::path(path).filename());
     const std::vector<std::string> expected = {
-        "obj-normal.png",          "obj-normal.tif",          "obj-albedo.png",
-        "obj-albedo.tif",          "obj-new-normal.png",      "obj-new-normal.tif",
-        "obj-new-albedo.png",      "obj-new-albedo.tif",      "obj-albedo-color.png",
-        "obj-zenith-color.png",    "obj-azimuth-color.png",   "obj-needle-color.png",
-        "obj-albedonew-color.png", "obj-zenithnew-color.png", "obj-azimuthnew-color.png",
-        "obj-needlenew-color.png", "obj-render-00.png",       "obj-render-01.png"};
+        "obj-normal.png",           "obj-normal.tif",          "obj-normal.exr",
+        "obj-albedo.png",           "obj-albedo.tif",          "obj-albedo.exr",
+        "obj-new-normal.png",       "obj-new-normal.tif",      "obj-new-normal.exr",
+        "obj-new-albedo.png",       "obj-new-albedo.tif",      "obj-new-albedo.exr",
+        "obj-albedo-color.png",     "obj-zenith-color.png",    "obj-azimuth-color.png",
+        "obj-needle-color.png",     "obj-albedonew-color.png", "obj-zenithnew-color.png",
+        "obj-azimuthnew-color.png", "obj-needlenew-color.png", "obj-render-00.png",
+        "obj-render-01.png"};
     EXPECT_EQ(names, expected);
     for (const std::string& path : written) EXPECT_TRUE(std::filesystem::is_regular_file(path));
     // The window shows the picture of its own state again, not the last one written.
@@ -242,7 +316,7 @@ TEST_F(ExportTest, WritesWhatIsReadyInOrderAndRestoresTheDisplayState) {
 
     ExportOptions mapsOnly;
     mapsOnly.pictures = false;
-    EXPECT_EQ(ExportResults(view, dir.Path().string(), mapsOnly).size(), 8u);
+    EXPECT_EQ(ExportResults(view, dir.Path().string(), mapsOnly).size(), 12u);
 }
 
 TEST_F(ExportTest, AFailedPictureStillRestoresTheDisplayStateAndItsPicture) {

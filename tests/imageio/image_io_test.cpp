@@ -335,6 +335,10 @@ TEST(Readers, UnreadableFilesAreReportedByName) {
     ASSERT_EQ(ReadImage(dir.File("whole.jpg")).width, 256);
     std::string damaged = jpeg;
     damaged.replace(damaged.size() / 2, 2, "\xFF\xD3");
+    // Whole pictures of formats the stb library reads and the program does not.
+    const std::vector<float> light(4 * 4 * 3, 0.5f);
+    ASSERT_NE(stbi_write_bmp(dir.File("picture.bmp").c_str(), 4, 4, 3, noise.data()), 0);
+    ASSERT_NE(stbi_write_hdr(dir.File("picture.hdr").c_str(), 4, 4, 3, light.data()), 0);
     const std::pair<std::string, std::string> cases[] = {
         {dir.Write("tenth.jpg", jpeg.substr(0, jpeg.size() / 10)), "JPEG として読めません"},
         {dir.Write("damaged.jpg", damaged), "JPEG として読めません"},
@@ -342,6 +346,8 @@ TEST(Readers, UnreadableFilesAreReportedByName) {
         {dir.File("folder.png"), "フォルダー"},
         {dir.Write("empty.png", ""), "空のファイル"},
         {dir.Write("text.png", "just some text"), "対応していない画像形式"},
+        {dir.File("picture.bmp"), "対応していない画像形式"},
+        {dir.File("picture.hdr"), "対応していない画像形式"},
         {dir.Write("cut.png", png.substr(0, png.size() / 2)), "PNG として読めません"},
         {dir.Write("cut.jpg", "\xFF\xD8\xFF\xE0 broken"), "JPEG として読めません"},
         {dir.Write("cut.tif", std::string("II*\0\x08\0\0\0", 8)), "TIFF として読めません"},

@@ -126,7 +126,7 @@ TEST(PhotoRoad, ImportComputeExportRecoversTheTrueNormals) {
     ASSERT_TRUE(view.m_modeReady[static_cast<std::size_t>(view.MODE_RENDER)]);
     const std::vector<std::string> written =
         exporting::ExportResults(view, dir.File("set"), exporting::ExportOptions{});
-    EXPECT_EQ(written.size(), 8u + 8u + 5u);
+    EXPECT_EQ(written.size(), 12u + 8u + 5u);
     EXPECT_TRUE(std::filesystem::exists(dir.File("set/obj-new-normal.tif")));
     const imageio::Image render = imageio::ReadImage(dir.File("set/obj-render-04.png"));
     EXPECT_GT(*std::max_element(render.samples.begin(), render.samples.end()), 100);

@@ -7,6 +7,10 @@
 <context>
     <name>tevra</name>
     <message>
+        <source>3D ツール用にも書き出すフォルダー: 法線マップ（16 ビット PNG、32 ビット浮動小数点 TIFF と OpenEXR）、アルベド（16 ビット PNG、TIFF と OpenEXR）、画像とレンダリング（PNG）</source>
+        <translation>Folder to write for 3D tools as well: normal maps (16-bit PNG, 32-bit floating-point TIFF and OpenEXR), albedo (16-bit PNG, TIFF and OpenEXR), pictures and renderings (PNG)</translation>
+    </message>
+    <message>
         <source>書き出す法線の y の向き: down（Tevra と DirectX 系のツール）または up（OpenGL 系: Blender、Unity など）</source>
         <translation>Direction of y in the written normals: down (Tevra and DirectX tools) or up (OpenGL tools: Blender, Unity and others)</translation>
     </message>
@@ -557,10 +561,6 @@ Exit status: 0 when the window was closed, 1 when the workspace could not get it
     <message>
         <source>tevra-batch: 警告: </source>
         <translation>tevra-batch: warning: </translation>
-    </message>
-    <message>
-        <source>3D ツール用にも書き出すフォルダー: 法線マップ（16 ビット PNG と 32 ビット浮動小数点 TIFF）、アルベド（16 ビット PNG と TIFF）、画像とレンダリング（PNG）</source>
-        <translation>Folder to write for 3D tools as well: normal maps (16-bit PNG and 32-bit floating-point TIFF), albedo (16-bit PNG and TIFF), pictures and renderings (PNG)</translation>
     </message>
     <message>
         <source>書き出しフォルダー「</source>

@@ -6,10 +6,10 @@
 namespace tevra::apps {
 
 void AddExportOptions(CLI::App& app, batch::ExportChoice& choice) {
-    app.add_option(
-           "--export", choice.folder,
-           Tr("3D ツール用にも書き出すフォルダー: 法線マップ（16 ビット PNG と 32 ビット浮動小数点 "
-              "TIFF）、アルベド（16 ビット PNG と TIFF）、画像とレンダリング（PNG）"))
+    app.add_option("--export", choice.folder,
+                   Tr("3D ツール用にも書き出すフォルダー: 法線マップ（16 ビット PNG、32 "
+                      "ビット浮動小数点 TIFF と OpenEXR）、アルベド（16 ビット PNG、TIFF と "
+                      "OpenEXR）、画像とレンダリング（PNG）"))
         ->type_name("DIR");
     app.add_option("--normal-y", choice.normalY,
                    Tr("書き出す法線の y の向き: down（Tevra と DirectX 系のツール）または "
