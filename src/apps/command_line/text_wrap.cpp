@@ -37,10 +37,15 @@ bool IsWide(char32_t c) {
 
 bool IsIn(char32_t c, std::u32string_view set) { return set.find(c) != std::u32string_view::npos; }
 
-// Characters a line never starts with, and ones it never ends with.
+// Characters a line never starts with (、。，．）」』】〕・ー：；？！％〜, small kana and closing
+// Latin punctuation), and ones it never ends with (（「『【〔 and opening Latin brackets), by
+// code point: they are no text of the program's own.
 constexpr std::u32string_view kClosing =
-    U"、。，．）」』】〕・ー：；？！％〜ぁぃぅぇぉっゃゅょァィゥェォッャュョ:;,.)]}!?%";
-constexpr std::u32string_view kOpening = U"（「『【〔([{";
+    U"\u3001\u3002\uFF0C\uFF0E\uFF09\u300D\u300F\u3011\u3015\u30FB\u30FC\uFF1A\uFF1B\uFF1F\uFF01"
+    U"\uFF05\u301C\u3041\u3043\u3045\u3047\u3049\u3063\u3083\u3085\u3087\u30A1\u30A3\u30A5\u30A7"
+    U"\u30A9\u30C3\u30E3\u30E5\u30E7"
+    U":;,.)]}!?%";
+constexpr std::u32string_view kOpening = U"\uFF08\u300C\u300E\u3010\u3014([{";
 
 // A piece of text that is never broken, and whether a space stood before it.
 struct Piece {
