@@ -209,10 +209,10 @@ PlacedSet PlaceSet(const ImportRequest& request, int maxImages, std::uint64_t ke
     for (std::size_t i = 0; i < n; ++i) {
         ReadPhotoSize(request.images[i], widths[i], heights[i]);
         if (widths[i] != widths[0] || heights[i] != heights[0])
-            throw ImportError(Tr("画像の大きさがそろっていません: 「") + Name(request.images[0]) +
-                              Tr("」は ") + Size(widths[0], heights[0]) + Tr("、「") +
-                              Name(request.images[i]) + Tr("」は ") + Size(widths[i], heights[i]) +
-                              Tr(" です"));
+            throw ImportError(
+                FillIn(Tr("画像の大きさがそろっていません: 「%s」は %s、「%s」は %s です"),
+                       {Name(request.images[0]), Size(widths[0], heights[0]),
+                        Name(request.images[i]), Size(widths[i], heights[i])}));
     }
     const int sw = widths[0], sh = heights[0];
     result.sourceWidth = sw;

@@ -140,7 +140,6 @@ const CatalogEntry kEnglishCatalog[] = {
     {"光源ファイル「%s」の %s 行目の値「%s」は大きすぎて、光源方向の計算が溢れます",
      "The light file \"%s\", line %s: the value \"%s\" is too large; the computations with "
      "the light direction overflow"},
-    {"」は ", "\" has only "},
     {"。組になった 3 つの光源ファイル:", ". The three light files of the triple:"},
     {"1 "
      "組の画像ファイルと光源ファイルから法線とアルベドを計算し、反復計算で更新して、保存コマンドと"
@@ -503,8 +502,8 @@ const CatalogEntry kEnglishCatalog[] = {
      "\"/\"; give the place to write to with -o)"},
     {"光源の強さが ", "There are "},
     {" 枚です", " pictures"},
-    {"画像の大きさがそろっていません: 「", "The pictures differ in size: \""},
-    {"、「", ", \""},
+    {"画像の大きさがそろっていません: 「%s」は %s、「%s」は %s です",
+     "The pictures differ in size: \"%s\" is %s, \"%s\" is %s"},
     {" です", ""},
     {"マスク「", "The mask \""},
     {"」の大きさ ", "\" has the size "},

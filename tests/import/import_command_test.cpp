@@ -16,6 +16,7 @@
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
 #include "workspace/tevra_view.h"
+#include "workspace/translation.h"
 
 namespace tevra::import {
 namespace {
@@ -349,6 +350,23 @@ TEST_F(ImportCommandTest, SetsThatDoNotFitTogetherAreRefusedAndWriteNothing) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(dir.File("out")));
     }
+}
+
+TEST_F(ImportCommandTest, TheSizeRefusalIsOneSentenceInEnglish) {
+    TempDir dir;
+    const std::vector<std::string> images = WriteWide(dir.Path().string());
+    const std::string lights = WriteLightList(dir, scene->lights);
+    imageio::WritePng16(dir.File("small.png"), 320, 240, 3,
+                        std::vector<std::uint16_t>(320 * 240 * 3));
+    SetUiLanguage(Language::English);
+    const Run run = Import({images[0], images[1], dir.File("small.png"), images[3], "--lights",
+                            lights, "-o", dir.File("out")});
+    SetUiLanguage(Language::Japanese);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("The pictures differ in size: \"photo_0.png\" is 640×480, "
+                           "\"small.png\" is 320×240\n"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST_F(ImportCommandTest, PrefixIsAFileNamePartOnly) {

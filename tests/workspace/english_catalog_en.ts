@@ -585,10 +585,6 @@ Exit status: 0 when the window was closed, 1 when the workspace could not get it
         <translation>Files written for 3D tools: </translation>
     </message>
     <message>
-        <source>」は </source>
-        <translation>&quot; has only </translation>
-    </message>
-    <message>
         <source>。組になった 3 つの光源ファイル:</source>
         <translation>. The three light files of the triple:</translation>
     </message>
@@ -1313,14 +1309,6 @@ Brightness: photometric stereo needs values proportional to the light. The 8-bit
     <message>
         <source> 枚です</source>
         <translation> pictures</translation>
-    </message>
-    <message>
-        <source>画像の大きさがそろっていません: 「</source>
-        <translation>The pictures differ in size: &quot;</translation>
-    </message>
-    <message>
-        <source>、「</source>
-        <translation>, &quot;</translation>
     </message>
     <message>
         <source> です</source>
@@ -2109,6 +2097,10 @@ Brightness: photometric stereo needs values proportional to the light. The 8-bit
     <message>
         <source>「%s」の %s 行目の光源の強さ %s は最も強いもの（%s）の 1000 分の 1 より弱く、ほかの画像がすべて黒くなります</source>
         <translation>"%s", line %s: the light intensity %s is weaker than a thousandth of the strongest (%s); every other picture would be black</translation>
+    </message>
+    <message>
+        <source>画像の大きさがそろっていません: 「%s」は %s、「%s」は %s です</source>
+        <translation>The pictures differ in size: "%s" is %s, "%s" is %s</translation>
     </message>
 </context>
 </TS>
