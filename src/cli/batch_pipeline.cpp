@@ -120,6 +120,16 @@ int FinishAfterSave(CTevraView& view, const BatchOptions& options, BatchWindow& 
     return kExitSuccess;
 }
 
+// The output and export folders and the surface step's files, checked and made before the long
+// commands, so that a bad folder costs no computing.
+bool PrepareOutputs(BatchWindow& window, const BatchOptions& options, const CTevraView& view,
+                    CreatedFolders& created) {
+    return PrepareOutputFolder(window, options.outputFolder, created) &&
+           PrepareExportFolder(window, options.exportChoice, &created) &&
+           CheckSurfaceStep(options.surface, view.m_width, view.m_height, window) &&
+           CheckSurfacePaths(window, options.surface);
+}
+
 std::string Gigabytes(std::uint64_t bytes) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / 1e9);
@@ -279,11 +289,7 @@ int RunWide(const WideSource& source, const BatchOptions& given, BatchWindow& wi
         window.PrintError(error.what());
         return kExitFailure;
     }
-    if (!PrepareOutputFolder(window, options.outputFolder, created)) return kExitFailure;
-    if (!PrepareExportFolder(window, options.exportChoice, &created)) return kExitFailure;
-    if (!CheckSurfaceStep(options.surface, view.m_width, view.m_height, window))
-        return kExitFailure;
-    if (!CheckSurfacePaths(window, options.surface)) return kExitFailure;
+    if (!PrepareOutputs(window, options, view, created)) return kExitFailure;
 
     window.BeginStep(Tr("読み込み"));
     WideSet set;
@@ -403,11 +409,7 @@ int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,
                             Tr(" 画素の法線の長さが 1 ではありません"));
 
     // Before the long commands, so that a bad folder costs no computing.
-    if (!PrepareOutputFolder(window, options.outputFolder, created)) return kExitFailure;
-    if (!PrepareExportFolder(window, options.exportChoice, &created)) return kExitFailure;
-    if (!CheckSurfaceStep(options.surface, view.m_width, view.m_height, window))
-        return kExitFailure;
-    if (!CheckSurfacePaths(window, options.surface)) return kExitFailure;
+    if (!PrepareOutputs(window, options, view, created)) return kExitFailure;
 
     window.BeginStep(Tr("読み込み"));
     view.OpenSelection(options.files);

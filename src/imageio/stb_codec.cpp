@@ -34,14 +34,21 @@ bool IsPnm(const std::vector<std::uint8_t>& bytes) {
 
 namespace {
 
-// stb_image reads the three numbers of a PNM header into an int with no check, so a run of ten
-// or more digits overflows it (undefined behaviour). This walks the header as stb does (white
-// space, comments from '#' to the end of the line, then digits) and says whether every number
-// has at most nine digits.
-bool PnmNumbersFit(const std::vector<std::uint8_t>& bytes) {
+// The three numbers of a PNM header, walked as stb_image walks them (white space, comments
+// from '#' to the end of the line, then digits). stb reads each into an int with no check, so
+// a run of ten or more digits would overflow it (undefined behaviour): numbersFit says whether
+// every number has at most nine. dataStart is where a binary PNM's samples begin, after the
+// one white-space byte that ends the last number; 0 when the header itself is cut.
+struct PnmHeaderWalk {
+    bool numbersFit = true;
+    std::size_t dataStart = 0;
+};
+
+PnmHeaderWalk WalkPnmHeader(const std::vector<std::uint8_t>& bytes) {
     const auto space = [](std::uint8_t c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
     };
+    PnmHeaderWalk walk;
     std::size_t at = 2;
     for (int number = 0; number < 3; ++number) {
         for (;;) {
@@ -51,27 +58,10 @@ bool PnmNumbersFit(const std::vector<std::uint8_t>& bytes) {
         }
         int digits = 0;
         while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9') ++digits, ++at;
-        if (digits > 9) return false;
+        if (digits > 9) walk.numbersFit = false;
     }
-    return true;
-}
-
-// Where a binary PNM's samples start: after the three numbers and the one white-space byte
-// that ends the last (walked as PnmNumbersFit walks them); 0 when the header itself is cut.
-std::size_t PnmDataStart(const std::vector<std::uint8_t>& bytes) {
-    const auto space = [](std::uint8_t c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    };
-    std::size_t at = 2;
-    for (int number = 0; number < 3; ++number) {
-        for (;;) {
-            while (at < bytes.size() && space(bytes[at])) ++at;
-            if (at >= bytes.size() || bytes[at] != '#') break;
-            while (at < bytes.size() && bytes[at] != '\n' && bytes[at] != '\r') ++at;
-        }
-        while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9') ++at;
-    }
-    return at < bytes.size() ? at + 1 : 0;
+    walk.dataStart = at < bytes.size() ? at + 1 : 0;
+    return walk;
 }
 
 std::uint32_t Little16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
@@ -140,7 +130,9 @@ bool IsTga(const std::vector<std::uint8_t>& bytes) {
 
 Image DecodeStb(const std::string& path, const std::vector<std::uint8_t>& bytes, bool headerOnly) {
     Image image;
-    if (IsPnm(bytes) && !PnmNumbersFit(bytes))
+    const bool pnm = IsPnm(bytes);
+    const PnmHeaderWalk header = pnm ? WalkPnmHeader(bytes) : PnmHeaderWalk{};
+    if (!header.numbersFit)
         throw FileError(path, Tr("画像が壊れています（PNM の見出しの数が大きすぎます）"));
     int w = 0, h = 0, n = 0;
     if (stbi_info_from_memory(bytes.data(), Length(bytes), &w, &h, &n) != 1)
@@ -150,9 +142,8 @@ Image DecodeStb(const std::string& path, const std::vector<std::uint8_t>& bytes,
     const bool wide = stbi_is_16_bit_from_memory(bytes.data(), Length(bytes)) == 1;
     // A picture whose data ends early is refused by name: stb fills the rest from nowhere.
     const std::uint64_t pixels = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
-    const std::size_t start = IsPnm(bytes) ? PnmDataStart(bytes) : 0;
-    if (IsPnm(bytes)
-            ? start == 0 ||
+    const std::size_t start = header.dataStart;
+    if (pnm ? start == 0 ||
                   (bytes.size() - start) / (static_cast<std::uint64_t>(n) * (wide ? 2 : 1)) < pixels
             : TgaDataEndsEarly(bytes, pixels))
         throw FileError(path, Tr("画像のデータが途中で切れています（ファイルが短すぎます）"));

@@ -27,14 +27,6 @@ bool SolveWeighted(const PixelTriple* samples, const LightSet& set, const Respon
     return count >= 3 && SolveSymmetric3(a, r, b);
 }
 
-// b / |b|, or false when b has no finite, non-zero length.
-bool UnitOf(const double b[3], Vec3& normal) {
-    const double length = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
-    if (!(length > 0.0) || !std::isfinite(length)) return false;
-    normal = Vec3{{b[0] / length, b[1] / length, b[2] / length}};
-    return true;
-}
-
 }  // namespace
 
 PixelFit EstimateRobustPixel(const PixelTriple* samples, const LightSet& set,

@@ -42,6 +42,7 @@
 // l_i · n > 0.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "workspace/pixel_map.h"
@@ -126,6 +127,14 @@ inline double TukeyWeight(double r, double c) {
 // not above 1e-12 times the cube of the mean diagonal (too close to singular to give a normal)
 // or the solution is not finite.
 bool SolveSymmetric3(const double a[6], const double r[3], double b[3]);
+
+// b / |b|, or false when b has no finite, non-zero length.
+inline bool UnitOf(const double b[3], Vec3& normal) {
+    const double length = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+    if (!(length > 0.0) || !std::isfinite(length)) return false;
+    normal = Vec3{{b[0] / length, b[1] / length, b[2] / length}};
+    return true;
+}
 
 // Adds measurement l with weight w and channel sum J to the normal equations a b = r
 // (a in the upper-entry order of SolveSymmetric3).

@@ -34,13 +34,6 @@ bool Solve(const float* v, const WideSamples& s, const Scratch& t, const double*
     return count >= 3 && SolveSymmetric3(a, r, b);
 }
 
-bool UnitOf(const double b[3], Vec3& normal) {
-    const double length = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
-    if (!(length > 0.0) || !std::isfinite(length)) return false;
-    normal = Vec3{{b[0] / length, b[1] / length, b[2] / length}};
-    return true;
-}
-
 Vec3 Albedo(const float* v, const WideSamples& s, const Scratch& t, const double* w,
             const Vec3& normal) {
     double top[3] = {0.0, 0.0, 0.0}, bottom = 0.0;

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "apps/tevra-import/import_command.h"
 #include "dataset_fixtures.h"
 #include "export/export.h"
 #include "files/file_error.h"
@@ -20,6 +19,7 @@
 #include "import/light_selection.h"
 #include "import/reference_input.h"
 #include "import/sphere_calibration.h"
+#include "import_run.h"
 #include "support/recording_window.h"
 #include "workspace/tevra_view.h"
 
@@ -40,18 +40,6 @@ std::vector<double> ReadDoubles(const std::string& path) {
     std::vector<double> values(bytes.size() / 8);
     std::memcpy(values.data(), bytes.data(), values.size() * 8);  // little-endian machine
     return values;
-}
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome Import(const std::vector<std::string>& arguments) {
-    std::ostringstream out, err;
-    const int status = RunImportCommand(arguments, out, err);
-    return {status, out.str(), err.str()};
 }
 
 double AngleDegrees(const Vec3& a, const Vec3& b) {

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "apps/tevra-import/import_command.h"
 #include "dataset_fixtures.h"
 #include "files/file_error.h"
+#include "import_run.h"
 
 namespace tevra::import {
 namespace {
@@ -20,18 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::SphereSet;
 using testing::TempDir;
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome Import(const std::vector<std::string>& arguments) {
-    std::ostringstream out, err;
-    const int status = RunImportCommand(arguments, out, err);
-    return {status, out.str(), err.str()};
-}
 
 // The "picture INDEX PATH" lines of a placement file, by index.
 std::vector<std::string> RecordedPictures(const std::string& placement) {

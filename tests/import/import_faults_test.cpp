@@ -14,11 +14,11 @@
 #include <set>
 #include <sstream>
 
-#include "apps/tevra-import/import_command.h"
 #include "dataset_fixtures.h"
 #include "imageio/image_write.h"
 #include "import/import_error.h"
 #include "import/import_set.h"
+#include "import_run.h"
 #include "support/temp_dir.h"
 
 namespace tevra::import {
@@ -30,18 +30,6 @@ using testing::TempDir;
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome Import(const std::vector<std::string>& arguments) {
-    std::ostringstream out, err;
-    const int status = RunImportCommand(arguments, out, err);
-    return {status, out.str(), err.str()};
 }
 
 // Four 40 × 30 PNGs p0..p3.png, a light list l.txt and a mask m.png in dir; the arguments that
