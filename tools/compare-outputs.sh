@@ -18,7 +18,8 @@
 #   --keep DIR       keep the scenes and the outputs in DIR instead of a temporary folder
 #
 # A few generated scenes (n = 3, 4, 7 and 10; with and without Iterate; with --export, the
-# surface options and the error pictures) run through tevra-batch. Every output file and each
+# surface options, the error pictures and the confidence maps; the robust method) and a data
+# set in its own layout (12 lights of 16 bits; robust and least squares) run through tevra-batch. Every output file and each
 # run's standard output (without its clock lines) is recorded by its SHA-256.
 # Exit status: 0 same, 1 a difference or a failed run, 2 a usage error.
 set -euo pipefail
@@ -73,6 +74,8 @@ scene n3 3 --seed 1 --noise 2
 scene n4 4 --seed 3 --noise 2 --highlights
 scene n7 7 --seed 5 --noise 1
 scene n10 10 --seed 7 --noise 1 --highlights
+# A data set's own layout (16-bit PNG, lights of their own colour), read at full precision.
+scene d12 12 --seed 9 --noise 1 --highlights --layout diligent --width 160 --height 120
 
 failed=0
 # One run of the batch tool: run name, scene, then its options. The outputs go to
@@ -93,6 +96,21 @@ run() {
     grep -v -e '時刻: ' -e '経過時間: ' "$dir/stdout.raw" >"$dir/stdout.txt" || true
     rm -f "$dir/stdout.raw" "$dir/stderr.txt"
 }
+# The same for a folder given whole (a data set): run name, scene, then its options.
+runFolder() {
+    local name="$1" set="$2"
+    shift 2
+    local dir="$work/runs/$name"
+    mkdir -p "$dir"
+    if ! (cd "$dir" && "$batch" -j "$threads" -o out "$work/scenes/$set" "$@" \
+        >stdout.raw 2>stderr.txt); then
+        echo "run $name failed:" >&2
+        cat "$dir/stderr.txt" >&2
+        failed=1
+    fi
+    grep -v -e '時刻: ' -e '経過時間: ' -e "$work" "$dir/stdout.raw" >"$dir/stdout.txt" || true
+    rm -f "$dir/stdout.raw" "$dir/stderr.txt"
+}
 n10iterations=40
 [ $quick -eq 1 ] && n10iterations=6
 run n3 n3 --export out/3d --surface --error-pictures
@@ -104,6 +122,12 @@ run n7-compute n7 --no-iterate --error-pictures
 run "n10-i$n10iterations" n10 --iterations "$n10iterations" --albedo-median-weight 2 --normal-mean-weight 0.5 \
     --export out/3d --surface --integrator fc
 run n10-compute n10 --no-iterate --export out/3d --surface
+run n4-confidence n4 --confidence
+run n7-confidence n7 --no-iterate --confidence
+run n4-robust n4 --method robust --confidence
+run n10-robust n10 --method robust --iterations 60 --export out/3d
+runFolder d12-robust d12 --export out/3d
+runFolder d12-least-squares d12 --method least-squares --no-iterate
 [ $failed -eq 0 ] || exit 1
 
 current="$work/checksums.txt"
