@@ -2,7 +2,7 @@
 # Times the pipeline stage by stage at n = 4 and 10 on one thread and on all, and prints a
 # Markdown table of the medians beside each stage's floor: the time its counted operations take
 # at the rates this machine shows at the start (divider, square roots, streaming bandwidth, on one
-# thread and on all). docs/floors.md gives the counts and the formula; the output repeats them.
+# thread and on all). docs/performance.md ("Floors of the stages") gives the counts and the formula; the output repeats them.
 # Usage: scripts/stages.sh [BUILD_DIR] [--runs N]
 #   The programs may also be given one by one: TEVRA_BENCH, TEVRA_BATCH and TEVRA_MAKE_SCENE
 #   (to time an earlier build with the same table). Stages a build does not have show "–".
@@ -89,7 +89,7 @@ print("| square roots (G doubles/s) | %.2f | %.2f |" % (rates[1]["Root"] / 1e9, 
 print("| streaming, read + written (GB/s) | %.1f | %.1f |" % (rates[1]["Stream"] / 1e9, rates[0]["Stream"] / 1e9))
 print()
 
-# Counted operations per pixel of each stage (docs/floors.md): divisions, square roots, bytes.
+# Counted operations per pixel of each stage (docs/performance.md): divisions, square roots, bytes.
 P = 640 * 480
 def triples(n): return n * (n - 1) * (n - 2) // 6
 def counts(kind, n):
@@ -152,7 +152,7 @@ for n in (4, 10):
 print()
 print("Floor of a stage = pixels × max(divisions / divider rate + square roots / root rate,")
 print("bytes / streaming rate), at the rates above for its thread count; counts per pixel")
-print("(t = n(n − 1)(n − 2) / 6 triples), from docs/floors.md:")
+print("(t = n(n − 1)(n − 2) / 6 triples), from docs/performance.md:")
 print("Open 12n bytes; Compute 27 divisions, 4 roots, 3n + 76 bytes; Iterate set-up 15t divisions,")
 print("4t roots, 3n + 24t + 6 bytes; one iteration 3n + 3(n + 4) + 3(t + 4) + 12 divisions, 1 root,")
 print("24t + 166 bytes; Save series (16 + n) · 41 + 192 bytes; a whole run the sum of its stages,")
