@@ -1,90 +1,174 @@
 #!/usr/bin/env bash
-# Runs every benchmark and the accuracy table and writes BENCHMARKS.md.
+# Writes the generated sections of BENCHMARKS.md: the head (commit, date, machine), the benchmark
+# program's families with the robust method's and the Save series' tables drawn from them, the
+# stages against their floors, whole runs, the accuracy tables, the confidence study and the
+# picture sizes. Each section is replaced between its marker lines (scripts/bench-section.py);
+# the text around them stays.
+# Usage: scripts/bench.sh [--quick] [--only NAME[,NAME...]]
+#   NAME: timings, stages, whole, accuracy, dataset, robust, confidence, sizes (default: all)
+#   --quick: shorter runs, a smaller accuracy table, the two smallest picture sizes only
 # Each benchmark family runs in its own process so that its peak memory can be told apart.
-# Usage: scripts/bench.sh [--quick]   (--quick: shorter runs, a smaller accuracy table)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 quick=0
-[ "${1:-}" = "--quick" ] && quick=1
+only="timings,stages,whole,accuracy,dataset,robust,confidence,sizes"
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --quick) quick=1 ;;
+        --only) only="$2"; shift ;;
+        *) echo "usage: $0 [--quick] [--only NAME[,NAME...]]" >&2; exit 2 ;;
+    esac
+    shift
+done
+wanted() { [[ ",$only," == *",$1,"* ]]; }
 bash "$root/scripts/deps.sh"
 if ! command -v /usr/bin/time >/dev/null; then
     if [ "$(id -u)" -eq 0 ]; then apt-get install -y -qq time; else
         echo "Install the 'time' package: sudo apt-get install -y time" >&2; exit 1; fi
 fi
 dir="$(bash "$root/scripts/build.sh" | tail -n 1)"
+out="$root/BENCHMARKS.md"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+section() { python3 "$root/scripts/bench-section.py" "$out" "$1"; }
+load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 
-families=$("$dir/bench/tevra-bench" --benchmark_list_tests | grep -v Smoke | sed 's|/.*||' | sort -u)
-min_time=0.5
-[ $quick -eq 1 ] && min_time=0.05
-for family in $families; do
-    echo "Running $family ..." >&2
-    /usr/bin/time -f '%M' -o "$work/$family.rss" "$dir/bench/tevra-bench" \
-        --benchmark_filter="^$family(/|\$)" --benchmark_min_time=$min_time \
-        --benchmark_format=json --benchmark_out="$work/$family.json" \
-        --benchmark_out_format=json >/dev/null
-done
-
-accuracy_args=()
-[ $quick -eq 1 ] && accuracy_args=(--width 160 --height 120 --iterations 50)
-echo "Running the accuracy table ..." >&2
-"$dir/bench/tevra-accuracy" "${accuracy_args[@]}" > "$work/accuracy.md"
-stage_runs=5
-[ $quick -eq 1 ] && stage_runs=1
-bash "$root/scripts/stages.sh" "$dir" --runs $stage_runs > "$work/stages.md"
-
-python3 - "$work" "$root/BENCHMARKS.md" "$quick" <<'PY'
-import json, os, subprocess, sys, datetime
-work, out, quick = sys.argv[1], sys.argv[2], sys.argv[3] == "1"
-def sh(cmd):
-    try: return subprocess.check_output(cmd, shell=True, text=True).strip()
-    except Exception: return "?"
-model = sh("lscpu | sed -n 's/^Model name: *//p' | head -1")
-cores = sh("nproc")
-memory = sh("free -g | awk '/Mem:/ {print $2}'") + " GiB"
-commit = sh("git -C '%s' rev-parse --short HEAD" % os.path.dirname(out))
-lines = ["# Benchmarks", "",
-         "Figures of one run of `bash scripts/bench.sh%s` on %s." % (" --quick" if quick else "",
-                                                                    datetime.date.today()),
-         "", "| machine | |", "| --- | --- |",
-         "| processor | %s |" % model, "| logical processors | %s |" % cores,
-         "| memory | %s |" % memory, "| commit | %s |" % commit, "",
-         "Threads 0 means one per processor. Peak memory is the largest resident size of the",
-         "process that ran the whole family (scene generation included).", "",
-         "## Timings", "",
-         "| benchmark | time per run | CPU per run | counters | peak memory of the family |",
-         "| --- | --- | --- | --- | --- |"]
+if wanted timings; then
+    families=$("$dir/bench/tevra-bench" --benchmark_list_tests | grep -v Smoke | sed 's|/.*||' | sort -u)
+    min_time=0.5
+    [ $quick -eq 1 ] && min_time=0.05
+    mkdir -p "$work/families"
+    for family in $families; do
+        echo "Running $family ..." >&2
+        /usr/bin/time -f '%M' -o "$work/families/$family.rss" "$dir/bench/tevra-bench" \
+            --benchmark_filter="^$family(/|\$)" --benchmark_min_time=$min_time \
+            --benchmark_format=json --benchmark_out="$work/families/$family.json" \
+            --benchmark_out_format=json >/dev/null
+    done
+    python3 - "$work/families" "$work" <<'PY'
+import json, os, re, sys
+folder, work = sys.argv[1], sys.argv[2]
 standard = {"name", "family_index", "per_family_instance_index", "run_name", "run_type",
             "repetitions", "repetition_index", "threads", "iterations", "real_time", "cpu_time",
             "time_unit", "label", "error_occurred", "error_message", "aggregate_name"}
-for name in sorted(f for f in os.listdir(work) if f.endswith(".json")):
+scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+lines = ["| benchmark | time per run | CPU per run | counters | peak memory of the family |",
+         "| --- | --- | --- | --- | --- |"]
+ms = {}  # name -> wall milliseconds
+for name in sorted(f for f in os.listdir(folder) if f.endswith(".json")):
     family = name[:-5]
-    rss = open(os.path.join(work, family + ".rss")).read().strip().splitlines()[-1]
-    data = json.load(open(os.path.join(work, name)))
-    for b in data["benchmarks"]:
+    rss = open(os.path.join(folder, family + ".rss")).read().strip().splitlines()[-1]
+    for b in json.load(open(os.path.join(folder, name)))["benchmarks"]:
         if b.get("run_type") == "aggregate": continue
         unit = b.get("time_unit", "ns")
+        ms[b["name"]] = b["real_time"] * scale[unit]
         counters = ", ".join("%s %g" % (k, v) for k, v in b.items()
                              if k not in standard and isinstance(v, (int, float)))
         lines.append("| %s | %.3f %s | %.3f %s | %s | %.0f MiB |" % (
             b["name"], b["real_time"], unit, b["cpu_time"], unit, counters, int(rss) / 1024.0))
-lines += ["", "## Stages", "",
-          "The pipeline stage by stage beside the limits of this hardware (medians; reproduce with",
-          "`bash scripts/stages.sh`). Threads 2 is there to show how the iteration scales.", ""]
-lines += open(os.path.join(work, "stages.md")).read().splitlines()
-lines += ["", "## Accuracy on generated scenes", "",
-          "Angular error of the normals inside the objects, against the generator's exact normals.",
-          "Reproduce with `build/bench/tevra-accuracy%s`." % (
-              " --width 160 --height 120 --iterations 50" if quick else ""), ""]
-lines += open(os.path.join(work, "accuracy.md")).read().splitlines()
-# The hand-written reading of the figures below the marker survives a new run.
-marker = "<!-- notes: kept by scripts/bench.sh -->"
-notes = [marker, "", "## Reading the figures", "", "(to be written)"]
-if os.path.exists(out):
-    old = open(out).read()
-    if marker in old: notes = [marker] + old.split(marker, 1)[1].strip("\n").splitlines()
-lines += [""] + notes
-open(out, "w").write("\n".join(lines) + "\n")
-print("Wrote", out)
+open(os.path.join(work, "timings.md"), "w").write("\n".join(lines) + "\n")
+
+def find(family, *plain, **named):
+    """The wall milliseconds of the benchmark of the family with these arguments."""
+    for name, value in ms.items():
+        parts = name.split("/")
+        if parts[0] == family and all(str(v) in parts for v in plain) and \
+                all("%s:%s" % (k, v) in parts for k, v in named.items()):
+            return value
+    return None
+
+def fmt(v): return "–" if v is None else ("%.1f" % v if v < 100 else "%.0f" % v)
+def ratio(a, b): return "–" if a is None or b is None or b == 0 else "%.1f×" % (a / b)
+
+counts = sorted({int(m.group(1)) for n in ms for m in [re.search(r"/n:(\d+)/", n + "/")]
+                 if m and n.startswith("BM_Robust")})
+robust = ["| n | estimate, 1 / all threads (ms) | refinement, 1 / all threads (ms) | both, 1 / all threads (ms) | speed-up |",
+          "| --- | --- | --- | --- | --- |"]
+for n in counts:
+    e1, ea = find("BM_RobustEstimate", n=n, threads=1), find("BM_RobustEstimate", n=n, threads=0)
+    r1, ra = find("BM_RobustRefine", n=n, threads=1), find("BM_RobustRefine", n=n, threads=0)
+    b1 = None if e1 is None or r1 is None else e1 + r1
+    ba = None if ea is None or ra is None else ea + ra
+    robust.append("| %d | %s / %s | %s / %s | %s / %s | %s |" % (
+        n, fmt(e1), fmt(ea), fmt(r1), fmt(ra), fmt(b1), fmt(ba), ratio(b1, ba)))
+open(os.path.join(work, "robust.md"), "w").write("\n".join(robust) + "\n")
+
+save = ["| n | 1 thread (ms) | all threads (ms) | speed-up |", "| --- | --- | --- | --- |"]
+for n in (4, 10):
+    s1 = find("BM_SaveSeries", 640, n=n, threads=1)
+    sa = find("BM_SaveSeries", 640, n=n, threads=0)
+    save.append("| %d | %s | %s | %s |" % (n, fmt(s1), fmt(sa), ratio(s1, sa)))
+open(os.path.join(work, "save.md"), "w").write("\n".join(save) + "\n")
 PY
+    section "bench.sh timings" <"$work/timings.md"
+    section "robust threads" <"$work/robust.md"
+    section "save series" <"$work/save.md"
+fi
+
+if wanted stages; then
+    stage_runs=5
+    [ $quick -eq 1 ] && stage_runs=1
+    bash "$root/scripts/stages.sh" "$dir" --runs $stage_runs | section stages.sh
+fi
+
+if wanted whole; then
+    whole_runs=7
+    [ $quick -eq 1 ] && whole_runs=1
+    bash "$root/scripts/whole-process.sh" "$dir" --runs $whole_runs | section whole-process.sh
+fi
+
+if wanted accuracy; then
+    accuracy_args=()
+    [ $quick -eq 1 ] && accuracy_args=(--width 160 --height 120 --iterations 50)
+    echo "Running the accuracy table ..." >&2
+    "$dir/bench/tevra-accuracy" "${accuracy_args[@]}" | section tevra-accuracy
+fi
+
+if wanted dataset; then
+    bash "$root/scripts/dataset-accuracy.sh" --build "$dir"
+fi
+
+if wanted robust; then
+    echo "Running the robust method's table ..." >&2
+    "$dir/bench/tevra-robust-accuracy" | section tevra-robust-accuracy
+fi
+
+if wanted confidence; then
+    echo "Running the confidence study ..." >&2
+    bash "$root/bench/confidence/study.sh" "$dir" "$work/confidence" | section "confidence study"
+fi
+
+if wanted sizes; then
+    sizes="640x480 1280x960 2560x1920 4000x3000"
+    [ $quick -eq 1 ] && sizes="640x480 1280x960"
+    echo "Running the picture sizes ..." >&2
+    bash "$root/bench/any_size_runs.sh" "$dir" "$work/sizes" "$sizes" "4 10" "1 0" >"$work/sizes.tsv"
+    python3 "$root/bench/any_size_table.py" "$work/sizes.tsv" | section any-size
+fi
+
+# The head last, so that it names the load the figures were taken under.
+python3 - "$root" "$quick" "$only" "$load_start" <<'PY' | section "bench.sh head"
+import subprocess, sys, datetime
+root, quick, only, load = sys.argv[1], sys.argv[2] == "1", sys.argv[3], sys.argv[4]
+def sh(cmd):
+    try: return subprocess.check_output(cmd, shell=True, text=True).strip()
+    except Exception: return "?"
+commit = sh("git -C '%s' rev-parse --short HEAD" % root)
+if sh("git -C '%s' status --porcelain --untracked-files=no -- src" % root): commit += " (with changes)"
+print("Written by `bash scripts/bench.sh%s` on %s at commit %s (sections: %s)." % (
+    " --quick" if quick else "", datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"),
+    commit, only.replace(",", ", ")))
+print()
+print("| machine | |")
+print("| --- | --- |")
+print("| processor | %s |" % sh("lscpu | sed -n 's/^Model name: *//p' | head -1"))
+print("| logical processors | %s |" % sh("nproc"))
+print("| memory | %s GiB |" % sh("free -g | awk '/Mem:/ {print $2}'"))
+print("| load average (1, 5, 15 min) at the start / end | %s / %s |" % (
+    load, sh("cut -d' ' -f1-3 /proc/loadavg")))
+print()
+print("Threads 0 means one per processor. The machine may be shared with other work (the load")
+print("average says how much): the one-thread figures are the steadier ones, and the all-thread")
+print("figures of a busy machine are slower than a quiet one's.")
+PY
+echo "Wrote $out" >&2

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures the robust method and least squares on every light of the DiLiGenT objects, straight
 # from their published files, and writes the table beside the published figures into
-# BENCHMARKS.md (between the two marker lines of its section).
+# BENCHMARKS.md (its section dataset-accuracy.sh, through scripts/bench-section.py).
 # Usage: scripts/dataset-accuracy.sh [--build DIR] [--datasets DIR] [--print]
 #   --datasets: the folder holding DiLiGenT_ball/ and DiLiGenT_cat/ (default ../shared/datasets)
 #   --print: print the table instead of writing it
@@ -46,15 +46,5 @@ for object in ball cat; do
 done
 
 if [ $print -eq 1 ]; then echo "$table"; exit 0; fi
-begin='<!-- dataset-accuracy.sh: begin -->'
-end='<!-- dataset-accuracy.sh: end -->'
-grep -qF "$begin" "$root/BENCHMARKS.md" || { echo "BENCHMARKS.md has no $begin line" >&2; exit 1; }
-TABLE="$table" python3 - "$root/BENCHMARKS.md" "$begin" "$end" <<'PY'
-import os, sys
-path, begin, end = sys.argv[1:4]
-text = open(path, encoding='utf-8').read()
-head, rest = text.split(begin, 1)
-_, tail = rest.split(end, 1)
-open(path, 'w', encoding='utf-8').write(head + begin + '\n' + os.environ['TABLE'] + '\n' + end + tail)
-PY
+echo "$table" | python3 "$root/scripts/bench-section.py" "$root/BENCHMARKS.md" dataset-accuracy.sh
 echo "wrote the table into $root/BENCHMARKS.md"
