@@ -45,7 +45,7 @@ void RunWideMethod(CTevraView& view, WideSet& set, Method method, bool refine, i
     double exponent = 1.0;
     if (!parameters.leastSquares) {
         exponent = robust::WideShadingExponent(set.samples, set.mask, parameters, threads);
-        robust::ApplyWideResponse(set.samples, exponent, threads);
+        robust::ApplyWideResponse(set.samples, set.mask, exponent, threads);
     }
     std::vector<Vec3> normal, albedo;
     robust::EstimateWide(set.samples, set.mask, parameters, threads, normal, albedo);

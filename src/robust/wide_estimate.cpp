@@ -12,6 +12,9 @@ namespace {
 
 using Scratch = WideScratch;
 
+// Most pixels one thread takes at a time.
+constexpr std::size_t kPixelsPerRun = 512;
+
 bool Finite(const Vec3& l) {
     return std::isfinite(l[0]) && std::isfinite(l[1]) && std::isfinite(l[2]);
 }
@@ -54,6 +57,21 @@ Vec3 Albedo(const float* v, const WideSamples& s, const Scratch& t, const double
 }
 
 }  // namespace
+
+WideScratch::WideScratch(const WideSamples& samples)
+    : sums(static_cast<std::size_t>(samples.n)),
+      sorted(sums),
+      weights(sums),
+      next(sums),
+      residuals(sums),
+      use(static_cast<std::size_t>(samples.n)) {
+    for (const Vec3& l : samples.lights) {
+        const double length = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+        const Vec3 h{{l[0] / length, l[1] / length, l[2] / length + 1.0}};
+        mirror.push_back(h);
+        mirrorLength.push_back(std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]));
+    }
+}
 
 double MeanLightLength(const std::vector<Vec3>& lights) {
     double sum = 0.0;
@@ -107,11 +125,8 @@ bool ExcludeSpecular(const WideSamples& s, const WideParameters& p, const Vec3& 
     int kept = 0;
     for (std::size_t i = 0; i < static_cast<std::size_t>(s.n); ++i) {
         if (!t.use[i]) continue;
-        const Vec3& l = s.lights[i];
-        const double length = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
-        const Vec3 h{{l[0] / length, l[1] / length, l[2] / length + 1.0}};
-        const double hl = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
-        t.sorted[i] = (h[0] * nrm[0] + h[1] * nrm[1] + h[2] * nrm[2]) / hl;
+        const Vec3& h = t.mirror[i];
+        t.sorted[i] = (h[0] * nrm[0] + h[1] * nrm[1] + h[2] * nrm[2]) / t.mirrorLength[i];
         kept += !(t.sorted[i] > limit);
     }
     if (kept < 5) return false;
@@ -236,16 +251,22 @@ void EstimateWide(const WideSamples& samples, const std::vector<std::uint8_t>& o
     albedo.assign(pixels, Vec3{});
     const double meanLength = MeanLightLength(samples.lights);
     const int workers = ResolveThreadCount(threads);
-    std::vector<Scratch> scratch(static_cast<std::size_t>(workers), Scratch(samples.n));
-    // Rows handed out one at a time; each writes only its own pixels.
-    ParallelForDynamic(0, samples.height, workers, [&](int y, int worker) {
-        Scratch& t = scratch[static_cast<std::size_t>(worker)];
-        for (int x = 0; x < samples.width; ++x) {
-            const std::size_t p = static_cast<std::size_t>(y) * samples.width + x;
-            if (!object.empty() && object[p] == 0) continue;
-            EstimatePixel(samples.At(p), samples, parameters, meanLength, t, normal[p], albedo[p]);
-        }
-    });
+    std::vector<Scratch> scratch(static_cast<std::size_t>(workers), Scratch(samples));
+    // Runs of pixels handed out one at a time, about sixteen per thread, so that a sample of a
+    // thousand pixels in one row spreads as well as a whole picture; each writes only its own.
+    const std::size_t run = std::clamp<std::size_t>(
+        pixels / (static_cast<std::size_t>(workers) * 16), 1, kPixelsPerRun);
+    ParallelForDynamic(0, static_cast<int>((pixels + run - 1) / run), workers,
+                       [&](int item, int worker) {
+                           Scratch& t = scratch[static_cast<std::size_t>(worker)];
+                           const std::size_t begin = static_cast<std::size_t>(item) * run;
+                           const std::size_t end = std::min(pixels, begin + run);
+                           for (std::size_t p = begin; p < end; ++p) {
+                               if (!object.empty() && object[p] == 0) continue;
+                               EstimatePixel(samples.At(p), samples, parameters, meanLength, t,
+                                             normal[p], albedo[p]);
+                           }
+                       });
 }
 
 namespace {
@@ -259,47 +280,67 @@ double Unresponse(double v, double exponent) {
 }
 
 // The mean Tukey loss over the sample's measurements of their colour residuals, as measured.
+// Each pixel's terms are found on the threads and added in the pixels' order.
 double ExponentLoss(const WideSamples& measured, const WideParameters& p, double exponent,
                     int threads) {
     WideSamples read = measured;
-    ApplyWideResponse(read, exponent, 1);
+    ApplyWideResponse(read, {}, exponent, threads);
     std::vector<Vec3> normal, albedo;
     EstimateWide(read, {}, p, threads, normal, albedo);
     const double c = p.exponentScale;
+    const std::size_t n = static_cast<std::size_t>(measured.n);
+    // A measurement at or below the absolute shadow floor is not counted.
+    std::vector<double> terms(measured.Pixels() * n);
+    std::vector<std::uint8_t> counted(terms.size(), 0);
+    ParallelForDynamic(
+        0, static_cast<int>(measured.Pixels()), ResolveThreadCount(threads), [&](int pixel, int) {
+            const auto q = static_cast<std::size_t>(pixel);
+            const float* v = measured.At(q);
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::size_t k = i * 3;
+                if (!(static_cast<double>(v[k]) + v[k + 1] + v[k + 2] > p.shadowAbsolute)) continue;
+                const Vec3& l = measured.lights[i];
+                const double d =
+                    std::max(0.0, l[0] * normal[q][0] + l[1] * normal[q][1] + l[2] * normal[q][2]);
+                double squared = 0.0;
+                for (std::size_t ch = 0; ch < 3; ++ch) {
+                    const double r = v[k + ch] - Unresponse(albedo[q][ch] * d, exponent);
+                    squared += r * r;
+                }
+                const double u = std::min(1.0, squared / (c * c));
+                terms[q * n + i] = (1.0 - (1.0 - u) * (1.0 - u) * (1.0 - u)) / 6.0;
+                counted[q * n + i] = 1;
+            }
+        });
     double loss = 0.0;
     std::size_t count = 0;
-    for (std::size_t q = 0; q < measured.Pixels(); ++q) {
-        const float* v = measured.At(q);
-        for (int i = 0; i < measured.n; ++i) {
-            const auto k = static_cast<std::size_t>(i) * 3;
-            if (!(static_cast<double>(v[k]) + v[k + 1] + v[k + 2] > p.shadowAbsolute)) continue;
-            const Vec3& l = measured.lights[static_cast<std::size_t>(i)];
-            const double d =
-                std::max(0.0, l[0] * normal[q][0] + l[1] * normal[q][1] + l[2] * normal[q][2]);
-            double squared = 0.0;
-            for (int ch = 0; ch < 3; ++ch) {
-                const double r =
-                    v[k + static_cast<std::size_t>(ch)] - Unresponse(albedo[q][ch] * d, exponent);
-                squared += r * r;
-            }
-            const double u = std::min(1.0, squared / (c * c));
-            loss += (1.0 - (1.0 - u) * (1.0 - u) * (1.0 - u)) / 6.0;
-            ++count;
-        }
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+        if (!counted[k]) continue;
+        loss += terms[k];
+        ++count;
     }
     return count > 0 ? loss / static_cast<double>(count) : 0.0;
 }
 
 }  // namespace
 
-void ApplyWideResponse(WideSamples& samples, double exponent, int threads) {
+void ApplyWideResponse(WideSamples& samples, const std::vector<std::uint8_t>& object,
+                       double exponent, int threads) {
     if (exponent == 1.0) return;
     const std::size_t perPixel = static_cast<std::size_t>(samples.n) * 3;
-    ParallelForDynamic(0, samples.height, ResolveThreadCount(threads), [&](int y, int) {
-        float* row = samples.values.data() + static_cast<std::size_t>(y) * samples.width * perPixel;
-        for (std::size_t k = 0; k < static_cast<std::size_t>(samples.width) * perPixel; ++k)
-            row[k] = static_cast<float>(ResponseOf(row[k], exponent));
-    });
+    const std::size_t pixels = samples.Pixels();
+    const std::size_t run = std::min<std::size_t>(pixels, kPixelsPerRun);
+    ParallelForDynamic(0, static_cast<int>((pixels + run - 1) / run), ResolveThreadCount(threads),
+                       [&](int item, int) {
+                           const std::size_t begin = static_cast<std::size_t>(item) * run;
+                           const std::size_t end = std::min(pixels, begin + run);
+                           for (std::size_t p = begin; p < end; ++p) {
+                               if (!object.empty() && object[p] == 0) continue;
+                               float* v = samples.values.data() + p * perPixel;
+                               for (std::size_t k = 0; k < perPixel; ++k)
+                                   v[k] = static_cast<float>(ResponseOf(v[k], exponent));
+                           }
+                       });
 }
 
 double WideShadingExponent(const WideSamples& samples, const std::vector<std::uint8_t>& object,

@@ -73,17 +73,14 @@ struct WideDataTerm {
     Vec3 fitted;        // each channel's albedo fitted to n under the weights
     double loss = 0.0;  // Σ of Tukey's ρ(r) / c² over the lit measurements
 };
-// What one thread reuses from pixel to pixel, for n lights.
+// What one thread reuses from pixel to pixel, for the set's lights: working rows, and each
+// light's mirror direction of the viewing axis, (l / |l| + z) unscaled with its length.
 struct WideScratch {
     std::vector<double> sums, sorted, weights, next, residuals;
     std::vector<std::uint8_t> use;
-    explicit WideScratch(int n)
-        : sums(static_cast<std::size_t>(n)),
-          sorted(sums),
-          weights(sums),
-          next(sums),
-          residuals(sums),
-          use(static_cast<std::size_t>(n)) {}
+    std::vector<Vec3> mirror;
+    std::vector<double> mirrorLength;
+    explicit WideScratch(const WideSamples& samples);
 };
 WideDataTerm WideDataTermAt(const WideSamples& samples, std::size_t pixel,
                             const WideParameters& parameters, double meanLength, const Vec3& normal,
@@ -99,7 +96,10 @@ WideDataTerm WideDataTermAt(const WideSamples& samples, std::size_t pixel,
 double WideShadingExponent(const WideSamples& samples, const std::vector<std::uint8_t>& object,
                            const WideParameters& parameters, int threads);
 
-// Reads every value v as 255 (v / 255)^(1 / γ): the model is linear in l · n again.
-void ApplyWideResponse(WideSamples& samples, double exponent, int threads);
+// Reads every value v of the object's pixels (object empty: of every pixel) as
+// 255 (v / 255)^(1 / γ): the model is linear in l · n again. The estimate and the refinement
+// read no other pixel.
+void ApplyWideResponse(WideSamples& samples, const std::vector<std::uint8_t>& object,
+                       double exponent, int threads);
 
 }  // namespace tevra::robust

@@ -25,7 +25,7 @@ int RefineWide(const WideSamples& samples, const std::vector<std::uint8_t>& obje
         inside[p] = (object.empty() || object[p] != 0) &&
                     (albedo[p][0] != 0.0 || albedo[p][1] != 0.0 || albedo[p][2] != 0.0);
     const int workers = ResolveThreadCount(threads);
-    std::vector<WideScratch> scratch(static_cast<std::size_t>(workers), WideScratch(samples.n));
+    std::vector<WideScratch> scratch(static_cast<std::size_t>(workers), WideScratch(samples));
     const double meanLength = MeanLightLength(samples.lights);
     const std::vector<Vec3> estimate = normal, estimateAlbedo = albedo;
     std::vector<WideDataTerm> terms(pixels);
