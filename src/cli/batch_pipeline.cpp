@@ -319,15 +319,22 @@ int RunWide(const WideSource& source, const BatchOptions& given, BatchWindow& wi
     window.BeginStep(Tr("計算"));
     RunWideMethod(view, set, options.method, options.iterate, options.threadCount, window);
     window.EndStep();
-    set = WideSet{};  // the measurements are not needed for the files
     if (window.HadError()) return kExitFailure;
-    // The confidence model judges 8-bit sets of 3 to 10 pictures; a wide run has none.
-    ConfidenceRequest none;
-    none.wanted = false;
-    ConfidenceJob confidenceJob(view, none);
-    BatchOptions finishing = options;
-    finishing.confidence.wanted = false;
-    return SaveAndFinish(view, finishing, window, out, references, confidenceJob, source.setFolder);
+    // The confidence judges the normals against the measurements as the method read them (after
+    // its shading exponent), so they stay until the maps are made. A wide run makes them when
+    // asked for by name only: its export has never held them.
+    ConfidenceRequest request = ConfidenceRequestOf(options);
+    request.wanted = options.confidence.wanted;
+    if (request.wanted) {
+        request.measurements =
+            FloatMeasurements(set.samples.width, set.samples.height, set.samples.lights,
+                              set.samples.values.data(), set.mask);
+        request.inside = set.mask;
+    } else {
+        set = WideSet{};
+    }
+    ConfidenceJob confidenceJob(view, std::move(request));
+    return SaveAndFinish(view, options, window, out, references, confidenceJob, source.setFolder);
 }
 
 int Run(const BatchOptions& given, BatchWindow& window, std::ostream& out,

@@ -56,12 +56,13 @@ struct ConfidenceJob::Work {
     void Run() {
         const CTevraView& v = *view;
         const std::vector<std::uint8_t> inside =
-            request.maskPath.empty() ? std::vector<std::uint8_t>{}
+            request.maskPath.empty() ? request.inside
                                      : ReadMaskBytes(request.maskPath, v.m_width, v.m_height);
         const bool estimated = v.m_modeReady[static_cast<std::size_t>(v.MODE_NORMAL)] != 0;
         const bool updated = v.m_modeReady[static_cast<std::size_t>(v.MODE_NORMAL_NEW)] != 0;
-        computed = ComputeExpectedErrorMaps(v, estimated, updated, inside, request.threads,
-                                            !request.quiet);
+        computed = ComputeExpectedErrorMaps(
+            request.measurements ? *request.measurements : MeasurementsOf(v), v.m_normal,
+            v.m_normalNew, estimated, updated, inside, request.threads, !request.quiet);
         maps.estimated = std::move(computed.estimated);
         maps.updated = std::move(computed.updated);
         if (request.filesFolder.empty()) return;

@@ -3,7 +3,9 @@
 // (--confidence into the output folder, and with --export into the export folder too).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,6 +41,10 @@ struct ConfidenceRequest {
     std::string filesFolder;  // when not empty, the maps' files for it are encoded too
     double errorScaleDegrees = 0.0;
     int threads = 0;  // as the view's thread count
+    // The measurements judged when they are not the view's pictures (a wide set's), and the
+    // object pixels of the summary when no mask file is named; they must live until Finish.
+    std::optional<Measurements> measurements;
+    std::vector<std::uint8_t> inside;
 };
 
 // The maps of a run, worked out on a thread of their own while the Save series writes: both

@@ -110,7 +110,17 @@ std::vector<double> ExpectedErrorMap(const CTevraView& view, NormalSet which, in
 ExpectedErrorMaps ComputeExpectedErrorMaps(const CTevraView& view, bool estimated, bool updated,
                                            const std::vector<std::uint8_t>& inside, int threads,
                                            bool summarise) {
-    EvidenceMaps evidence = GatherEvidenceMaps(view, estimated, updated, threads);
+    return ComputeExpectedErrorMaps(MeasurementsOf(view), view.m_normal, view.m_normalNew,
+                                    estimated, updated, inside, threads, summarise);
+}
+
+ExpectedErrorMaps ComputeExpectedErrorMaps(const Measurements& measurements,
+                                           const Vec3Map& estimate, const Vec3Map& refined,
+                                           bool estimated, bool updated,
+                                           const std::vector<std::uint8_t>& inside, int threads,
+                                           bool summarise) {
+    EvidenceMaps evidence =
+        GatherEvidenceMaps(measurements, estimate, refined, estimated, updated, threads);
     ExpectedErrorMaps maps;
     if (estimated) {
         maps.estimated =

@@ -119,4 +119,11 @@ ExpectedErrorMaps ComputeExpectedErrorMaps(const CTevraView& view, bool estimate
                                            const std::vector<std::uint8_t>& inside, int threads,
                                            bool summarise = true);
 
+// The same for any measurements (GatherEvidenceMaps).
+ExpectedErrorMaps ComputeExpectedErrorMaps(const Measurements& measurements,
+                                           const Vec3Map& estimate, const Vec3Map& refined,
+                                           bool estimated, bool updated,
+                                           const std::vector<std::uint8_t>& inside, int threads,
+                                           bool summarise = true);
+
 }  // namespace tevra

@@ -140,9 +140,10 @@ void FitMeasurements(std::span<const Vec3> lights, std::span<const double> grey,
 
 namespace {
 
-// The measurements of every pixel as the fit reads them.
+// The measurements of every pixel as the fit reads them, and the estimate.
 struct Context {
-    const CTevraView* view = nullptr;
+    const Measurements* measurements = nullptr;
+    const Vec3Map* estimate = nullptr;
     std::span<const Vec3> lights;
     int width = 0;
     int height = 0;
@@ -163,14 +164,7 @@ struct Scratch {
 };
 
 void FitPixel(const Context& c, int x, int y, double noise, Buffers& s, PixelEvidence& e) {
-    for (std::size_t i = 0; i < c.lights.size(); ++i) {
-        const PixelTriple& p = c.view->m_images[i][x][y];
-        s.grey[i] = static_cast<double>(p[0]) + p[1] + p[2];
-        const int brightest = std::max({p[0], p[1], p[2]});
-        s.readings[i] = brightest >= 255        ? Reading::Saturated
-                        : brightest < kLitLevel ? Reading::Dark
-                                                : Reading::Lit;
-    }
+    c.measurements->read(x, y, s.grey, s.readings);
     FitMeasurements(c.lights, s.grey, s.readings, noise, s.use, e);
 }
 
@@ -321,7 +315,7 @@ struct MapContext {
 // pixels away along the axes (on a smooth surface their quadratic terms cancel, and what is left
 // is the estimate's own error and its neighbours'); with fewer fits around, the angle to m₁.
 double EstimateTurn(const Context& c, const MapContext& map, int x, int y) {
-    const Vec3Map& estimate = c.view->m_normal;
+    const Vec3Map& estimate = *c.estimate;
     const auto fitted = [&](int nx, int ny) {
         if (nx < 0 || ny < 0 || nx >= c.width || ny >= c.height) return false;
         const PixelEvidence& other = map.records[static_cast<std::size_t>(ny) * c.width + nx];
@@ -392,15 +386,60 @@ void AddNeighbours(const Context& c, const MapContext& map, int x, int y, double
 
 }  // namespace
 
-EvidenceMaps GatherEvidenceMaps(const CTevraView& view, bool estimated, bool updated, int threads) {
-    Context c;
-    c.view = &view;
+Measurements MeasurementsOf(const CTevraView& view) {
     const int n =
         std::clamp(view.m_pairCount, 0,
                    static_cast<int>(std::min(view.m_images.size(), view.m_lights.size())));
-    c.lights = std::span<const Vec3>(view.m_lights.data(), static_cast<std::size_t>(n));
-    c.width = view.m_width;
-    c.height = view.m_height;
+    Measurements m;
+    m.width = view.m_width;
+    m.height = view.m_height;
+    m.lights = std::span<const Vec3>(view.m_lights.data(), static_cast<std::size_t>(n));
+    m.read = [&view, n](int x, int y, std::span<double> grey, std::span<Reading> readings) {
+        for (int i = 0; i < n; ++i) {
+            const PixelTriple& p = view.m_images[static_cast<std::size_t>(i)][x][y];
+            grey[static_cast<std::size_t>(i)] = static_cast<double>(p[0]) + p[1] + p[2];
+            const int brightest = std::max({p[0], p[1], p[2]});
+            readings[static_cast<std::size_t>(i)] = brightest >= 255        ? Reading::Saturated
+                                                    : brightest < kLitLevel ? Reading::Dark
+                                                                            : Reading::Lit;
+        }
+    };
+    return m;
+}
+
+Measurements FloatMeasurements(int width, int height, std::span<const Vec3> lights,
+                               const float* values, const std::vector<std::uint8_t>& inside) {
+    Measurements m;
+    m.width = width;
+    m.height = height;
+    m.lights = lights;
+    m.read = [width, lights, values, &inside](int x, int y, std::span<double> grey,
+                                              std::span<Reading> readings) {
+        const std::size_t pixel = static_cast<std::size_t>(y) * width + x;
+        const bool in = inside.empty() || inside[pixel] != 0;
+        const float* v = values + pixel * lights.size() * 3;
+        for (std::size_t i = 0; i < lights.size(); ++i, v += 3) {
+            grey[i] = static_cast<double>(v[0]) + v[1] + v[2];
+            readings[i] =
+                in && std::max({v[0], v[1], v[2]}) >= kLitLevel ? Reading::Lit : Reading::Dark;
+        }
+    };
+    return m;
+}
+
+EvidenceMaps GatherEvidenceMaps(const CTevraView& view, bool estimated, bool updated, int threads) {
+    return GatherEvidenceMaps(MeasurementsOf(view), view.m_normal, view.m_normalNew, estimated,
+                              updated, threads);
+}
+
+EvidenceMaps GatherEvidenceMaps(const Measurements& measurements, const Vec3Map& estimate,
+                                const Vec3Map& refined, bool estimated, bool updated, int threads) {
+    Context c;
+    c.measurements = &measurements;
+    c.estimate = &estimate;
+    c.lights = measurements.lights;
+    c.width = measurements.width;
+    c.height = measurements.height;
     const std::size_t pixels = static_cast<std::size_t>(c.width) * c.height;
     const int workers = ResolveThreadCount(threads);
 
@@ -409,11 +448,11 @@ EvidenceMaps GatherEvidenceMaps(const CTevraView& view, bool estimated, bool upd
     int mapCount = 0;
     if (estimated) {
         result.estimated = EvidenceBlock(pixels);
-        maps[mapCount++] = {&view.m_normal, NormalSet::Estimated, result.estimated.data()};
+        maps[mapCount++] = {&estimate, NormalSet::Estimated, result.estimated.data()};
     }
     if (updated) {
         result.updated = EvidenceBlock(pixels);
-        maps[mapCount++] = {&view.m_normalNew, NormalSet::Updated, result.updated.data()};
+        maps[mapCount++] = {&refined, NormalSet::Updated, result.updated.data()};
     }
     if (mapCount == 0 || pixels == 0) return result;
 
@@ -431,7 +470,7 @@ EvidenceMaps GatherEvidenceMaps(const CTevraView& view, bool estimated, bool upd
             const Vec3& normal = (*maps[k].normals)[x][y];
             e.fitAngle = shared.conditioning < HUGE_VAL ? Angle(normal, shared.fitted) : kHalfPi;
             e.move =
-                maps[k].which == NormalSet::Updated ? Angle(view.m_normal[x][y], normal) : -1.0;
+                maps[k].which == NormalSet::Updated ? Angle((*c.estimate)[x][y], normal) : -1.0;
         }
     });
     // Both maps share the measurements' fits, so the set's residual of the first holds for both.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -129,8 +130,33 @@ struct EvidenceMaps {
     EvidenceBlock updated;
 };
 
+// The measurements of a set however it holds them: the lights, and for pixel (x, y) each
+// light's grey level (red + green + blue, in 8-bit levels) and reading, written into grey and
+// readings (the lights' size each). Called from several threads at once.
+struct Measurements {
+    int width = 0;
+    int height = 0;
+    std::span<const Vec3> lights;
+    std::function<void(int x, int y, std::span<double> grey, std::span<Reading> readings)> read;
+};
+
+// The view's pictures and lights as measurements; the view must outlive them.
+Measurements MeasurementsOf(const CTevraView& view);
+
+// Measurements held as floats in grey levels per channel, pixel after pixel (y · width + x) and
+// within a pixel light after light (red, green, blue): a wide set's. Nothing saturates; pixels
+// where inside is zero read dark under every light (inside empty: every pixel is inside). The
+// values, lights and inside must outlive the measurements.
+Measurements FloatMeasurements(int width, int height, std::span<const Vec3> lights,
+                               const float* values, const std::vector<std::uint8_t>& inside);
+
 // The evidence of both maps (or of the one asked for), as GatherEvidence gives each; what the
 // measurements alone decide is worked out once for both.
 EvidenceMaps GatherEvidenceMaps(const CTevraView& view, bool estimated, bool updated, int threads);
+
+// The same for any measurements: estimate is the estimated normal map (read for its turn from
+// the neighbours even when only the refined one is judged), refined the updated one.
+EvidenceMaps GatherEvidenceMaps(const Measurements& measurements, const Vec3Map& estimate,
+                                const Vec3Map& refined, bool estimated, bool updated, int threads);
 
 }  // namespace tevra

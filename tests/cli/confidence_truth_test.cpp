@@ -105,6 +105,56 @@ std::vector<double> ReadDoubles(const fs::path& path) {
     return values;
 }
 
+// How one written map judges one written normal map against the scene's truth.
+struct MapFigures {
+    std::size_t pixels = 0;
+    double spearman = 0.0;
+    double ratio = 0.0;         // median expected / median true
+    std::size_t trusted = 0;    // expected below 2°
+    double trustedShare = 1.0;  // of those, truly below 2°
+};
+
+MapFigures MeasureMap(const fs::path& normalsPath, const fs::path& expectedPath,
+                      const scene::Scene& s, const char* name) {
+    MapFigures f;
+    const std::vector<double> normals = ReadDoubles(normalsPath);
+    const std::size_t pixels = static_cast<std::size_t>(s.width) * s.height;
+    EXPECT_EQ(normals.size(), 3u * pixels) << normalsPath;
+    const imageio::FloatImage confidence = imageio::ReadFloatTiff(expectedPath.string());
+    EXPECT_EQ(confidence.width, s.width);
+    EXPECT_EQ(confidence.height, s.height);
+    EXPECT_EQ(confidence.channels, 1);
+    if (normals.size() != 3u * pixels || confidence.samples.size() != pixels) return f;
+    std::vector<double> expected, truth;
+    std::size_t trustedRight = 0;
+    for (std::size_t i = 0; i < s.mask.size(); ++i) {
+        if (!s.mask[i]) continue;
+        const double* n = &normals[3 * i];
+        const Vec3& t = s.normals[i];
+        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        const double cosine = (n[0] * t[0] + n[1] * t[1] + n[2] * t[2]) / length;
+        const double error = std::acos(std::clamp(cosine, -1.0, 1.0)) * 180.0 / M_PI;
+        const double e = confidence.samples[i];
+        expected.push_back(e);
+        truth.push_back(error);
+        if (e < 2.0) {
+            ++f.trusted;
+            trustedRight += error < 2.0;
+        }
+    }
+    f.pixels = expected.size();
+    if (f.pixels == 0) return f;
+    f.spearman = Spearman(expected, truth);
+    f.ratio = Median(expected) / Median(truth);
+    f.trustedShare = f.trusted ? static_cast<double>(trustedRight) / f.trusted : 1.0;
+    std::printf(
+        "%s: Spearman %.3f, median expected %.3f° / true %.3f° = %.2f, %zu pixels expected "
+        "below 2°, %.1f %% of them truly\n",
+        name, f.spearman, Median(expected), Median(truth), f.ratio, f.trusted,
+        100.0 * f.trustedShare);
+    return f;
+}
+
 class ConfidenceTruthTest : public ::testing::TestWithParam<SceneCase> {};
 
 TEST_P(ConfidenceTruthTest, ExpectedErrorRanksAndScalesTheTrueError) {
@@ -136,43 +186,16 @@ TEST_P(ConfidenceTruthTest, ExpectedErrorRanksAndScalesTheTrueError) {
                 {"updated", "s-new.320.240.normal.tev", "s-new-confidence.tif", c.updated}};
     for (const auto& m : maps) {
         SCOPED_TRACE(m.map);
-        const std::vector<double> normals = ReadDoubles(dir.Path() / "out" / m.normals);
-        ASSERT_EQ(normals.size(), 3u * 320 * 240);
-        const imageio::FloatImage confidence =
-            imageio::ReadFloatTiff((dir.Path() / "out" / m.expected).string());
-        ASSERT_EQ(confidence.width, 320);
-        ASSERT_EQ(confidence.height, 240);
-        ASSERT_EQ(confidence.channels, 1);
-        std::vector<double> expected, truth;
-        std::size_t trusted = 0, trustedRight = 0;
-        for (std::size_t i = 0; i < s.mask.size(); ++i) {
-            if (!s.mask[i]) continue;
-            const double* n = &normals[3 * i];
-            const Vec3& t = s.normals[i];
-            const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-            const double cosine = (n[0] * t[0] + n[1] * t[1] + n[2] * t[2]) / length;
-            const double error = std::acos(std::clamp(cosine, -1.0, 1.0)) * 180.0 / M_PI;
-            const double e = confidence.samples[i];
-            expected.push_back(e);
-            truth.push_back(error);
-            if (e < 2.0) {
-                ++trusted;
-                trustedRight += error < 2.0;
-            }
-        }
-        ASSERT_GT(expected.size(), 10000u);  // of 76,800
-        const double rho = Spearman(expected, truth);
-        const double ratio = Median(expected) / Median(truth);
-        const double share = trusted ? static_cast<double>(trustedRight) / trusted : 1.0;
-        std::printf(
-            "%s, %s: Spearman %.3f, median expected %.3f° / true %.3f° = %.2f, %zu pixels "
-            "expected below 2°, %.1f %% of them truly\n",
-            c.name, m.map, rho, Median(expected), Median(truth), ratio, trusted, 100.0 * share);
-        EXPECT_GE(rho, std::min(kGoalSpearman, m.today.spearman - kSpearmanMargin));
-        EXPECT_GE(ratio, std::min(kGoalLowRatio, m.today.ratio / kRatioMargin));
-        EXPECT_LE(ratio, std::max(kGoalHighRatio, m.today.ratio * kRatioMargin));
-        if (trusted >= kFewestTrusted) {
-            EXPECT_GE(share, kLeastTrustedShare) << trusted << " pixels expected below 2°";
+        const std::string name = std::string(c.name) + ", " + m.map;
+        const MapFigures f = MeasureMap(dir.Path() / "out" / m.normals,
+                                        dir.Path() / "out" / m.expected, s, name.c_str());
+        ASSERT_GT(f.pixels, 10000u);  // of 76,800
+        EXPECT_GE(f.spearman, std::min(kGoalSpearman, m.today.spearman - kSpearmanMargin));
+        EXPECT_GE(f.ratio, std::min(kGoalLowRatio, m.today.ratio / kRatioMargin));
+        EXPECT_LE(f.ratio, std::max(kGoalHighRatio, m.today.ratio * kRatioMargin));
+        if (f.trusted >= kFewestTrusted) {
+            EXPECT_GE(f.trustedShare, kLeastTrustedShare)
+                << f.trusted << " pixels expected below 2°";
         }
     }
 }
@@ -190,6 +213,69 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ConfidenceTruthTest, ::testing::ValuesIn(kScene
                          [](const ::testing::TestParamInfo<SceneCase>& info) {
                              return std::string(info.param.name);
                          });
+
+}  // namespace
+}  // namespace tevra
+
+namespace tevra {
+namespace {
+
+// A data set in its own layout (many 16-bit pictures, lamps of unequal colour) gets the maps of
+// both its methods: each held to the goals or, where the model does not reach them yet, to its
+// figures of today with the margins above (the share trusted at most 0.05 lower).
+struct DataSetMap {
+    const char* method;
+    const char* stem;  // of the normal map and its expected error
+    Today today;
+    double trustedShare;  // today's
+};
+
+constexpr double kShareMargin = 0.05;
+
+TEST(ConfidenceTruthDataSet, BothMethodsMapsRankAndScaleTheTrueError) {
+    const testing::TempDir dir;
+    scene::SceneOptions options;
+    options.width = 320;
+    options.height = 240;
+    options.lightCount = 24;
+    options.noiseSigma = 2.0;
+    options.highlights = true;
+    options.lightSpreadDegrees = 60.0;
+    options.seed = 31;
+    fs::create_directories(dir.Path() / "set");
+    scene::WriteDiligentLayout(options, (dir.Path() / "set").string());
+    const scene::Scene s = scene::GenerateScene(options);  // the same geometry
+    const DataSetMap maps[] = {{"robust", "set", {0.18, 4.16}, 1.0},
+                               {"robust", "set-new", {0.20, 4.19}, 1.0},
+                               {"least-squares", "set", {0.76, 0.80}, 0.69}};
+    for (const char* method : {"robust", "least-squares"}) {
+        SCOPED_TRACE(method);
+        const fs::path out = dir.Path() / method;
+        const testing::ProcessResult run =
+            testing::RunProcess(TEVRA_BATCH_PATH,
+                                {"--out", out.string(), "--confidence", "-q", "--method", method,
+                                 (dir.Path() / "set").string()},
+                                dir.Path().string());
+        ASSERT_EQ(run.status, 0) << run.err;
+        for (const DataSetMap& m : maps) {
+            if (std::string(m.method) != method) continue;
+            const std::string name = std::string("data set, ") + method + ", " + m.stem;
+            const MapFigures f =
+                MeasureMap(out / (std::string(m.stem) + ".320.240.normal.tev"),
+                           out / (std::string(m.stem) + "-confidence.tif"), s, name.c_str());
+            ASSERT_GT(f.pixels, 10000u);
+            EXPECT_GE(f.spearman, std::min(kGoalSpearman, m.today.spearman - kSpearmanMargin))
+                << name;
+            EXPECT_GE(f.ratio, std::min(kGoalLowRatio, m.today.ratio / kRatioMargin)) << name;
+            EXPECT_LE(f.ratio, std::max(kGoalHighRatio, m.today.ratio * kRatioMargin)) << name;
+            if (f.trusted >= kFewestTrusted) {
+                EXPECT_GE(f.trustedShare,
+                          std::min(kLeastTrustedShare, m.trustedShare - kShareMargin))
+                    << name;
+            }
+        }
+    }
+}
 
 }  // namespace
 }  // namespace tevra
