@@ -4,19 +4,22 @@
 # stages against their floors, whole runs, the accuracy tables, the confidence study and the
 # picture sizes. Each section is replaced between its marker lines (scripts/bench-section.py);
 # the text around them stays.
-# Usage: scripts/bench.sh [--quick] [--only NAME[,NAME...]]
+# Usage: scripts/bench.sh [--quick] [--only NAME[,NAME...]] [--shared DIR]
 #   NAME: timings, stages, whole, accuracy, dataset, robust, confidence, sizes (default: all)
 #   --quick: shorter runs, a smaller accuracy table, the two smallest picture sizes only
+#   --shared: the folder holding realdata/ and datasets/ (default ../shared beside the checkout)
 # Each benchmark family runs in its own process so that its peak memory can be told apart.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 quick=0
 only="timings,stages,whole,accuracy,dataset,robust,confidence,sizes"
+shared="$root/../shared"
 while [ $# -gt 0 ]; do
     case "$1" in
         --quick) quick=1 ;;
         --only) only="$2"; shift ;;
-        *) echo "usage: $0 [--quick] [--only NAME[,NAME...]]" >&2; exit 2 ;;
+        --shared) shared="$(cd "$2" && pwd)"; shift ;;
+        *) echo "usage: $0 [--quick] [--only NAME[,NAME...]] [--shared DIR]" >&2; exit 2 ;;
     esac
     shift
 done
@@ -125,24 +128,32 @@ if wanted accuracy; then
 fi
 
 if wanted dataset; then
-    bash "$root/scripts/dataset-accuracy.sh" --build "$dir"
+    bash "$root/scripts/dataset-accuracy.sh" --build "$dir" --datasets "$shared/datasets"
 fi
 
 if wanted robust; then
     echo "Running the robust method's table ..." >&2
-    "$dir/bench/tevra-robust-accuracy" | section tevra-robust-accuracy
+    "$dir/bench/tevra-robust-accuracy" --realdata "$shared/realdata" --datasets "$shared/datasets" |
+        section tevra-robust-accuracy
 fi
 
 if wanted confidence; then
     echo "Running the confidence study ..." >&2
-    bash "$root/bench/confidence/study.sh" "$dir" "$work/confidence" | section "confidence study"
+    mkdir -p "$work/confidence"
+    bash "$root/bench/confidence/study.sh" "$dir" "$work/confidence" "$shared" |
+        section "confidence study"
 fi
 
 if wanted sizes; then
-    sizes="640x480 1280x960 2560x1920 4000x3000"
-    [ $quick -eq 1 ] && sizes="640x480 1280x960"
+    # One thread and all up to 1.2 MP; the larger sizes on all threads only (a one-thread run of
+    # ten lights at 12 MP takes most of an hour).
     echo "Running the picture sizes ..." >&2
-    bash "$root/bench/any_size_runs.sh" "$dir" "$work/sizes" "$sizes" "4 10" "1 0" >"$work/sizes.tsv"
+    bash "$root/bench/any_size_runs.sh" "$dir" "$work/sizes" "640x480 1280x960" "4 10" "1 0" \
+        >"$work/sizes.tsv"
+    if [ $quick -eq 0 ]; then
+        bash "$root/bench/any_size_runs.sh" "$dir" "$work/sizes" "2560x1920 4000x3000" "4 10" "0" \
+            >>"$work/sizes.tsv"
+    fi
     python3 "$root/bench/any_size_table.py" "$work/sizes.tsv" | section any-size
 fi
 

@@ -3,13 +3,15 @@
 # (../shared/realdata, the DiLiGenT ball and cat with K = 3, 6 and 10 lights, the real ball with
 # its lights turned 3°) and the generated scenes of calibration_scenes.txt marked "check".
 # Prints the two tables of BENCHMARKS.md's confidence section.
-#   bench/confidence/study.sh [BUILD] [WORK]    (defaults: build, a new temporary folder)
+#   bench/confidence/study.sh [BUILD] [WORK] [SHARED]
+#   (defaults: build, a new temporary folder, ../shared beside the checkout)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 work=${2:-$(mktemp -d)}
-real=$root/../shared/realdata
-datasets=$root/../shared/datasets
+shared=${3:-$root/../shared}
+real=$shared/realdata
+datasets=$shared/datasets
 study=$build/bench/tevra-confidence-study
 subset=$build/bench/tevra-diligent-subset
 
