@@ -158,17 +158,14 @@ if wanted sizes; then
 fi
 
 # The head last, so that it names the load the figures were taken under.
-python3 - "$root" "$quick" "$only" "$load_start" <<'PY' | section "bench.sh head"
-import subprocess, sys, datetime
-root, quick, only, load = sys.argv[1], sys.argv[2] == "1", sys.argv[3], sys.argv[4]
+python3 - "$quick" "$only" "$load_start" <<'PY' | section "bench.sh head"
+import subprocess, sys
+quick, only, load = sys.argv[1] == "1", sys.argv[2], sys.argv[3]
 def sh(cmd):
     try: return subprocess.check_output(cmd, shell=True, text=True).strip()
     except Exception: return "?"
-commit = sh("git -C '%s' rev-parse --short HEAD" % root)
-if sh("git -C '%s' status --porcelain --untracked-files=no -- src" % root): commit += " (with changes)"
-print("Written by `bash scripts/bench.sh%s` on %s at commit %s (sections: %s)." % (
-    " --quick" if quick else "", datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"),
-    commit, only.replace(",", ", ")))
+print("The machine of the last run of `bash scripts/bench.sh%s` (its sections: %s)." % (
+    " --quick" if quick else "", only.replace(",", ", ")))
 print()
 print("| machine | |")
 print("| --- | --- |")
