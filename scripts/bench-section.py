@@ -3,8 +3,10 @@
 
 Usage: scripts/bench-section.py FILE NAME < TEXT
 The section is everything between the lines "<!-- NAME: begin -->" and "<!-- NAME: end -->";
-the text around it is kept as it is. The new text is headed by the commit and the date it was
-measured at, so that a section written alone says where it comes from. A file without the
+the text around it is kept as it is. The new text is headed by the date and by the last commit
+that changed the code measured (src/, the benchmarks' and the scene generator's sources, the
+build), which stays the same when the
+documents' own commits are rebased, so that a section written alone says where it comes from. A file without the
 section is an error, so that a renamed section is never written nowhere."""
 import datetime
 import os
@@ -27,11 +29,12 @@ def git(*args):
         return ""
 
 
-commit = git("rev-parse", "--short", "HEAD") or "?"
+commit = git("log", "-1", "--format=%h", "--", "src", "tools/scene", "cmake", "CMakeLists.txt",
+             ":(glob)bench/**/*.cpp", ":(glob)bench/**/*.h") or "?"
 if git("status", "--porcelain", "--untracked-files=no", "--", "src"):
     commit += " with changes to src/"
 when = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d")
-stamp = "*Commit %s, %s.*" % (commit, when)
+stamp = "*Measured on %s, code of commit %s.*" % (when, commit)
 head, rest = text.split(begin, 1)
 _, tail = rest.split(end, 1)
 body = sys.stdin.read().strip("\n")
