@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Many scenes at once with GNU parallel: the README's example, run by the tests on two generated
-# scenes. Usage: parallel-example.sh BATCH_TOOL SCENE_TOOL WORK_FOLDER
+# Many scenes at once with GNU parallel: the example of docs/cli.md, run by the tests on two
+# generated scenes. Usage: parallel-example.sh BATCH_TOOL SCENE_TOOL WORK_FOLDER
 set -euo pipefail
 batch=$1
 make_scene=$2
