@@ -6,10 +6,8 @@
 #if defined(__SSE2__) && !defined(TEVRA_SCALAR_ONLY)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(TEVRA_SCALAR_ONLY)
-#include <immintrin.h>
-#define TEVRA_MEDIAN_TRIPLE_AVX2 1
-#endif
+
+#include "workspace/vector_pack.h"
 
 namespace tevra {
 
@@ -153,27 +151,10 @@ struct Lanes {
 // The weighted normal vote and the albedo of every lane. The arithmetic is that of VoteNormal
 // for the normal, operation for operation and in the same order, so every version gives the same
 // bits: the kernel of solve_lanes_kernel.inc two or four lanes per instruction, or the plain one.
-#if defined(__SSE2__) && !defined(TEVRA_SCALAR_ONLY)
+#if defined(TEVRA_VECTOR_PACKS)
 
 namespace lanes_sse2 {
-struct Pack {
-    using V = __m128d;
-    static constexpr int kWidth = 2;
-    static V Set(double v) { return _mm_set1_pd(v); }
-    static V Load(const double* p) { return _mm_loadu_pd(p); }
-    static void Store(double* p, V v) { _mm_storeu_pd(p, v); }
-    static V Add(V a, V b) { return _mm_add_pd(a, b); }
-    static V Mul(V a, V b) { return _mm_mul_pd(a, b); }
-    static V Div(V a, V b) { return _mm_div_pd(a, b); }
-    static V Sqrt(V a) { return _mm_sqrt_pd(a); }
-    static V And(V a, V b) { return _mm_and_pd(a, b); }
-    static V AndNot(V a, V b) { return _mm_andnot_pd(a, b); }
-    static V Or(V a, V b) { return _mm_or_pd(a, b); }
-    static V Greater(V a, V b) { return _mm_cmpgt_pd(a, b); }
-    static V Less(V a, V b) { return _mm_cmplt_pd(a, b); }
-    static V AtLeast(V a, V b) { return _mm_cmpge_pd(a, b); }
-    static V NotAtMost(V a, V b) { return _mm_cmpnle_pd(a, b); }
-};
+using Pack = vector_pack::Sse2;
 #include "estimation/solve_lanes_kernel.inc"
 }  // namespace lanes_sse2
 using lanes_sse2::SolveLanes;
@@ -228,7 +209,7 @@ void SolveLanes(const Lanes& in, double epsilon, double normal[3][kLanes],
 
 #endif
 
-#if defined(TEVRA_MEDIAN_TRIPLE_AVX2)
+#if defined(TEVRA_VECTOR_PACKS)
 
 // The same kernel four lanes per instruction.
 #if defined(__clang__)
@@ -239,24 +220,7 @@ void SolveLanes(const Lanes& in, double epsilon, double normal[3][kLanes],
 #endif
 
 namespace lanes_avx2 {
-struct Pack {
-    using V = __m256d;
-    static constexpr int kWidth = 4;
-    static V Set(double v) { return _mm256_set1_pd(v); }
-    static V Load(const double* p) { return _mm256_loadu_pd(p); }
-    static void Store(double* p, V v) { _mm256_storeu_pd(p, v); }
-    static V Add(V a, V b) { return _mm256_add_pd(a, b); }
-    static V Mul(V a, V b) { return _mm256_mul_pd(a, b); }
-    static V Div(V a, V b) { return _mm256_div_pd(a, b); }
-    static V Sqrt(V a) { return _mm256_sqrt_pd(a); }
-    static V And(V a, V b) { return _mm256_and_pd(a, b); }
-    static V AndNot(V a, V b) { return _mm256_andnot_pd(a, b); }
-    static V Or(V a, V b) { return _mm256_or_pd(a, b); }
-    static V Greater(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
-    static V Less(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
-    static V AtLeast(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
-    static V NotAtMost(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_NLE_UQ); }
-};
+using Pack = vector_pack::Avx2;
 #include "estimation/solve_lanes_kernel.inc"
 }  // namespace lanes_avx2
 
@@ -348,7 +312,7 @@ int EstimateBatch(const PixelTriple* const* images, int count, const MedianTripl
                 lanes.intensity[a][b][l] = lanes.inverse[a][b][l] = lanes.light[a][b][l] = 0.0;
     double normal[3][kLanes];
     double albedo[3][kLanes];
-#if defined(TEVRA_MEDIAN_TRIPLE_AVX2)
+#if defined(TEVRA_VECTOR_PACKS)
     if (setup.wide)
         lanes_avx2::SolveLanes(lanes, setup.epsilon, normal, albedo);
     else

@@ -4,11 +4,7 @@
 #include <cstdint>
 
 #include "refinement/candidate_lanes.h"
-
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(TEVRA_SCALAR_ONLY)
-#include <immintrin.h>
-#define TEVRA_CANDIDATE_GROUP_X86 1
-#endif
+#include "workspace/vector_pack.h"
 
 namespace tevra {
 
@@ -40,7 +36,7 @@ void SolveOneByOne(const TripleSet& set, const PixelTriple* const images[], int 
 
 }  // namespace
 
-#if defined(TEVRA_CANDIDATE_GROUP_X86)
+#if defined(TEVRA_VECTOR_PACKS)
 
 // Everything up to the matching pop is compiled for AVX2 (GCC and Clang spell it differently).
 #if defined(__clang__)
@@ -147,9 +143,8 @@ class Packer {
 
 // One triple in a vector of four lanes.
 namespace group_avx2 {
-struct Pack {
-    using V = __m256d;
-    using Mask = __m256d;
+struct Pack : vector_pack::Avx2 {
+    using Mask = V;
     static constexpr std::size_t kTriples = 1;
     struct At {
         const std::array<int, 3>* triple;
@@ -159,22 +154,12 @@ struct Pack {
         const std::size_t k = in.Triple(i);
         return {&set.triples[k], &set.inverses[k]};
     }
-    static V Inverse(const At& at, int r, int j) { return _mm256_set1_pd(at.inverse->row[r][j]); }
+    static V Inverse(const At& at, int r, int j) { return Set(at.inverse->row[r][j]); }
     static V Intensity(const GroupInput& in, const At& at, int c, int j) {
         return _mm256_load_pd(in.intensity[(*at.triple)[j]][c]);
     }
-    static V Set(double v) { return _mm256_set1_pd(v); }
-    static V Add(V a, V b) { return _mm256_add_pd(a, b); }
-    static V Mul(V a, V b) { return _mm256_mul_pd(a, b); }
-    static V Div(V a, V b) { return _mm256_div_pd(a, b); }
-    static V Sqrt(V a) { return _mm256_sqrt_pd(a); }
-    static Mask Greater(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
-    static V DivOrZero(Mask m, V a, V b) {
-        return _mm256_blendv_pd(_mm256_setzero_pd(), _mm256_div_pd(a, b), m);
-    }
-    static V DivOr(Mask m, V a, V b, V other) {
-        return _mm256_blendv_pd(other, _mm256_div_pd(a, b), m);
-    }
+    static V DivOrZero(Mask m, V a, V b) { return Select(m, Div(a, b), Set(0.0)); }
+    static V DivOr(Mask m, V a, V b, V other) { return Select(m, Div(a, b), other); }
     static void Store(Packer& packer, int q, V normal, V) { packer.Put(q, normal); }
 };
 #include "refinement/candidate_group_kernel.inc"
@@ -283,7 +268,7 @@ void SolveTriplePairs(const TripleSet& set, const GroupInput& in, double epsilon
 void SolveCandidateGroup(const TripleSet& set, const PixelTriple* const images[], int used,
                          int lanes, double epsilon, double unformed, double validLimit,
                          SimdLevel level, double* const out[3], int count[][3]) {
-#if defined(TEVRA_CANDIDATE_GROUP_X86)
+#if defined(TEVRA_VECTOR_PACKS)
     if (level >= SimdLevel::Avx2 && lanes == kCandidateLanes) {
         int lights = 0;
         for (std::size_t k = 0; k < set.count; ++k)

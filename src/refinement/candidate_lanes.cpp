@@ -1,13 +1,10 @@
 #include "refinement/candidate_lanes.h"
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(TEVRA_SCALAR_ONLY)
-#include <immintrin.h>
-#define TEVRA_CANDIDATE_LANES_X86 1
-#endif
+#include "workspace/vector_pack.h"
 
 namespace tevra {
 
-#if defined(TEVRA_CANDIDATE_LANES_X86)
+#if defined(TEVRA_VECTOR_PACKS)
 
 // Everything up to the matching pop is compiled for AVX2 (GCC and Clang spell it differently).
 #if defined(__clang__)
@@ -18,44 +15,44 @@ namespace tevra {
 #endif
 namespace {
 
-// Four lanes with AVX2, chosen at run time; no fused multiply-add.
+using Pack = vector_pack::Avx2;
+using V = Pack::V;
+
+V Length(const V v[3]) {
+    return Pack::Sqrt(
+        Pack::Add(Pack::Add(Pack::Mul(v[0], v[0]), Pack::Mul(v[1], v[1])), Pack::Mul(v[2], v[2])));
+}
+
+// Four lanes with AVX2, chosen at run time.
 void VoteFourLanes(const LightInverse& inverse, const double intensity[3][3][kCandidateLanes],
                    double epsilon, double unformed, double normal[3][kCandidateLanes]) {
-    const __m256d eps = _mm256_set1_pd(epsilon);
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d three = _mm256_set1_pd(3.0);
-    __m256d acc[3] = {zero, zero, zero};
+    const V eps = Pack::Set(epsilon);
+    const V zero = Pack::Set(0.0);
+    const V three = Pack::Set(3.0);
+    V acc[3] = {zero, zero, zero};
     for (int k = 0; k < 3; ++k) {
-        const __m256d i0 = _mm256_loadu_pd(intensity[k][0]);
-        const __m256d i1 = _mm256_loadu_pd(intensity[k][1]);
-        const __m256d i2 = _mm256_loadu_pd(intensity[k][2]);
-        const __m256d mean = _mm256_div_pd(_mm256_add_pd(_mm256_add_pd(i0, i1), i2), three);
-        const __m256d weight = _mm256_mul_pd(mean, mean);
-        __m256d s[3];
-        for (int r = 0; r < 3; ++r) {
-            const __m256d m0 = _mm256_set1_pd(inverse.row[r][0]);
-            const __m256d m1 = _mm256_set1_pd(inverse.row[r][1]);
-            const __m256d m2 = _mm256_set1_pd(inverse.row[r][2]);
-            s[r] = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(m0, i0), _mm256_mul_pd(m1, i1)),
-                                 _mm256_mul_pd(m2, i2));
-        }
-        const __m256d length = _mm256_sqrt_pd(
-            _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(s[0], s[0]), _mm256_mul_pd(s[1], s[1])),
-                          _mm256_mul_pd(s[2], s[2])));
-        const __m256d votes = _mm256_cmp_pd(length, eps, _CMP_GT_OQ);
+        const V i0 = Pack::Load(intensity[k][0]);
+        const V i1 = Pack::Load(intensity[k][1]);
+        const V i2 = Pack::Load(intensity[k][2]);
+        const V mean = Pack::Div(Pack::Add(Pack::Add(i0, i1), i2), three);
+        const V weight = Pack::Mul(mean, mean);
+        V s[3];
+        for (int r = 0; r < 3; ++r)
+            s[r] = Pack::Add(Pack::Add(Pack::Mul(Pack::Set(inverse.row[r][0]), i0),
+                                       Pack::Mul(Pack::Set(inverse.row[r][1]), i1)),
+                             Pack::Mul(Pack::Set(inverse.row[r][2]), i2));
+        const V length = Length(s);
+        const V votes = Pack::Greater(length, eps);
         // acc is never −0, so adding +0 for a channel that does not vote changes nothing.
         for (int r = 0; r < 3; ++r)
-            acc[r] = _mm256_add_pd(
-                acc[r],
-                _mm256_blendv_pd(zero, _mm256_div_pd(_mm256_mul_pd(weight, s[r]), length), votes));
+            acc[r] = Pack::Add(
+                acc[r], Pack::Select(votes, Pack::Div(Pack::Mul(weight, s[r]), length), zero));
     }
-    const __m256d length = _mm256_sqrt_pd(
-        _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(acc[0], acc[0]), _mm256_mul_pd(acc[1], acc[1])),
-                      _mm256_mul_pd(acc[2], acc[2])));
-    const __m256d formed = _mm256_cmp_pd(length, eps, _CMP_GT_OQ);
-    const __m256d none = _mm256_set1_pd(unformed);
+    const V length = Length(acc);
+    const V formed = Pack::Greater(length, eps);
+    const V none = Pack::Set(unformed);
     for (int r = 0; r < 3; ++r)
-        _mm256_storeu_pd(normal[r], _mm256_blendv_pd(none, _mm256_div_pd(acc[r], length), formed));
+        Pack::Store(normal[r], Pack::Select(formed, Pack::Div(acc[r], length), none));
 }
 
 }  // namespace
@@ -70,7 +67,7 @@ void VoteFourLanes(const LightInverse& inverse, const double intensity[3][3][kCa
 void VoteNormalsAcross(const LightInverse& inverse, const double intensity[3][3][kCandidateLanes],
                        int used, double epsilon, double unformed, SimdLevel level,
                        double normal[3][kCandidateLanes]) {
-#if defined(TEVRA_CANDIDATE_LANES_X86)
+#if defined(TEVRA_VECTOR_PACKS)
     if (level >= SimdLevel::Avx2) {
         VoteFourLanes(inverse, intensity, epsilon, unformed, normal);
         return;
