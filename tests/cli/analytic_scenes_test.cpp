@@ -17,6 +17,7 @@
 
 #include "imageio/image_read.h"
 #include "run_process.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 #include "workspace/pixel_map.h"
 
@@ -24,6 +25,7 @@ namespace tevra {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadDoubles;
 
 constexpr int kW = 160, kH = 120;
 constexpr double kPi = 3.141592653589793;
@@ -118,14 +120,6 @@ double Degrees(const Vec3& a, const double* b) {
     const double lb = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
     const double c = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (la * lb);
     return std::acos(std::clamp(c, -1.0, 1.0)) * 180.0 / kPi;
-}
-
-std::vector<double> ReadDoubles(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    std::vector<double> values(bytes.size() / 8);
-    std::memcpy(values.data(), bytes.data(), values.size() * 8);  // little-endian, as here
-    return values;
 }
 
 // The largest angle in degrees between the truth and three components a pixel over `where`.

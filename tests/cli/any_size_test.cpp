@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "run_process.h"
 #include "scene/scene_generator.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace tevra {
@@ -22,20 +22,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ProcessResult;
+using testing::ReadFile;
 using testing::RunProcess;
 using testing::TempDir;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 // Every file under folder, by its path relative to it.
 std::map<std::string, std::string> FilesUnder(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).string()] = ReadBytes(entry.path());
+            files[fs::relative(entry.path(), folder).string()] = ReadFile(entry.path());
     return files;
 }
 
@@ -76,7 +72,7 @@ TiffSize ReadTiffSize(const std::string& path) {
 // Angular errors in degrees of a normal file against the truth, over the object pixels that
 // face every light: there each measurement is ρ n · l, so the solve has no shadow to get wrong.
 std::vector<double> LitErrors(const std::string& path, const scene::Scene& truth) {
-    const std::string bytes = ReadBytes(path);
+    const std::string bytes = ReadFile(path);
     std::vector<double> values(bytes.size() / sizeof(double));
     std::memcpy(values.data(), bytes.data(), values.size() * sizeof(double));
     std::vector<double> errors;

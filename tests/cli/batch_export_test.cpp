@@ -5,31 +5,24 @@
 #include <tiffio.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "run_process.h"
 #include "scene/scene_generator.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace tevra {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadDoubles;
 using testing::RunProcess;
 using testing::TempDir;
 
 constexpr int kW = 640;
 constexpr int kH = 480;
-
-std::vector<double> ReadDoubles(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    std::vector<double> values(bytes.size() / 8);
-    std::memcpy(values.data(), bytes.data(), values.size() * 8);  // little-endian machine
-    return values;
-}
 
 std::vector<float> ReadTiffFloats(const std::string& path) {
     TIFF* tif = TIFFOpen(path.c_str(), "r");

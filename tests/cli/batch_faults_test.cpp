@@ -14,6 +14,7 @@
 
 #include "run_process.h"
 #include "scene/scene_generator.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace tevra {
@@ -21,13 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ProcessResult;
+using testing::ReadFile;
 using testing::RunProcess;
 using testing::TempDir;
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -81,8 +78,8 @@ scene::Scene* BatchFaultsTest::s_scene = nullptr;
 scene::SceneFiles* BatchFaultsTest::s_files = nullptr;
 
 TEST_F(BatchFaultsTest, InputsThatTheRunWouldReplaceAreRefusedBeforeComputing) {
-    const std::string truth = ReadAll(s_files->normals);
-    const std::string mask = ReadAll(s_files->mask);
+    const std::string truth = ReadFile(s_files->normals);
+    const std::string mask = ReadFile(s_files->mask);
     struct Case {
         const char* name;
         std::function<std::string()> prepare;  // makes the clash; returns the input's path
@@ -119,7 +116,7 @@ TEST_F(BatchFaultsTest, InputsThatTheRunWouldReplaceAreRefusedBeforeComputing) {
         SCOPED_TRACE(c.name);
         for (const auto& entry : fs::directory_iterator(m_out.Path())) fs::remove(entry.path());
         const std::string input = c.prepare();
-        const std::string before = ReadAll(input);
+        const std::string before = ReadFile(input);
         std::vector<std::string> options = {"--out", m_out.Path().string()};
         for (const std::string& option : c.options)
             options.push_back(option == "INPUT" ? input : option);
@@ -130,7 +127,7 @@ TEST_F(BatchFaultsTest, InputsThatTheRunWouldReplaceAreRefusedBeforeComputing) {
                                           "」と同じファイルです"))
             << run.err;
         EXPECT_FALSE(Contains(run.out, "計算が終了しました")) << run.out;
-        EXPECT_EQ(ReadAll(input), before);
+        EXPECT_EQ(ReadFile(input), before);
     }
 }
 
@@ -159,11 +156,11 @@ TEST_F(BatchFaultsTest, LinksAtOutputNamesAreReplacedAndWhatTheyPointToIsKept) {
                                                  : option);
         const ProcessResult run = Run(options);
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_TRUE(ReadAll(victim) == "earlier") << "the file a link pointed to was written";
+        EXPECT_TRUE(ReadFile(victim) == "earlier") << "the file a link pointed to was written";
         std::vector<std::string> contents;
         for (const std::string& link : c.links) {
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Out(link)))) << link;
-            contents.push_back(ReadAll(Out(link)));
+            contents.push_back(ReadFile(Out(link)));
             EXPECT_GT(contents.back().size(), 100u) << link;
         }
         if (contents.size() == 2) {
@@ -173,8 +170,8 @@ TEST_F(BatchFaultsTest, LinksAtOutputNamesAreReplacedAndWhatTheyPointToIsKept) {
 }
 
 TEST_F(BatchFaultsTest, ReferenceFilesMustHaveTheExactSizeAndMeasureSomething) {
-    const std::string truth = ReadAll(s_files->normals);
-    const std::string mask = ReadAll(s_files->mask);
+    const std::string truth = ReadFile(s_files->normals);
+    const std::string mask = ReadFile(s_files->mask);
     ASSERT_EQ(truth.size(), 24u * 640 * 480);
     ASSERT_EQ(mask.size(), 640u * 480);
     struct Case {
@@ -215,7 +212,7 @@ TEST_F(BatchFaultsTest, ReferenceFilesMustHaveTheExactSizeAndMeasureSomething) {
 
 TEST_F(BatchFaultsTest, GroundTruthOfOtherThanUnitLengthIsCountedInAWarning) {
     // Every normal doubled: the angles stay, the lengths do not.
-    std::string truth = ReadAll(s_files->normals);
+    std::string truth = ReadFile(s_files->normals);
     for (std::size_t at = 0; at + 8 <= truth.size(); at += 8) {
         double value;
         std::memcpy(&value, truth.data() + at, 8);

@@ -8,12 +8,12 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "run_process.h"
 #include "scene/scene_generator.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace tevra {
@@ -21,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ProcessResult;
+using testing::ReadDoubles;
 using testing::RunProcess;
 using testing::TempDir;
 
@@ -116,14 +117,6 @@ Decoded Decode(const std::string& path) {
     picture.rgb.assign(data, data + static_cast<std::size_t>(picture.width) * picture.height * 3);
     stbi_image_free(data);
     return picture;
-}
-
-std::vector<double> ReadDoubles(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<double> values(bytes.size() / sizeof(double));
-    std::memcpy(values.data(), bytes.data(), values.size() * sizeof(double));
-    return values;
 }
 
 // Angular errors in degrees between a normal file and the true normals inside the objects,

@@ -4,26 +4,22 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "imageio/image_read.h"
 #include "imageio/source_geometry.h"
 #include "imageio/source_mapping.h"
 #include "run_process.h"
 #include "scene/scene_generator.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace tevra {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadFile;
 using testing::RunProcess;
 using testing::TempDir;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 class ConfidenceBatchTest : public ::testing::Test {
   protected:
@@ -55,7 +51,7 @@ TEST_F(ConfidenceBatchTest, WritesTheMapsAndLeavesEverySpecifiedFileAsItWas) {
     for (const auto& entry : fs::directory_iterator(out.File("plain"))) {
         const fs::path twin = fs::path(out.File("with")) / entry.path().filename();
         ASSERT_TRUE(fs::exists(twin)) << twin;
-        EXPECT_EQ(ReadBytes(entry.path()), ReadBytes(twin)) << entry.path().filename();
+        EXPECT_EQ(ReadFile(entry.path()), ReadFile(twin)) << entry.path().filename();
         ++compared;
     }
     EXPECT_GT(compared, 20u);
@@ -97,7 +93,7 @@ TEST_F(ConfidenceBatchTest, TheMapsMadeBesideTheSaveSeriesAreThoseMadeAfterIt) {
         std::size_t compared = 0;
         for (const auto& entry : fs::directory_iterator(out.File("1"))) {
             const fs::path twin = fs::path(folder) / entry.path().filename();
-            EXPECT_EQ(ReadBytes(entry.path()), ReadBytes(twin)) << threads << " " << twin;
+            EXPECT_EQ(ReadFile(entry.path()), ReadFile(twin)) << threads << " " << twin;
             ++compared;
         }
         EXPECT_GT(compared, 20u);
@@ -149,7 +145,7 @@ TEST_F(ConfidenceBatchTest, TheExportedMapsFollowThePhotographsGeometryAsTheOthe
 
 TEST_F(ConfidenceBatchTest, ADegenerateSetIsNamedBeforeComputeRefusesIt) {
     // Light 1 the same as light 0: every triple holding both is degenerate.
-    std::ofstream(files.lights[1]) << ReadBytes(files.lights[0]);
+    std::ofstream(files.lights[1]) << ReadFile(files.lights[0]);
     const auto run = Run({"-o", out.File("bad")});
     EXPECT_EQ(run.status, 1);
     const auto named = run.out.find("退化した三つ組 (0, 1, 2)");

@@ -7,21 +7,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "imageio/image_read.h"
 #include "run_process.h"
 #include "scene/scene_generator.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace tevra {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadDoubles;
 
 // The goals of the model: the pixels ranked by their true error (Spearman ≥ 0.5), its scale
 // right (the median expected within 0.5–2 × the median true error), and at least 80 % of the
@@ -95,14 +95,6 @@ double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t k = values.size();
     return k % 2 ? values[k / 2] : (values[k / 2 - 1] + values[k / 2]) / 2.0;
-}
-
-std::vector<double> ReadDoubles(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    std::vector<double> values(bytes.size() / 8);
-    std::memcpy(values.data(), bytes.data(), values.size() * 8);  // little-endian, as here
-    return values;
 }
 
 // How one written map judges one written normal map against the scene's truth.

@@ -2,20 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "run_process.h"
 #include "scene/scene_generator.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace tevra {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileNames;
 using testing::ProcessResult;
+using testing::ReadFile;
 using testing::RunProcess;
 using testing::TempDir;
 
@@ -52,19 +53,6 @@ class BatchMethodTest : public ::testing::Test {
 TempDir* BatchMethodTest::s_input = nullptr;
 scene::SceneFiles* BatchMethodTest::s_files = nullptr;
 
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The mean the accuracy report printed on the line that starts with label.
 double ReportedMean(const std::string& out, const std::string& label) {
     const std::size_t at = out.find(label + ": 平均 ");
@@ -93,7 +81,7 @@ TEST_F(BatchMethodTest, RobustRunWritesTheSameResultsAndNamesItsMethod) {
     ASSERT_GE(compute, 0.0) << other.out;
     EXPECT_LT(robustEstimate, compute);
     EXPECT_LE(robustRefined, robustEstimate);
-    EXPECT_EQ(Names(robust.Path()), Names(standard.Path()));
+    EXPECT_EQ(FileNames(robust.Path()), FileNames(standard.Path()));
 }
 
 TEST_F(BatchMethodTest, TheDefaultIsTheMedianTripleBitForBit) {
@@ -103,10 +91,10 @@ TEST_F(BatchMethodTest, TheDefaultIsTheMedianTripleBitForBit) {
                    named.Path().string()})
                   .status,
               0);
-    const std::vector<std::string> names = Names(implicit.Path());
-    ASSERT_EQ(names, Names(named.Path()));
+    const std::set<std::string> names = FileNames(implicit.Path());
+    ASSERT_EQ(names, FileNames(named.Path()));
     for (const std::string& name : names)
-        EXPECT_TRUE(Contents(implicit.Path() / name) == Contents(named.Path() / name)) << name;
+        EXPECT_TRUE(ReadFile(implicit.Path() / name) == ReadFile(named.Path() / name)) << name;
 }
 
 TEST_F(BatchMethodTest, ThreePairsWarnBeforeIterateOnly) {
@@ -170,11 +158,11 @@ TEST_F(BatchMethodTest, RobustRunTakesTheIterationsAsItsSweepsAndRefusesIterates
             continue;
         }
         EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
-        EXPECT_TRUE(Contents(out.Path() / estimated) == Contents(standard.Path() / estimated));
-        EXPECT_EQ(Contents(out.Path() / refined) == Contents(standard.Path() / refined),
+        EXPECT_TRUE(ReadFile(out.Path() / estimated) == ReadFile(standard.Path() / estimated));
+        EXPECT_EQ(ReadFile(out.Path() / refined) == ReadFile(standard.Path() / refined),
                   c.refinedLikeTheDefault);
         if (c.options[1] == "0") {  // no sweep: the refinement is the estimate
-            EXPECT_TRUE(Contents(out.Path() / refined) == Contents(out.Path() / estimated));
+            EXPECT_TRUE(ReadFile(out.Path() / refined) == ReadFile(out.Path() / estimated));
         }
     }
 }

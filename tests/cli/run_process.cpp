@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "support/files.h"
 
 namespace tevra::testing {
 
@@ -30,25 +30,13 @@ int ExitStatus(pid_t child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& scratchFolder, const std::string& folder) {
     const std::string outPath = scratchFolder + "/child.out";
     const std::string errPath = scratchFolder + "/child.err";
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
+    std::vector<char*> argv = Arguments(program, arguments);
     const pid_t child = fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
@@ -65,8 +53,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     }
     ProcessResult result;
     result.status = ExitStatus(child);
-    result.out = ReadAll(outPath);
-    result.err = ReadAll(errPath);
+    result.out = ReadFile(outPath);
+    result.err = ReadFile(errPath);
     return result;
 }
 
@@ -99,7 +87,7 @@ ProcessResult RunProcessOnTerminal(const std::string& program,
     }
     close(terminal);
     result.status = ExitStatus(child);
-    result.out = ReadAll(outPath);
+    result.out = ReadFile(outPath);
     return result;
 }
 

@@ -4,18 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "run_process.h"
 #include "scene/scene_generator.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace tevra {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadFile;
 using testing::RunProcess;
 using testing::TempDir;
 
@@ -41,13 +41,6 @@ double ReportedMean(const std::string& out, int which) {
         if (seen++ == which) return std::stod((*m)[2]);
     ADD_FAILURE() << "no mean " << which << " in\n" << out;
     return 1e9;
-}
-
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 TEST(WideRun, ADataSetRunsInOneCommandWithEveryLightAndAgreesWithTheTruth) {
@@ -91,13 +84,13 @@ TEST(WideRun, TheImportedSetGivesTheSameNormalsOnAnyThreadCount) {
             TEVRA_BATCH_PATH, {dir.File("set"), "-o", out, "-j", threads}, scratch.Path().string());
         ASSERT_EQ(run.status, 0) << run.err;
     }
-    EXPECT_EQ(Bytes(dir.File("set-1/capture-new.64.48.normal.tev")),
-              Bytes(dir.File("set-3/capture-new.64.48.normal.tev")));
+    EXPECT_EQ(ReadFile(dir.File("set-1/capture-new.64.48.normal.tev")),
+              ReadFile(dir.File("set-3/capture-new.64.48.normal.tev")));
     const testing::ProcessResult straight =
         RunProcess(TEVRA_BATCH_PATH, {folder, "-o", dir.File("straight")}, scratch.Path().string());
     ASSERT_EQ(straight.status, 0) << straight.err;
-    EXPECT_EQ(Bytes(dir.File("straight/capture-new.64.48.normal.tev")),
-              Bytes(dir.File("set-1/capture-new.64.48.normal.tev")));
+    EXPECT_EQ(ReadFile(dir.File("straight/capture-new.64.48.normal.tev")),
+              ReadFile(dir.File("set-1/capture-new.64.48.normal.tev")));
 }
 
 TEST(WideRun, TheMedianTripleRefusesAWideSetAndNamesTheWaysOut) {

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "files/file_error.h"
 #include "imageio/image_read.h"
 #include "scene/scene_generator.h"
+#include "support/files.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
 #include "workspace/tevra_view.h"
@@ -27,13 +26,9 @@ namespace tevra {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadFile;
 using testing::RecordingWindow;
 using testing::TempDir;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -331,7 +326,7 @@ TEST(ConfidenceFiles, TheFilesOfBothMapsWrittenTogetherAreThoseWrittenOneByOne) 
     for (std::size_t i = 0; i < expectedPaths.size(); ++i) {
         EXPECT_EQ(written[i + 1], expectedPaths[i]);
         const fs::path name = fs::path(expectedPaths[i]).filename();
-        EXPECT_EQ(ReadBytes(alone.Path() / name), ReadBytes(together.Path() / name)) << name;
+        EXPECT_EQ(ReadFile(alone.Path() / name), ReadFile(together.Path() / name)) << name;
     }
 
     // A folder that cannot take the files: nothing in place, nothing listed.

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "estimation/estimation_fixture.h"
 #include "robust/robust_commands.h"
 #include "scene/scene_generator.h"
+#include "support/files.h"
 #include "support/needed_data.h"
 #include "support/recording_window.h"
 #include "workspace/tevra_view.h"
@@ -23,6 +23,7 @@ namespace tevra {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadFile;
 
 // A result may be this much worse than the figure it was published with (results are the
 // same bits on every machine, so this is room for deliberate small changes, not for noise).
@@ -165,11 +166,6 @@ const SetCase kCases[] = {
 
 void PrintTo(const SetCase& c, std::ostream* out) { *out << c.name; }
 
-std::vector<char> ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
-
 class MethodAccuracyTest : public ::testing::TestWithParam<SetCase> {};
 
 TEST_P(MethodAccuracyTest, EveryMethodKeepsItsPublishedError) {
@@ -190,8 +186,8 @@ TEST_P(MethodAccuracyTest, EveryMethodKeepsItsPublishedError) {
         view.emplace(window);
         view->OpenSelection(selection);
         ASSERT_EQ(view->m_pairCount, 8) << "the set's eight pairs";
-        const std::vector<char> normals = ReadAll(normalFile);
-        const std::vector<char> mask = ReadAll(maskFile);
+        const std::string normals = ReadFile(normalFile);
+        const std::string mask = ReadFile(maskFile);
         ASSERT_EQ(normals.size(), 640u * 480u * 24u) << normalFile;
         ASSERT_EQ(mask.size(), 640u * 480u) << maskFile;
         truth.width = 640;

@@ -12,20 +12,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 
 #include "files/file_error.h"
 #include "imageio/image_read.h"
+#include "support/files.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
 
 namespace tevra::exporting {
 namespace {
 
+using testing::ReadFile;
 using testing::TempDir;
 
 constexpr int kW = 8;
@@ -56,11 +56,6 @@ std::vector<std::uint16_t> ReadStb16(const std::string& path, int channels = 3) 
     std::vector<std::uint16_t> out(data, data + static_cast<std::size_t>(w) * h * n);
     stbi_image_free(data);
     return out;
-}
-
-std::string FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
 class ExportTest : public ::testing::Test {
@@ -117,7 +112,7 @@ TEST_F(ExportTest, NormalPngDecodesToTheNormalsWithinQuantisationInBothConventio
         EXPECT_EQ(codes[2], 32768);  // 0 is (65535 / 2 rounded up)
 
         const std::string word = axis == NormalYAxis::Up ? "up" : "down";
-        const std::string png = FileBytes(dir.File("obj-normal.png"));
+        const std::string png = ReadFile(dir.File("obj-normal.png"));
         EXPECT_NE(png.find(std::string("tEXtTevra.NormalYAxis") + '\0' + word), std::string::npos);
         bool described = false;
         for (const imageio::TextEntry& e : imageio::ReadPngText(dir.File("obj-normal.png")))
@@ -243,7 +238,7 @@ TEST_F(ExportTest, AlphaMarksTheObjectAndTheAlbedoSaysItIsLinear) {
     EXPECT_EQ(codes[3], 65535);
     EXPECT_EQ(codes[(kW + 1) * 4 + 3], 0);
 
-    const std::string albedo = FileBytes(dir.File("obj-albedo.png"));
+    const std::string albedo = ReadFile(dir.File("obj-albedo.png"));
     // gAMA holds 100000 × the file gamma: 1.0, the values are linear.
     EXPECT_NE(albedo.find(std::string("gAMA\x00\x01\x86\xa0", 8)), std::string::npos);
     bool stated = false;

@@ -19,6 +19,7 @@
 #include "files/atomic_file.h"
 #include "files/temporary_files.h"
 #include "scene/scene_generator.h"
+#include "support/files.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
 #include "workspace/tevra_view.h"
@@ -26,22 +27,13 @@
 namespace tevra {
 namespace {
 
+using testing::FileNames;
+using testing::ReadFile;
+
 constexpr int kW = 64;
 constexpr int kH = 48;  // a picture file of about 9 kB
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::set<std::string> Names(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 // Writes text into a file of /proc/self; false with the reason in why.
 bool WriteProcFile(const char* name, const std::string& text, std::string& why) {
@@ -161,10 +153,10 @@ TEST_P(SaveFaultTest, FailsWithOneMessageAndLosesNothing) {
             view.OnCompute();
             view.OnComputeIterate();
             if (!fault.prepare(folder, report)) return report = "skip: " + report, 2;
-            const auto before = Names(folder);
+            const auto before = FileNames(folder);
             const fs::path target = fault.target(folder);
             std::error_code ignored;
-            const std::string old = fs::is_regular_file(target, ignored) ? ReadAll(target) : "";
+            const std::string old = fs::is_regular_file(target, ignored) ? ReadFile(target) : "";
             window.messages.clear();
             for (int i = 0; i < 30; ++i)
                 window.saveAnswers.push_back((folder / ("old" + std::to_string(i))).string());
@@ -180,8 +172,8 @@ TEST_P(SaveFaultTest, FailsWithOneMessageAndLosesNothing) {
             if (report.find(fault.cause) == std::string::npos) return report += " (cause?)", 1;
             if (report.find(target.string()) == std::string::npos) return report += " (no path)", 1;
             if (window.saveRequests.size() != 1) return report += " (the series went on)", 1;
-            if (Names(folder) != before) return report += " (files left behind)", 1;
-            if (!old.empty() && ReadAll(target) != old)
+            if (FileNames(folder) != before) return report += " (files left behind)", 1;
+            if (!old.empty() && ReadFile(target) != old)
                 return report += " (the old file was damaged)", 1;
             return 0;
         },
@@ -218,8 +210,8 @@ TEST(SaveSignalTest, InterruptedWritesLeaveNoTemporaryFile) {
             30);
         EXPECT_FALSE(outcome.exited) << outcome.Describe();
         EXPECT_EQ(outcome.signal, signal) << outcome.Describe();
-        EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"scene-albedo-color.bmp"});
-        EXPECT_EQ(ReadAll(target), "old");
+        EXPECT_EQ(FileNames(dir.Path()), std::set<std::string>{"scene-albedo-color.bmp"});
+        EXPECT_EQ(ReadFile(target), "old");
     }
 
     testing::TempDir dir;
@@ -236,7 +228,7 @@ TEST(SaveSignalTest, InterruptedWritesLeaveNoTemporaryFile) {
         },
         30);
     EXPECT_TRUE(ignored.exited && ignored.exitCode == 0) << ignored.Describe();
-    EXPECT_EQ(ReadAll(dir.Path() / "kept.bmp"), "new");
+    EXPECT_EQ(ReadFile(dir.Path() / "kept.bmp"), "new");
 }
 
 }  // namespace

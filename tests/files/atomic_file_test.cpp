@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "files/file_error.h"
-#include "output/test_files.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace tevra {
 namespace {
 
-using testing::Names;
-using testing::ReadAll;
+using testing::FileNames;
+using testing::ReadFile;
 
 TEST(AtomicFileTest, WriterDestroyedBeforeCommitLeavesTheTargetAlone) {
     testing::TempDir dir;
@@ -27,10 +27,10 @@ TEST(AtomicFileTest, WriterDestroyedBeforeCommitLeavesTheTargetAlone) {
         AtomicFileWriter writer(path);
         EXPECT_FALSE(writer.WritesDirectly());
         writer.Write("new", 3);
-        EXPECT_EQ(ReadAll(path), "earlier");  // nothing is visible before Commit
+        EXPECT_EQ(ReadFile(path), "earlier");  // nothing is visible before Commit
     }
-    EXPECT_EQ(ReadAll(path), "earlier");
-    EXPECT_EQ(Names(dir.Path().string()), std::set<std::string>{"target"});
+    EXPECT_EQ(ReadFile(path), "earlier");
+    EXPECT_EQ(FileNames(dir.Path().string()), std::set<std::string>{"target"});
 }
 
 TEST(AtomicFileTest, CommitPutsEveryPieceInPlace) {
@@ -41,8 +41,8 @@ TEST(AtomicFileTest, CommitPutsEveryPieceInPlace) {
     writer.Write("", 0);
     writer.Write("two", 3);
     writer.Commit();
-    EXPECT_EQ(ReadAll(path), "one two");
-    EXPECT_EQ(Names(dir.Path().string()), std::set<std::string>{"new"});
+    EXPECT_EQ(ReadFile(path), "one two");
+    EXPECT_EQ(FileNames(dir.Path().string()), std::set<std::string>{"new"});
     EXPECT_THROW(writer.Write("x", 1), FileError);  // a committed writer takes nothing more
 }
 
@@ -84,9 +84,9 @@ TEST(AtomicFileTest, ReplacingWritersPutTheFileInPlaceOfALinkAndLeaveItsTargetAl
         fs::create_symlink(c.points, name);
         WriteWholeFile(name, "new", 3, LinkAtName::kReplace);
         EXPECT_FALSE(fs::is_symlink(name));
-        EXPECT_EQ(ReadAll(name), "new");
-        EXPECT_EQ(ReadAll(victim), "victim's own");
-        EXPECT_EQ(Names(dir.File("out")), std::set<std::string>{"name"});
+        EXPECT_EQ(ReadFile(name), "new");
+        EXPECT_EQ(ReadFile(victim), "victim's own");
+        EXPECT_EQ(FileNames(dir.File("out")), std::set<std::string>{"name"});
     }
     // Two names linked to one file both keep what was written under them.
     testing::TempDir dir;
@@ -95,9 +95,9 @@ TEST(AtomicFileTest, ReplacingWritersPutTheFileInPlaceOfALinkAndLeaveItsTargetAl
     fs::create_symlink(shared, dir.File("two"));
     WriteWholeFile(dir.File("one"), "1", 1, LinkAtName::kReplace);
     WriteWholeFile(dir.File("two"), "2", 1, LinkAtName::kReplace);
-    EXPECT_EQ(ReadAll(dir.File("one")), "1");
-    EXPECT_EQ(ReadAll(dir.File("two")), "2");
-    EXPECT_EQ(ReadAll(shared), "earlier");
+    EXPECT_EQ(ReadFile(dir.File("one")), "1");
+    EXPECT_EQ(ReadFile(dir.File("two")), "2");
+    EXPECT_EQ(ReadFile(shared), "earlier");
     // A link to a device is still written through.
     fs::create_symlink("/dev/null", dir.File("null"));
     AtomicFileWriter null(dir.File("null"), LinkAtName::kReplace);
@@ -111,7 +111,7 @@ TEST(AtomicFileTest, ReplacingWritersPutTheFileInPlaceOfALinkAndLeaveItsTargetAl
     WriteWholeFile(dir.File("stdout"), "new", 3, LinkAtName::kReplace);
     ::close(fd);
     EXPECT_TRUE(fs::is_symlink(dir.File("stdout")));
-    EXPECT_EQ(ReadAll(redirected), "new");
+    EXPECT_EQ(ReadFile(redirected), "new");
 }
 
 // Writers of three files in two folders and of a device, committed together.
@@ -136,16 +136,16 @@ struct Series {
 TEST(AtomicFileTest, CommitTogetherPutsEveryFileInPlace) {
     testing::TempDir dir;
     Series series(dir);
-    EXPECT_EQ(ReadAll(series.paths[0]), "earlier");  // nothing is visible before the commit
+    EXPECT_EQ(ReadFile(series.paths[0]), "earlier");  // nothing is visible before the commit
     AtomicFileWriter::CommitTogether(series.All());
     for (std::size_t i = 0; i < series.paths.size(); ++i) {
         EXPECT_TRUE(series.writers[i]->Committed());
         if (i != 2) {  // the device keeps nothing
-            EXPECT_EQ(ReadAll(series.paths[i]), series.paths[i]);
+            EXPECT_EQ(ReadFile(series.paths[i]), series.paths[i]);
         }
     }
-    EXPECT_EQ(Names(dir.Path().string()), (std::set<std::string>{"b", "one", "three"}));
-    EXPECT_EQ(Names(dir.File("b")), std::set<std::string>{"two"});
+    EXPECT_EQ(FileNames(dir.Path().string()), (std::set<std::string>{"b", "one", "three"}));
+    EXPECT_EQ(FileNames(dir.File("b")), std::set<std::string>{"two"});
     EXPECT_NO_THROW(AtomicFileWriter::CommitTogether(series.All()));  // nothing left to do
 }
 
@@ -161,12 +161,12 @@ TEST(AtomicFileTest, CommitTogetherStopsAtTheFirstFileThatFails) {
         EXPECT_EQ(error.Path(), series.paths[1]);
     }
     EXPECT_TRUE(series.writers[0]->Committed());
-    EXPECT_EQ(ReadAll(series.paths[0]), series.paths[0]);
+    EXPECT_EQ(ReadFile(series.paths[0]), series.paths[0]);
     for (std::size_t i = 1; i < series.paths.size(); ++i)
         EXPECT_FALSE(series.writers[i]->Committed());
     series.writers.clear();  // the writers not committed remove their temporary files
-    EXPECT_EQ(Names(dir.Path().string()), (std::set<std::string>{"b", "one"}));
-    EXPECT_EQ(Names(dir.File("b")), std::set<std::string>{"two"});
+    EXPECT_EQ(FileNames(dir.Path().string()), (std::set<std::string>{"b", "one"}));
+    EXPECT_EQ(FileNames(dir.File("b")), std::set<std::string>{"two"});
 }
 
 }  // namespace

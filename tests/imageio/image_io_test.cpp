@@ -14,18 +14,19 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <random>
 
 #include "files/file_error.h"
 #include "imageio/image_read.h"
 #include "imageio/image_write.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace tevra::imageio {
 namespace {
 
+using testing::ReadFile;
 using testing::TempDir;
 
 std::vector<std::uint16_t> RandomSamples(std::size_t count, int max, unsigned seed) {
@@ -109,8 +110,7 @@ TEST(PngWriters, TextEntriesComeBackInOrderIncludingUtf8) {
         EXPECT_EQ(back[i].value, text[i].value);
     }
     // The plain entries are tEXt chunks, which every reader understands.
-    std::ifstream in(dir.File("t.png"), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string bytes = ReadFile(dir.File("t.png"));
     EXPECT_NE(bytes.find("tEXtTevra.Encoding"), std::string::npos);
     EXPECT_NE(bytes.find("iTXtTitle"), std::string::npos);
 }
@@ -321,8 +321,7 @@ TEST(Readers, UnreadableFilesAreReportedByName) {
     TempDir dir;
     Image image{4, 4, 3, 16, RandomSamples(48, 65535, 1)};
     WritePng(dir.File("good.png"), image);
-    std::ifstream in(dir.File("good.png"), std::ios::binary);
-    const std::string png((std::istreambuf_iterator<char>(in)), {});
+    const std::string png = ReadFile(dir.File("good.png"));
     std::filesystem::create_directory(dir.File("folder.png"));
     // A whole JPEG, then the same cut to a tenth (libjpeg would fill the rest with grey) and
     // with a stray marker in its data (libjpeg would skip to it).
@@ -330,8 +329,7 @@ TEST(Readers, UnreadableFilesAreReportedByName) {
     for (std::size_t i = 0; i < noise.size(); ++i)
         noise[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
     ASSERT_NE(stbi_write_jpg(dir.File("whole.jpg").c_str(), 256, 256, 3, noise.data(), 90), 0);
-    std::ifstream jpegIn(dir.File("whole.jpg"), std::ios::binary);
-    std::string jpeg((std::istreambuf_iterator<char>(jpegIn)), {});
+    const std::string jpeg = ReadFile(dir.File("whole.jpg"));
     ASSERT_EQ(ReadImage(dir.File("whole.jpg")).width, 256);
     std::string damaged = jpeg;
     damaged.replace(damaged.size() / 2, 2, "\xFF\xD3");
@@ -379,8 +377,7 @@ TEST(Readers, CutOrEmptyPnmAndTgaPicturesAreRefused) {
     const auto tga = [&](const char* name, int rle) {
         stbi_write_tga_with_rle = rle;
         EXPECT_NE(stbi_write_tga(dir.File(name).c_str(), 8, 6, 3, pixels.data()), 0);
-        std::ifstream in(dir.File(name), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
+        return ReadFile(dir.File(name));
     };
     const std::string plain = tga("plain.tga", 0), packed = tga("packed.tga", 1);
     const std::string ppm = "P6\n8 6\n255\n" + std::string(pixels.begin(), pixels.end());

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +19,7 @@
 #include "import/reference_input.h"
 #include "import/sphere_calibration.h"
 #include "import_run.h"
+#include "support/files.h"
 #include "support/recording_window.h"
 #include "workspace/tevra_view.h"
 
@@ -27,20 +27,10 @@ namespace tevra::import {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadDoubles;
+using testing::ReadFile;
 using testing::SphereSet;
 using testing::TempDir;
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-std::vector<double> ReadDoubles(const std::string& path) {
-    const std::string bytes = ReadBytes(path);
-    std::vector<double> values(bytes.size() / 8);
-    std::memcpy(values.data(), bytes.data(), values.size() * 8);  // little-endian machine
-    return values;
-}
 
 double AngleDegrees(const Vec3& a, const Vec3& b) {
     const double dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -67,7 +57,7 @@ TEST(DatasetImport, DiligentFolderPlacesImagesMaskAndTruthAlikeWithoutResampling
     EXPECT_EQ(g.target.width, 48);
     EXPECT_EQ(g.target.height, 32);
 
-    const std::string mask = ReadBytes(out + "/ball.mask.48.32.uchar");
+    const std::string mask = ReadFile(out + "/ball.mask.48.32.uchar");
     const std::vector<double> truth = ReadDoubles(out + "/ball.48.32.gtnormal.tev");
     ASSERT_EQ(mask.size(), 48u * 32u);
     ASSERT_EQ(truth.size(), 48u * 32u * 3u);
@@ -82,14 +72,14 @@ TEST(DatasetImport, DiligentFolderPlacesImagesMaskAndTruthAlikeWithoutResampling
 
     // The sphere's centre pixel: every channel divided by its own intensity, so a white object
     // has equal channels; its light is the one selected first (nearest the view).
-    const std::string image = ReadBytes(out + "/ball.0.48.32.uchar.img.tev");
+    const std::string image = ReadFile(out + "/ball.0.48.32.uchar.img.tev");
     const std::size_t centre =
         (static_cast<std::size_t>(30 - g.source.y) * 48 + (60 - g.source.x)) * 3;
     EXPECT_GT(static_cast<unsigned char>(image[centre]), 200);
     for (int c = 1; c < 3; ++c)
         EXPECT_NEAR(static_cast<unsigned char>(image[centre + c]),
                     static_cast<unsigned char>(image[centre]), 1);
-    std::istringstream light(ReadBytes(out + "/ball.0.light.tev"));
+    std::istringstream light(ReadFile(out + "/ball.0.light.tev"));
     Vec3 l;
     light >> l[0] >> l[1] >> l[2];
     EXPECT_LT(AngleDegrees(l, set.lights[0]), 1e-12);
@@ -106,8 +96,8 @@ TEST(DatasetImport, ListLayoutOfTgaFilesIsPaddedExactly) {
     // 90 × 70 is centred in 640 × 480 on black; 8-bit values come through unchanged.
     const int ox = (640 - 90) / 2, oy = (480 - 70) / 2;
     const imageio::Image source = imageio::ReadImage(dir.File("psm/obj/obj.3.tga"));
-    const std::string frame = ReadBytes(out + "/obj.3.640.480.uchar.img.tev");
-    const std::string mask = ReadBytes(out + "/obj.mask.640.480.uchar");
+    const std::string frame = ReadFile(out + "/obj.3.640.480.uchar.img.tev");
+    const std::string mask = ReadFile(out + "/obj.mask.640.480.uchar");
     ASSERT_EQ(frame.size(), 640u * 480u * 3u);
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
@@ -167,7 +157,7 @@ TEST(DatasetImport, ExportUndoesThePlacementAtThePhotographsSize) {
         options.pictures = false;
         options.geometry = g;
         const std::string mask =
-            ReadBytes(out + "/ball.mask." + std::string(size).replace(2, 1, ".") + ".uchar");
+            ReadFile(out + "/ball.mask." + std::string(size).replace(2, 1, ".") + ".uchar");
         options.mask.assign(mask.begin(), mask.end());
         exporting::ExportResults(view, out, options);
 
@@ -248,7 +238,7 @@ TEST(DatasetImport, PhotographFormatsGiveTheSameSet) {
         ASSERT_EQ(run.status, 0) << name << ": " << run.err;
         for (std::size_t i = 0; i < files.size(); ++i) {
             const std::string bytes =
-                ReadBytes(dir.File(name) + "/s." + std::to_string(i) + ".640.480.uchar.img.tev");
+                ReadFile(dir.File(name) + "/s." + std::to_string(i) + ".640.480.uchar.img.tev");
             if (reference.size() <= i) reference.push_back(bytes);
             EXPECT_EQ(bytes, reference[i]) << name << " image " << i;
         }
@@ -395,7 +385,7 @@ TEST(SphereCalibration, RenderedMirrorSpheresGiveTheirLightsWithinOneDegree) {
     const Outcome run = Import(args);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("s3.png"), std::string::npos);
-    std::istringstream text(ReadBytes(dir.File("lights.txt")));
+    std::istringstream text(ReadFile(dir.File("lights.txt")));
     std::string comment;
     std::getline(text, comment);
     for (std::size_t i = 0; i < lights.size(); ++i) {
@@ -494,7 +484,7 @@ TEST(DatasetImport, BadInputsAreNamedAndWriteNothing) {
     // A list whose count disagrees with its lines.
     TempDir dir;
     const std::string list = testing::WriteListLayout(dir, "psm", set);
-    std::string text = ReadBytes(list);
+    std::string text = ReadFile(list);
     text.replace(0, 1, "5");
     std::ofstream(list, std::ios::binary) << text;
     const Outcome run = Import({"--dataset", list, "-o", dir.File("set"), "-p", "obj"});
@@ -532,10 +522,10 @@ TEST(DatasetImport, MaskSetsTheWideScaleAndTruthFollowsItsYAxis) {
     // The object's pixel (20, 15) lands at (320, 240) of the frame (40 × 30 centred).
     const std::size_t at = (240u * 640u + 320u) * 3u;
     EXPECT_EQ(
-        static_cast<unsigned char>(ReadBytes(dir.File("masked/s.0.640.480.uchar.img.tev"))[at]),
+        static_cast<unsigned char>(ReadFile(dir.File("masked/s.0.640.480.uchar.img.tev"))[at]),
         255);
-    EXPECT_EQ(
-        static_cast<unsigned char>(ReadBytes(dir.File("plain/s.0.640.480.uchar.img.tev"))[at]), 64);
+    EXPECT_EQ(static_cast<unsigned char>(ReadFile(dir.File("plain/s.0.640.480.uchar.img.tev"))[at]),
+              64);
 
     // True normals in the program's own layout: y as written by default, negated for --gt-y up;
     // (0, 0, 0) outside the mask.

@@ -19,18 +19,16 @@
 #include "import/import_error.h"
 #include "import/import_set.h"
 #include "import_run.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace tevra::import {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileNames;
+using testing::ReadFile;
 using testing::TempDir;
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 // Four 40 × 30 PNGs p0..p3.png, a light list l.txt and a mask m.png in dir; the arguments that
 // import them (without -o).
@@ -59,13 +57,6 @@ std::vector<std::string> WritePhotos(const TempDir& dir) {
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
     args.insert(args.end(), more.begin(), more.end());
     return args;
-}
-
-std::set<std::string> Names(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 // A mirror sphere of radius 15 in a 41 × 41 mask m.png, and one picture per highlight position
@@ -103,13 +94,13 @@ TEST(ImportFaults, LinksAtOutputNamesAreReplacedAndWhatTheyPointToIsKept) {
     fs::create_symlink("../victim.txt", out + "/s.placement.txt");
     const Outcome run = Import(With(args, {"-o", out}));
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(ReadBytes(victim), "victim's own");
+    EXPECT_EQ(ReadFile(victim), "victim's own");
     for (const char* name : {"s.0.light.tev", "s.1.light.tev", "s.placement.txt"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(fs::is_symlink(out + "/" + name));
-        EXPECT_NE(ReadBytes(out + "/" + name), "victim's own");
+        EXPECT_NE(ReadFile(out + "/" + name), "victim's own");
     }
-    EXPECT_NE(ReadBytes(out + "/s.0.light.tev"), ReadBytes(out + "/s.1.light.tev"));
+    EXPECT_NE(ReadFile(out + "/s.0.light.tev"), ReadFile(out + "/s.1.light.tev"));
 }
 
 // A PNM that claims no pixels, as a picture or as the mask, is a read failure naming it.
@@ -143,7 +134,7 @@ TEST(ImportFaults, DatasetTruthIsYUpHoweverItIsFound) {
         args.insert(args.end(), more.begin(), more.end());
         const Outcome run = Import(args);
         EXPECT_EQ(run.status, 0) << run.err;
-        return ReadBytes(dir.File("out/b.640.480.gtnormal.tev"));
+        return ReadFile(dir.File("out/b.640.480.gtnormal.tev"));
     };
     const std::string found = truthOf({});
     ASSERT_FALSE(found.empty());
@@ -299,7 +290,7 @@ TEST(ImportFaults, OutputsOverTheImportsOwnInputsAreRefused) {
         fs::create_directory(out);
         const std::string input = out + "/" + c.input;
         fs::copy_file(dir.File(c.from), input);
-        const std::string before = ReadBytes(input);
+        const std::string before = ReadFile(input);
         std::vector<std::string> run;
         if (std::string(c.options[0]) == "--calibrate-sphere") {
             for (const std::string& o : c.options)
@@ -321,8 +312,8 @@ TEST(ImportFaults, OutputsOverTheImportsOwnInputsAreRefused) {
                                   out + "/" + c.output + "」と同じファイルです"),
                   std::string::npos)
             << result.err;
-        EXPECT_EQ(ReadBytes(input), before);
-        EXPECT_EQ(Names(out), std::set<std::string>{c.input});
+        EXPECT_EQ(ReadFile(input), before);
+        EXPECT_EQ(FileNames(out), std::set<std::string>{c.input});
     }
 }
 
@@ -336,13 +327,13 @@ TEST(ImportFaults, AnImportAtAnotherSizeRemovesEveryFileOfTheEarlierSet) {
     ASSERT_EQ(Import(With(args, {"--mask", dir.File("m.png"), "--ground-truth", truth, "-o", out}))
                   .status,
               0);
-    ASSERT_EQ(Names(out).size(), 4u * 2 + 3);
+    ASSERT_EQ(FileNames(out).size(), 4u * 2 + 3);
     std::vector<std::string> three = args;
     three.erase(three.begin() + 3);
     std::ofstream(dir.File("l.txt")) << "0 0 1\n0.5 0 1\n0 0.5 1\n";
     const Outcome run = Import(With(three, {"--size", "64x48", "-o", out}));
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Names(out),
+    EXPECT_EQ(FileNames(out),
               (std::set<std::string>{"s.0.64.48.uchar.img.tev", "s.1.64.48.uchar.img.tev",
                                      "s.2.64.48.uchar.img.tev", "s.0.light.tev", "s.1.light.tev",
                                      "s.2.light.tev", "s.placement.txt"}));
@@ -354,7 +345,7 @@ TEST(ImportFaults, AnImportIntoAFolderBeingWrittenIsRefused) {
     const std::vector<std::string> args = WritePhotos(dir);
     const std::string out = dir.File("out");
     ASSERT_EQ(Import(With(args, {"-o", out})).status, 0);
-    const std::string before = ReadBytes(out + "/s.0.640.480.uchar.img.tev");
+    const std::string before = ReadFile(out + "/s.0.640.480.uchar.img.tev");
     const int held = ::open(out.c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
@@ -362,8 +353,8 @@ TEST(ImportFaults, AnImportIntoAFolderBeingWrittenIsRefused) {
     ::close(held);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("別の tevra-import が書き出しています"), std::string::npos) << run.err;
-    EXPECT_EQ(Names(out).count("s.0.64.48.uchar.img.tev"), 0u);
-    EXPECT_EQ(ReadBytes(out + "/s.0.640.480.uchar.img.tev"), before);
+    EXPECT_EQ(FileNames(out).count("s.0.64.48.uchar.img.tev"), 0u);
+    EXPECT_EQ(ReadFile(out + "/s.0.640.480.uchar.img.tev"), before);
     EXPECT_EQ(Import(With(args, {"--size", "64x48", "-o", out})).status, 0);
 }
 

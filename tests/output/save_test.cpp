@@ -2,7 +2,6 @@
 #include <stb/stb_image.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <set>
@@ -12,9 +11,9 @@
 
 #include "files/file_error.h"
 #include "output/save_series.h"
+#include "support/files.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
-#include "test_files.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {
@@ -230,7 +229,7 @@ TEST(SaveSeriesTest, FailedWriteRestoresStateReportsTheFileAndEndsTheSeries) {
         ExpectStateKept(view);
         EXPECT_EQ(window.invalidations.size(), 1u);
         // The files before the failure are in place; nothing else is left behind.
-        EXPECT_EQ(testing::Names(folder.Path().string()), (std::set<std::string>{"0", "1"}));
+        EXPECT_EQ(testing::FileNames(folder.Path().string()), (std::set<std::string>{"0", "1"}));
     }
 }
 
@@ -247,7 +246,7 @@ TEST(SaveSeriesTest, AnErrorThatIsNoFileFailureGoesOnOnceTheFilesBeforeItAreInPl
                          return WriteSaveStep(v, step, path);
                      }),
                  std::logic_error);
-    EXPECT_EQ(testing::Names(folder.Path().string()), (std::set<std::string>{"0", "1"}));
+    EXPECT_EQ(testing::FileNames(folder.Path().string()), (std::set<std::string>{"0", "1"}));
     EXPECT_TRUE(window.messages.empty());
     ExpectStateKept(view);
     EXPECT_EQ(window.invalidations.size(), 1u);
@@ -263,7 +262,7 @@ TEST(SaveSeriesTest, FilesAreInPlaceOnlyAtTheEndAndAFailedRenameIsReportedLikeAF
         view, [&](const SaveStep& s) { return window.RunSaveDialog(s.request); },
         [&](CTevraView& v, const SaveStep& step, const std::string& path) {
             // No file of the series is in place before all are written.
-            EXPECT_EQ(testing::Names(folder.Path().string()).count("0"), 0u) << path;
+            EXPECT_EQ(testing::FileNames(folder.Path().string()).count("0"), 0u) << path;
             if (path == folder.File("3")) {
                 // The target of step 2 becomes a folder that a file cannot replace.
                 fs::create_directories(folder.File("2") + "/inside");
@@ -279,15 +278,14 @@ TEST(SaveSeriesTest, FilesAreInPlaceOnlyAtTheEndAndAFailedRenameIsReportedLikeAF
         << window.messages[0].text;
     ExpectStateKept(view);
     EXPECT_EQ(window.invalidations.size(), 1u);
-    EXPECT_EQ(testing::Names(folder.Path().string()), (std::set<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(testing::FileNames(folder.Path().string()), (std::set<std::string>{"0", "1", "2"}));
     EXPECT_EQ(fs::file_size(folder.File("1")), kBmpSize);
     EXPECT_TRUE(fs::is_directory(folder.File("2")));
 }
 
 // A BMP read back by an independent reader: RGB bytes, rows from the top.
 std::vector<std::uint8_t> DecodeBmp(const std::string& path, int width, int height) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = testing::ReadFile(path);
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                           static_cast<int>(bytes.size()), &w, &h, &channels, 3);

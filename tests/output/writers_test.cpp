@@ -13,16 +13,16 @@
 #include <stdexcept>
 
 #include "files/file_error.h"
+#include "support/files.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
-#include "test_files.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {
 namespace {
 
-using testing::Names;
-using testing::ReadAll;
+using testing::FileNames;
+using testing::ReadFile;
 
 std::uint32_t Le(const std::string& bytes, std::size_t at, int size) {
     std::uint32_t value = 0;
@@ -65,7 +65,7 @@ TEST_F(WriterTest, FullSizeBmpHasTheHeaderAndTheBottomRowFirst) {
     const std::string path = dir.File("picture.bmp");
     view.WriteDisplayBmp(path);
 
-    const std::string file = ReadAll(path);
+    const std::string file = ReadFile(path);
     ASSERT_EQ(file.size(), 921654u);
     EXPECT_EQ(file.substr(0, 2), "BM");
     const struct {
@@ -90,7 +90,7 @@ TEST_F(WriterTest, BmpDecodesToTheDisplayedPixelsTheRightWayUp) {
         ShowPattern(view);
         const std::string path = dir.File("pattern.bmp");
         view.WriteDisplayBmp(path);
-        const std::string file = ReadAll(path);
+        const std::string file = ReadFile(path);
         const std::size_t stride = (3 * static_cast<std::size_t>(size.width) + 3) / 4 * 4;
         EXPECT_EQ(file.size(), 54 + stride * static_cast<std::size_t>(size.height));
 
@@ -119,7 +119,7 @@ TEST_F(WriterTest, RowsArePaddedWithZerosToFourBytes) {
     std::fill(view.m_displayBits.begin(), view.m_displayBits.end(), 0xFF);
     const std::string path = dir.File("five.bmp");
     view.WriteDisplayBmp(path);
-    const std::string file = ReadAll(path);
+    const std::string file = ReadFile(path);
     ASSERT_EQ(file.size(), 54u + 3u * 16u);
     EXPECT_EQ(Le(file, 2, 4), 54u + 3u * 16u);
     for (std::size_t row = 0; row < 3; ++row) {
@@ -135,7 +135,7 @@ TEST_F(WriterTest, PictureThatIsNotReadyIsWrittenAsAFullSizeBlackBmp) {
     view.UpdateDisplayBits();
     const std::string path = dir.File("black.bmp");
     view.WriteDisplayBmp(path);
-    const std::string file = ReadAll(path);
+    const std::string file = ReadFile(path);
     ASSERT_EQ(file.size(), 921654u);
     EXPECT_EQ(file.find_first_not_of('\0', 54), std::string::npos);
 }
@@ -145,7 +145,7 @@ TEST_F(WriterTest, FullSizeNormalFileOfFacingNormals) {
     std::fill(view.m_normal.Data(), view.m_normal.Data() + view.m_normal.Size(), Vec3{{0, 0, 1}});
     const std::string path = dir.File("scene.640.480.normal.tev");
     view.WriteNormalFile(path, view.MODE_NORMAL);
-    const std::string file = ReadAll(path);
+    const std::string file = ReadFile(path);
     ASSERT_EQ(file.size(), 7372800u);
     const std::string group = std::string(16, '\0') + std::string("\0\0\0\0\0\0\xf0\x3f", 8);
     std::size_t wrong = 0;
@@ -165,7 +165,7 @@ TEST_F(WriterTest, NormalFileHasRowsFromTheTopAndValuesExactlyAsHeld) {
         }
     const std::string path = dir.File("scene-new.5.3.normal.tev");
     view.WriteNormalFile(path, view.MODE_NORMAL_NEW);
-    const std::string file = ReadAll(path);
+    const std::string file = ReadFile(path);
     ASSERT_EQ(file.size(), 24u * 5u * 3u);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 5; ++x) {
@@ -178,14 +178,14 @@ TEST_F(WriterTest, NormalFileHasRowsFromTheTopAndValuesExactlyAsHeld) {
         }
     }
     view.WriteNormalFile(path, view.MODE_NORMAL);
-    EXPECT_EQ(LeDouble(ReadAll(path), 0), -1.0);
+    EXPECT_EQ(LeDouble(ReadFile(path), 0), -1.0);
 }
 
 TEST_F(WriterTest, NormalFileNeedsANormalResultId) {
     CTevraView view(window, 5, 3);
     const std::string path = dir.File("none");
     EXPECT_THROW(view.WriteNormalFile(path, view.MODE_ALBEDO), std::invalid_argument);
-    EXPECT_TRUE(Names(dir.Path().string()).empty());
+    EXPECT_TRUE(FileNames(dir.Path().string()).empty());
 }
 
 TEST_F(WriterTest, ReplacesAnExistingFileWholeAndKeepsItsPermissions) {
@@ -193,11 +193,11 @@ TEST_F(WriterTest, ReplacesAnExistingFileWholeAndKeepsItsPermissions) {
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     CTevraView view(window, 5, 3);
     view.WriteDisplayBmp(path);
-    EXPECT_EQ(ReadAll(path).size(), 54u + 48u);
+    EXPECT_EQ(ReadFile(path).size(), 54u + 48u);
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(Names(dir.Path().string()), std::set<std::string>{"old.bmp"});
+    EXPECT_EQ(FileNames(dir.Path().string()), std::set<std::string>{"old.bmp"});
 }
 
 TEST_F(WriterTest, NewFileGetsTheUsualModeLessTheUmask) {
@@ -220,7 +220,7 @@ TEST_F(WriterTest, LinkKeepsPointingAtTheReplacedFile) {
     struct stat info {};
     ASSERT_EQ(lstat(link.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
-    EXPECT_EQ(ReadAll(target).size(), 54u + 48u);
+    EXPECT_EQ(ReadFile(target).size(), 54u + 48u);
 }
 
 TEST_F(WriterTest, FailuresNameTheFileAndTheCause) {
@@ -282,9 +282,9 @@ TEST_F(WriterTest, FailedWriteLeavesTheEarlierFileIntact) {
         EXPECT_THROW(view.WriteDisplayBmp(picture), FileError);
         EXPECT_THROW(view.WriteNormalFile(normals, view.MODE_NORMAL), FileError);
     }
-    EXPECT_EQ(ReadAll(picture), "earlier picture");
-    EXPECT_EQ(ReadAll(normals), "earlier normals");
-    EXPECT_EQ(Names(dir.Path().string()),
+    EXPECT_EQ(ReadFile(picture), "earlier picture");
+    EXPECT_EQ(ReadFile(normals), "earlier normals");
+    EXPECT_EQ(FileNames(dir.Path().string()),
               (std::set<std::string>{"picture.bmp", "normals.tev"}));  // no temporary left
     EXPECT_EQ(window.waitDepth, 0);
 }
@@ -310,8 +310,8 @@ TEST_F(WriterTest, FullDiscLeavesTheEarlierFileIntact) {
         EXPECT_NE(error.Cause().find("ディスクの空き容量が足りません"), std::string::npos)
             << error.Cause();
     }
-    EXPECT_EQ(ReadAll(path), "earlier");
-    EXPECT_EQ(Names(folder), std::set<std::string>{"picture.bmp"});
+    EXPECT_EQ(ReadFile(path), "earlier");
+    EXPECT_EQ(FileNames(folder), std::set<std::string>{"picture.bmp"});
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/files.h"
 
 namespace tevra {
 
@@ -88,10 +88,8 @@ std::vector<SourceFile> Sources() {
         const std::string extension = entry.path().extension().string();
         if (extension != ".cpp" && extension != ".h") continue;
         if (entry.path().filename() == "english_catalog.cpp") continue;
-        std::ifstream in(entry.path());
-        std::stringstream content;
-        content << in.rdbuf();
-        files.push_back({entry.path().filename().string(), CodeOnly(content.str())});
+        files.push_back(
+            {entry.path().filename().string(), CodeOnly(testing::ReadFile(entry.path()))});
     }
     return files;
 }
@@ -221,11 +219,9 @@ bool NextElement(const std::string& xml, const std::string& tag, std::size_t& fr
 // The catalog's English against its second copy in Qt Linguist's format, entry by entry: a
 // text given another text's English, or a new entry made in one place only, fails.
 TEST(TranslationTest, EveryEntryMatchesItsSecondCopy) {
-    std::ifstream in(std::string(TEVRA_SOURCE_DIR) + "/tests/workspace/english_catalog_en.ts");
-    ASSERT_TRUE(in) << "tests/workspace/english_catalog_en.ts";
-    std::stringstream content;
-    content << in.rdbuf();
-    const std::string xml = content.str();
+    const std::string xml =
+        testing::ReadFile(std::string(TEVRA_SOURCE_DIR) + "/tests/workspace/english_catalog_en.ts");
+    ASSERT_FALSE(xml.empty()) << "tests/workspace/english_catalog_en.ts";
     std::map<std::string, std::string> copy;
     std::size_t from = 0;
     for (std::string source, translation; NextElement(xml, "source", from, source);) {
