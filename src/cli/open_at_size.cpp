@@ -11,7 +11,6 @@
 #include "input/open_command.h"
 #include "input/selection.h"
 #include "visual/view_commands.h"
-#include "workspace/settings.h"
 
 namespace tevra::batch {
 
@@ -23,12 +22,7 @@ bool Loaded(const CTevraView& view) {
 
 // What the user chose stays when the set brings a new workspace.
 void CarryState(const CTevraView& from, CTevraView& to) {
-    const RefinementSettings settings = CurrentSettings(from);
-    to.m_albedoMedianWeight = settings.albedoMedianWeight;
-    to.m_albedoMeanWeight = settings.albedoMeanWeight;
-    to.m_normalMedianWeight = settings.normalMedianWeight;
-    to.m_normalMeanWeight = settings.normalMeanWeight;
-    to.m_iterations = settings.iterations;
+    to.Refinement() = from.Refinement();
     to.m_threadCount = from.m_threadCount;
     to.m_colorDisplay = from.m_colorDisplay;
     to.m_displayMode = from.m_displayMode;

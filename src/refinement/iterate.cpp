@@ -36,14 +36,15 @@ IterateOutcome RunIterate(const InputSet& input, const IterateSettings& settings
     *maps.albedo = *maps.albedoStart;
     if (progress.started) progress.started();
 
+    const int limit = settings.rule.settings.m_iterations;
     IterationChanges previous{settings.firstChange, settings.firstChange};
     IterationChanges beforePrevious = previous;
-    while (outcome.iterations < settings.iterations) {
+    while (outcome.iterations < limit) {
         if (progress.stopBefore && progress.stopBefore(outcome.iterations, previous)) {
             outcome.stopped = true;
             break;
         }
-        const int levels = SweepLength(run.SweepLevels(), settings.iterations - outcome.iterations,
+        const int levels = SweepLength(run.SweepLevels(), limit - outcome.iterations,
                                        outcome.iterations, previous, beforePrevious);
         // A sweep's iterations are gone through as if stepped: the stop test and the hook see
         // each one's maps, and the iterations after a stop are dropped.

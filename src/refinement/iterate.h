@@ -10,10 +10,10 @@
 
 namespace tevra {
 
-// The settings of one run besides the rule's.
+// The settings of one run: the rule (whose m_iterations is the most iterations to run) and how
+// it is run.
 struct IterateSettings {
     RefinementRule rule;
-    int iterations = 0;        // most iterations to run
     double firstChange = 0.0;  // both changes assumed before the first iteration
     CandidateStore store = CandidateStore::Automatic;
     int threads = 1;      // threads of the run (results do not depend on it)

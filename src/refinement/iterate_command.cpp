@@ -47,13 +47,7 @@ std::string FormatStoppedLine(int iterations) {
 }
 
 RefinementRule RefinementRuleOf(const CTevraView& view) {
-    RefinementRule rule;
-    rule.epsilon = view.m_epsilon;
-    rule.albedoMedianWeight = view.m_albedoMedianWeight;
-    rule.normalMedianWeight = view.m_normalMedianWeight;
-    rule.albedoMeanWeight = view.m_albedoMeanWeight;
-    rule.normalMeanWeight = view.m_normalMeanWeight;
-    return rule;
+    return RefinementRule{view.m_epsilon, view.Refinement()};
 }
 
 void CTevraView::OnComputeIterate() { ComputeIterate(*this, CandidateStore::Automatic); }
@@ -68,7 +62,6 @@ void ComputeIterate(CTevraView& view, CandidateStore store) {
 
     IterateSettings settings;
     settings.rule = RefinementRuleOf(view);
-    settings.iterations = view.m_iterations;
     settings.firstChange = view.m_huge;
     settings.store = store;
     settings.threads = ResolveThreadCount(view.m_threadCount);

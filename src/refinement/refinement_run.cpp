@@ -98,8 +98,8 @@ RefinementRun::RefinementRun(const InputSet& input, const RefinementRule& rule,
         m_triples = BuildTripleList(m_pairs);
         const std::int64_t t = static_cast<std::int64_t>(m_triples.size());
         // Sample lengths in 64 bits: four neighbours, each written weight times.
-        const std::int64_t albedoNeighbours = SizeProduct(4, rule.albedoMedianWeight);
-        const std::int64_t normalNeighbours = SizeProduct(4, rule.normalMedianWeight);
+        const std::int64_t albedoNeighbours = SizeProduct(4, rule.settings.m_albedoMedianWeight);
+        const std::int64_t normalNeighbours = SizeProduct(4, rule.settings.m_normalMedianWeight);
         if (albedoNeighbours < 0 || normalNeighbours < 0) throw std::bad_alloc();
         m_albedoSampleLength = m_pairs + albedoNeighbours;
         m_normalSampleLength = t + normalNeighbours;
@@ -336,7 +336,7 @@ TEVRA_GROUP_STEP void RefinementRun::SampleAlbedo(const Lanes& lanes, int c,
                                                   const AlbedoRatios& ratios, const Vec3* albedo,
                                                   Chunk& chunk, int count[], double mean[]) const {
     const int G = m_lanes;
-    const int weight = m_rule.albedoMedianWeight;
+    const int weight = m_rule.settings.m_albedoMedianWeight;
     for (int l = 0; l < lanes.used; ++l) {
         const Lanes::Pixel& a = lanes.pixel[l];
         double* sample = chunk.albedoSample + l;
@@ -388,7 +388,7 @@ TEVRA_GROUP_STEP void RefinementRun::SampleNormal(const ColumnJob& job, int y0, 
                                                   Chunk& chunk, int count[3][kMedianLanes],
                                                   double means[3][kMedianLanes]) const {
     const int G = m_lanes;
-    const int weight = m_rule.normalMedianWeight;
+    const int weight = m_rule.settings.m_normalMedianWeight;
     // The candidates first, then the neighbours.
     int candidates[kMedianLanes][3];
     FetchCandidates(job, y0, lanes.used, chunk, candidates);
@@ -419,8 +419,8 @@ TEVRA_GROUP_STEP void RefinementRun::BlendNormals(const double medians[3][kMedia
         const bool meanIsZero = means[0][l] == 0.0 && means[1][l] == 0.0 && means[2][l] == 0.0;
         double blend[3];
         for (int q = 0; q < 3; ++q)
-            blend[q] = BlendNormalComponent(medians[q][l], means[q][l], m_rule.normalMeanWeight,
-                                            meanIsZero);
+            blend[q] = BlendNormalComponent(medians[q][l], means[q][l],
+                                            m_rule.settings.m_normalMeanWeight, meanIsZero);
         lanes.normal[l] = FinishNormal(blend, current, m_rule.epsilon);
     }
 }
@@ -465,7 +465,8 @@ void RefinementRun::RefineColumn(const ColumnJob& job, Chunk& chunk) {
             EstimateMediansAcross(chunk.albedoSample, count, G, 0.0, 256.0, m_simd, median);
             for (int l = 0; l < lanes.used; ++l) {
                 if (median[l] < 1.0 || median[l] > 255.0) median[l] = mean[l];
-                lanes.albedo[l][c] = BlendAlbedo(median[l], mean[l], m_rule.albedoMeanWeight);
+                lanes.albedo[l][c] =
+                    BlendAlbedo(median[l], mean[l], m_rule.settings.m_albedoMeanWeight);
             }
         }
 

@@ -13,6 +13,7 @@
 #include "estimation/triple_solve.h"
 #include "workspace/input_set.h"
 #include "workspace/pixel_map.h"
+#include "workspace/settings.h"
 #include "workspace/simd_level.h"
 
 namespace tevra {
@@ -50,14 +51,13 @@ struct IterationChanges {
     double normal = 0.0;
 };
 
-// The rule's settings (the option dialog's four weights) and its tolerance.
+// The rule's settings and its tolerance. Of the settings the rule reads the four weights: the
+// median weights are the times each neighbour's albedo or normal enters the median's sample, the
+// mean weights those of the neighbour mean in the blends.
 struct RefinementRule {
-    double epsilon = 0.0;         // a triple with |det| below it is degenerate; a cosine or a
-                                  // length at or below it counts as none
-    int albedoMedianWeight = 1;   // times each neighbour's albedo enters the median's sample
-    int normalMedianWeight = 1;   // times each neighbour's normal enters the median's sample
-    double albedoMeanWeight = 1;  // weight of the neighbour mean in the albedo blend
-    double normalMeanWeight = 1;  // weight of the neighbour mean in the normal blend
+    double epsilon = 0.0;  // a triple with |det| below it is degenerate; a cosine or a length at
+                           // or below it counts as none
+    RefinementSettings settings;
 };
 
 class RefinementRun {

@@ -6,11 +6,14 @@
 #include <QString>
 #include <map>
 
+#include "workspace/settings.h"
 #include "workspace/window_layer.h"
 
 class QLineEdit;
 
-class DlgOption : public QDialog {
+// Iterate's settings are the RefinementSettings base (m_albedoMedianWeight .. m_iterations),
+// taken from and given back to the workspace whole.
+class DlgOption : public QDialog, public tevra::RefinementSettings {
     Q_OBJECT
 
   public:
@@ -40,11 +43,6 @@ class DlgOption : public QDialog {
 
     int m_width = 0;
     int m_height = 0;
-    int m_albedoMedianWeight = 0;
-    double m_albedoMeanWeight = 0.0;
-    int m_normalMedianWeight = 0;
-    double m_normalMeanWeight = 0.0;
-    int m_iterations = 0;
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -606,18 +606,11 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 void CMainFrame::OnSettings() {
     tevra::CTevraView& workspace = *m_workspace;
     DlgOption dialog(m_windowLayer, this);
-    const tevra::RefinementSettings current = tevra::CurrentSettings(workspace);
     dialog.m_width = workspace.m_width;
     dialog.m_height = workspace.m_height;
-    dialog.m_albedoMedianWeight = current.albedoMedianWeight;
-    dialog.m_albedoMeanWeight = current.albedoMeanWeight;
-    dialog.m_normalMedianWeight = current.normalMedianWeight;
-    dialog.m_normalMeanWeight = current.normalMeanWeight;
-    dialog.m_iterations = current.iterations;
+    dialog.Refinement() = workspace.Refinement();
     if (dialog.exec() != QDialog::Accepted) return;
-    tevra::ApplySettings(
-        workspace, {dialog.m_albedoMedianWeight, dialog.m_albedoMeanWeight,
-                    dialog.m_normalMedianWeight, dialog.m_normalMeanWeight, dialog.m_iterations});
+    tevra::ApplySettings(workspace, dialog.Refinement());
 }
 
 void CMainFrame::OnAppAbout() {

@@ -75,11 +75,7 @@ void CTevraView::Construct(int width, int height) {
     m_imageIndex = 0;
     m_pairCount = 0;
     m_baseName = "tevradata";
-    m_albedoMeanWeight = 1.0;
-    m_normalMeanWeight = 1.0;
-    m_albedoMedianWeight = 1;
-    m_normalMedianWeight = 1;
-    m_iterations = 500;
+    Refinement() = RefinementSettings{};
     m_usable = true;
 }
 

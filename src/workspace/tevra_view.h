@@ -13,6 +13,7 @@
 
 #include "workspace/input_set.h"
 #include "workspace/pixel_map.h"
+#include "workspace/settings.h"
 #include "workspace/translation.h"
 #include "workspace/window_layer.h"
 
@@ -21,7 +22,8 @@ namespace tevra {
 // Keys the view reacts to; every other key is Other.
 enum class ViewKey { Up, Down, Other };
 
-class CTevraView {
+// Iterate's settings (m_albedoMedianWeight .. m_iterations) are the RefinementSettings base.
+class CTevraView : public RefinementSettings {
   public:
     // Builds the workspace for 640 × 480 pictures and ten pair slots. When memory runs out it
     // shows "メモリが足りません" and the workspace stays unusable (IsUsable() is false).
@@ -107,8 +109,7 @@ class CTevraView {
     int MODE_NORMAL_NEW = 0;
     int MODE_RENDER = 0;
 
-    // Settings and state.
-    int m_iterations = 0;
+    // State.
     int m_radioCount = 0;
     int m_displayMode = 0;
     int m_imageIndex = 0;
@@ -117,10 +118,6 @@ class CTevraView {
     std::vector<std::uint8_t> m_modeReady;  // m_modeReadyCount flags indexed by mode or result id
     int m_modeReadyCount = 0;
     std::string m_baseName;
-    int m_albedoMedianWeight = 0;
-    double m_albedoMeanWeight = 0.0;
-    int m_normalMedianWeight = 0;
-    double m_normalMeanWeight = 0.0;
     // Worker threads for Compute and Iterate; 0 means one per processor. Results do not depend
     // on it.
     int m_threadCount = 0;

@@ -47,12 +47,12 @@ TEST(OpenAtSizeTest, AnotherSizeBringsANewWorkspaceWithTheChosenSettings) {
     EXPECT_TRUE(opened.m_modeReady[static_cast<std::size_t>(opened.MODE_SHADING)]);
     EXPECT_EQ(opened.m_imageIndex, 2);
     EXPECT_FALSE(opened.m_colorDisplay);
-    const RefinementSettings carried = CurrentSettings(opened);
-    EXPECT_EQ(carried.albedoMedianWeight, 2);
-    EXPECT_EQ(carried.albedoMeanWeight, 0.5);
-    EXPECT_EQ(carried.normalMedianWeight, 3);
-    EXPECT_EQ(carried.normalMeanWeight, 0.25);
-    EXPECT_EQ(carried.iterations, 7);
+    const RefinementSettings carried = opened.Refinement();
+    EXPECT_EQ(carried.m_albedoMedianWeight, 2);
+    EXPECT_EQ(carried.m_albedoMeanWeight, 0.5);
+    EXPECT_EQ(carried.m_normalMedianWeight, 3);
+    EXPECT_EQ(carried.m_normalMeanWeight, 0.25);
+    EXPECT_EQ(carried.m_iterations, 7);
     // The pictures are those of the files, not a 640-wide reading of them.
     std::ifstream first(files.images[0], std::ios::binary);
     unsigned char bytes[3 * 613];

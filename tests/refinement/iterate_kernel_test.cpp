@@ -37,7 +37,7 @@ struct KernelScene {
 IterateSettings Settings(int iterations) {
     IterateSettings settings;
     settings.rule.epsilon = 1e-15;
-    settings.iterations = iterations;
+    settings.rule.settings.m_iterations = iterations;
     settings.firstChange = 1e38;
     return settings;
 }
@@ -58,8 +58,8 @@ TEST(IterateKernelTest, OneIterationTakesTheMedianOfTheValidRatios) {
     const int values[4] = {1, 255, 100, 200};
     for (int i = 0; i < 4; ++i) s.images[i][3][2][0] = static_cast<std::uint8_t>(values[i]);
     IterateSettings settings = Settings(1);
-    settings.rule.albedoMedianWeight = 0;
-    settings.rule.albedoMeanWeight = 0.0;
+    settings.rule.settings.m_albedoMedianWeight = 0;
+    settings.rule.settings.m_albedoMeanWeight = 0.0;
 
     std::vector<int> calls;
     IterateProgress progress;
@@ -113,7 +113,7 @@ TEST(IterateKernelTest, ARefusedRunWritesNothingAndCallsNoHook) {
         InputSet input = s.Input();
         input.pairs = c.pairs;
         IterateSettings settings = Settings(3);
-        settings.rule.normalMedianWeight = c.normalMedianWeight;
+        settings.rule.settings.m_normalMedianWeight = c.normalMedianWeight;
         int hooks = 0;
         IterateProgress progress;
         progress.started = [&] { ++hooks; };
@@ -165,8 +165,8 @@ GeneratedRun RunGenerated(CandidateStore store, int threads, int stopAt, int swe
             s.normalStart[x][y] = g.mask[at] ? g.normals[at] : Vec3{{0, 0, 1}};
         }
     IterateSettings settings = Settings(iterations);
-    settings.rule.albedoMedianWeight = 2;
-    settings.rule.normalMeanWeight = 0.5;
+    settings.rule.settings.m_albedoMedianWeight = 2;
+    settings.rule.settings.m_normalMeanWeight = 0.5;
     settings.store = store;
     settings.threads = threads;
     settings.sweepLevels = sweepLevels;

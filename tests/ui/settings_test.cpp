@@ -16,10 +16,10 @@ using tevra::RefinementSettings;
 namespace {
 
 bool Same(const RefinementSettings& a, const RefinementSettings& b) {
-    return a.albedoMedianWeight == b.albedoMedianWeight &&
-           a.albedoMeanWeight == b.albedoMeanWeight &&
-           a.normalMedianWeight == b.normalMedianWeight &&
-           a.normalMeanWeight == b.normalMeanWeight && a.iterations == b.iterations;
+    return a.m_albedoMedianWeight == b.m_albedoMedianWeight &&
+           a.m_albedoMeanWeight == b.m_albedoMeanWeight &&
+           a.m_normalMedianWeight == b.m_normalMedianWeight &&
+           a.m_normalMeanWeight == b.m_normalMeanWeight && a.m_iterations == b.m_iterations;
 }
 
 using Edits = QMap<int, QString>;
@@ -126,7 +126,7 @@ class SettingsTest : public QObject {
         QFETCH(bool, taken);
         QFETCH(RefinementSettings, expected);
         CMainFrame frame(8, 6);
-        const RefinementSettings before = tevra::CurrentSettings(frame.Workspace());
+        const RefinementSettings before = frame.Workspace().Refinement();
         ModalAnswers answers;
         answers.Then([&](QWidget* modal) {
             auto* dialog = qobject_cast<DlgOption*>(modal);
@@ -136,7 +136,7 @@ class SettingsTest : public QObject {
         });
         answers.Run([&] { frame.Action(tevra::ui::ID_SETTINGS)->trigger(); });
         QCOMPARE(answers.messages, messages);
-        const RefinementSettings after = tevra::CurrentSettings(frame.Workspace());
+        const RefinementSettings after = frame.Workspace().Refinement();
         QVERIFY(Same(after, taken ? expected : before));
         QCOMPARE(frame.Workspace().m_width, 8);
     }
@@ -160,7 +160,7 @@ class SettingsTest : public QObject {
         QFETCH(QString, text);
         QFETCH(QString, message);
         CMainFrame frame(8, 6);
-        const RefinementSettings before = tevra::CurrentSettings(frame.Workspace());
+        const RefinementSettings before = frame.Workspace().Refinement();
         bool stillOpen = false;
         bool focused = false;
         ModalAnswers answers;
@@ -186,7 +186,7 @@ class SettingsTest : public QObject {
         QCOMPARE(answers.messages, QStringList{message});
         QVERIFY(stillOpen);
         QVERIFY(focused);
-        QVERIFY(Same(tevra::CurrentSettings(frame.Workspace()), before));
+        QVERIFY(Same(frame.Workspace().Refinement(), before));
     }
 
     void cancelTakesNothing() {

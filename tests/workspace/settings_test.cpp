@@ -29,13 +29,13 @@ TEST(SettingsTest, AllOrNothingUpdate) {
         CTevraView view(window, 2, 2);
         const bool accepted = ApplySettings(view, c.settings);
         EXPECT_EQ(accepted, c.accepted) << c.name;
-        const RefinementSettings now = CurrentSettings(view);
+        const RefinementSettings now = view.Refinement();
         const RefinementSettings expected = c.accepted ? c.settings : RefinementSettings{};
-        EXPECT_EQ(now.albedoMedianWeight, expected.albedoMedianWeight) << c.name;
-        EXPECT_EQ(now.albedoMeanWeight, expected.albedoMeanWeight) << c.name;
-        EXPECT_EQ(now.normalMedianWeight, expected.normalMedianWeight) << c.name;
-        EXPECT_EQ(now.normalMeanWeight, expected.normalMeanWeight) << c.name;
-        EXPECT_EQ(now.iterations, expected.iterations) << c.name;
+        EXPECT_EQ(now.m_albedoMedianWeight, expected.m_albedoMedianWeight) << c.name;
+        EXPECT_EQ(now.m_albedoMeanWeight, expected.m_albedoMeanWeight) << c.name;
+        EXPECT_EQ(now.m_normalMedianWeight, expected.m_normalMedianWeight) << c.name;
+        EXPECT_EQ(now.m_normalMeanWeight, expected.m_normalMeanWeight) << c.name;
+        EXPECT_EQ(now.m_iterations, expected.m_iterations) << c.name;
         EXPECT_EQ(window.MessageTexts(),
                   c.accepted ? std::vector<std::string>{}
                              : std::vector<std::string>{Tr(kMessageNegativeSetting)})

@@ -47,19 +47,19 @@ std::optional<int> ParseBatchCommandLine(int argc, const char* const* argv,
         ->required();
     app.add_option("-o,--out", options.outputFolder, Tr("書き出すフォルダー（無ければ作ります）"))
         ->type_name("DIR");
-    app.add_option("--iterations", options.settings.iterations,
+    app.add_option("--iterations", options.settings.m_iterations,
                    Tr("反復回数（--method robust では仕上げの回数の上限。既定はその方法の 150）"))
         ->capture_default_str();
-    app.add_option("--albedo-median-weight", options.settings.albedoMedianWeight,
+    app.add_option("--albedo-median-weight", options.settings.m_albedoMedianWeight,
                    Tr("アルベドのメディアンの重み"))
         ->capture_default_str();
-    app.add_option("--albedo-mean-weight", options.settings.albedoMeanWeight,
+    app.add_option("--albedo-mean-weight", options.settings.m_albedoMeanWeight,
                    Tr("アルベドの平均の重み"))
         ->capture_default_str();
-    app.add_option("--normal-median-weight", options.settings.normalMedianWeight,
+    app.add_option("--normal-median-weight", options.settings.m_normalMedianWeight,
                    Tr("法線のメディアンの重み"))
         ->capture_default_str();
-    app.add_option("--normal-mean-weight", options.settings.normalMeanWeight,
+    app.add_option("--normal-mean-weight", options.settings.m_normalMeanWeight,
                    Tr("法線の平均の重み"))
         ->capture_default_str();
     // The text says the default, which depends on the input.
@@ -132,7 +132,7 @@ std::optional<int> ParseBatchCommandLine(int argc, const char* const* argv,
                                             "仕上げに反復計算の重みはありません）")));
     }
     if (options.method == batch::Method::Robust) {
-        if (app.count("--iterations") > 0) options.robustSweeps = options.settings.iterations;
+        if (app.count("--iterations") > 0) options.robustSweeps = options.settings.m_iterations;
     }
     options.iterate = !noIterate;
     options.checkMemory = !noMemoryCheck;
