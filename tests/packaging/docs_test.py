@@ -6,6 +6,7 @@ Usage: docs_test.py SOURCE_DIR PROGRAM...
   docs/cli.md, or in its head, which holds the options every program has;
 - every path of the project that README.md, BENCHMARKS.md or docs/*.md names in backticks, and
   every link between the documents, exists;
+- every name of the code in backticks (CamelCase, or with "::") is in the sources;
 - the README holds the two set-up commands, and .ci/run runs the README's test command.
 Prints every fault found and exits 1 when there is one."""
 import glob
@@ -68,6 +69,23 @@ for document in documents:
         if not os.path.exists(os.path.join(root, here, target)):
             faults.append("%s links to %s, which does not exist" % (document, target))
 
+# Names of the code: a word of two or more capitalised parts (RunCompute, CTevraView), or one
+# with "::". Each must occur in some source file.
+sources = []
+for top in ("src", "tools", "bench", "tests", "fuzz", "packaging", "cmake"):
+    for folder, _, files in os.walk(os.path.join(root, top)):
+        for name in files:
+            if name.endswith((".h", ".cpp", ".inc", ".cmake", ".txt", ".sh")):
+                with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
+                    sources.append(f.read())
+words = set(re.findall(r"\b\w+\b", "\n".join(sources)))
+for document in documents:
+    for quoted in re.findall(r"`([^`\n]+)`", read(document)):
+        for name in re.findall(r"\b(?:\w+::)*[A-Z][a-z0-9]+[A-Z]\w*\b|\b\w+::\w+\b", quoted):
+            last = name.split("::")[-1]
+            if last not in words:
+                faults.append("%s names %s, which no source file holds" % (document, name))
+
 readme = read("README.md")
 for command in ("bash scripts/run-sample.sh", "bash scripts/test.sh"):
     if not re.search(r"^    %s$" % re.escape(command), readme, re.M):
@@ -75,6 +93,6 @@ for command in ("bash scripts/run-sample.sh", "bash scripts/test.sh"):
 if not re.search(r"^bash scripts/test\.sh$", read(".ci/run"), re.M):
     faults.append(".ci/run does not run the README's test command bash scripts/test.sh")
 
-for fault in faults:
+for fault in dict.fromkeys(faults):  # each once, in the order found
     print(fault)
 sys.exit(1 if faults else 0)
