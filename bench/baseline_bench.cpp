@@ -2,10 +2,10 @@
 #include <benchmark/benchmark.h>
 
 #include "baseline/least_squares.h"
+#include "basics/parallel.h"
 #include "scene/scene_generator.h"
 #include "support/bench_scene.h"
 #include "support/bench_window.h"
-#include "workspace/parallel.h"
 
 namespace {
 

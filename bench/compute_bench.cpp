@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "basics/parallel.h"
 #include "scene/scene_generator.h"
 #include "support/bench_scene.h"
 #include "support/bench_window.h"
-#include "workspace/parallel.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {

@@ -6,10 +6,10 @@
 #include <random>
 #include <vector>
 
-#include "imageio/image_read.h"
-#include "imageio/image_write.h"
 #include "import/fit.h"
 #include "import/radiometry.h"
+#include "io/codecs/image_read.h"
+#include "io/codecs/image_write.h"
 
 namespace {
 

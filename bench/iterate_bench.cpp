@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
+#include "basics/parallel.h"
 #include "reference/literal_iterate.h"
 #include "refinement/iterate_command.h"
 #include "refinement/refinement_run.h"
 #include "scene/scene_generator.h"
 #include "support/bench_scene.h"
 #include "support/bench_window.h"
-#include "workspace/parallel.h"
 #include "workspace/tevra_view.h"
 
 namespace {

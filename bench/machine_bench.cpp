@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "workspace/parallel.h"
-#include "workspace/simd_level.h"
+#include "basics/parallel.h"
+#include "basics/simd_level.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "files/normal_file.h"
-#include "workspace/pixel_map.h"
+#include "basics/pixel_map.h"
+#include "io/formats/normal_file.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // byte; a shorter one fails with a FileError and keeps exactly the bytes that were there.
 #include <string>
 
-#include "files/file_error.h"
-#include "files/image_file.h"
 #include "fuzz_support.h"
+#include "io/formats/file_error.h"
+#include "io/formats/image_file.h"
 #include "workspace/tevra_view.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

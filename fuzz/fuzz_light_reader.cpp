@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "files/file_error.h"
-#include "files/light_file.h"
 #include "fuzz_support.h"
+#include "io/formats/file_error.h"
+#include "io/formats/light_file.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "files/file_error.h"
 #include "fuzz_support.h"
-#include "imageio/image_read.h"
-#include "imageio/image_write.h"
+#include "io/codecs/image_read.h"
+#include "io/codecs/image_write.h"
+#include "io/formats/file_error.h"
 
 namespace {
 

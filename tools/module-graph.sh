@@ -5,7 +5,7 @@
 #   tools/module-graph.sh [BUILD]     BUILD: a configured build tree (default: build/ of this
 #                                     checkout)
 #
-# For each folder src/F with a library (tevra_F; tevra_batch for src/cli): the other folders whose
+# For each folder src/F or src/io/F with a library (tevra_F): the other folders whose
 # headers its files include, the libraries of src/ its target links directly (read from
 # cmake --graphviz; the interface tevra_core stands for its members), and every folder that is
 # included but not linked, or linked but not included.
@@ -27,12 +27,11 @@ trap 'rm -rf "$work"' EXIT
 sed -n 's/.*\/\/ \(tevra_[a-z_]*\) -> \(tevra_[a-z_]*\)$/\1 \2/p' "$work/graph.dot" | sort -u \
     >"$work/links"
 
-target_of() { [ "$1" = cli ] && echo tevra_batch || echo "tevra_$1"; }
+# A folder's library is named for its last part: src/io/codecs holds tevra_codecs.
+target_of() { echo "tevra_${1##*/}"; }
 folder_of() {
-    case "$1" in
-        tevra_batch) echo cli ;;
-        tevra_*) echo "${1#tevra_}" ;;
-    esac
+    local name="${1#tevra_}"
+    if [ -d "$root/src/$name" ]; then echo "$name"; elif [ -d "$root/src/io/$name" ]; then echo "io/$name"; fi
 }
 linked_folders() {
     local target
@@ -45,7 +44,7 @@ linked_folders() {
     done < <(awk -v t="$1" '$1 == t { print $2 }' "$work/links") | while read -r target; do
         local folder
         folder="$(folder_of "$target")"
-        [ -d "$root/src/$folder" ] && echo "$folder"
+        if [ -n "$folder" ]; then echo "$folder"; fi
     done | sort -u
 }
 
@@ -53,11 +52,12 @@ linked_folders() {
 words() { tr '\n' ' ' <<<"$1" | sed 's/ *$//'; }
 
 status=0
-for dir in "$root"/src/*/; do
-    folder="$(basename "$dir")"
+for dir in "$root"/src/*/ "$root"/src/io/*/; do
+    folder="${dir#"$root"/src/}"
+    folder="${folder%/}"
     target="$(target_of "$folder")"
     grep -q "^$target " "$work/links" || grep -q "\"$target\"" "$work/graph.dot" || continue
-    included="$(grep -rhoE '^#include "[a-z_]+/' "$dir" --include='*.h' --include='*.cpp' \
+    included="$(grep -rhoE '^#include "(io/)?[a-z_]+/' "$dir" --include='*.h' --include='*.cpp' \
         --include='*.inc' | sed 's/#include "//; s/\/$//' | sort -u | grep -vx "$folder" |
         while read -r f; do [ -d "$root/src/$f" ] && echo "$f"; done || true)"
     linked="$(linked_folders "$target")"

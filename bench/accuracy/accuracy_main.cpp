@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "baseline/least_squares.h"
+#include "basics/parallel.h"
 #include "evaluation/angular_error.h"
 #include "scene/scene_generator.h"
 #include "support/bench_scene.h"
 #include "support/bench_window.h"
-#include "workspace/parallel.h"
 #include "workspace/tevra_view.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "workspace/parallel.h"
+#include "basics/parallel.h"
 
 namespace tevra::bench {
 

@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "basics/parallel.h"
 #include "confidence/confidence_model.h"
 #include "evaluation/angular_error.h"
-#include "files/mask_file.h"
-#include "files/normal_file.h"
+#include "io/formats/mask_file.h"
+#include "io/formats/normal_file.h"
 #include "robust/robust_commands.h"
 #include "support/bench_window.h"
-#include "workspace/parallel.h"
 #include "workspace/tevra_view.h"
 
 namespace {

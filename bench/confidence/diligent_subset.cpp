@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "imageio/image_read.h"
+#include "io/codecs/image_read.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "baseline/least_squares.h"
+#include "basics/parallel.h"
 #include "evaluation/angular_error.h"
-#include "files/mask_file.h"
-#include "files/normal_file.h"
+#include "io/formats/mask_file.h"
+#include "io/formats/normal_file.h"
 #include "robust/robust_commands.h"
 #include "scene/scene_generator.h"
 #include "support/bench_scene.h"
 #include "support/bench_window.h"
 #include "support/diligent_selection.h"
-#include "workspace/parallel.h"
 #include "workspace/tevra_view.h"
 
 namespace {

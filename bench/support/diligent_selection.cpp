@@ -5,7 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "imageio/image_read.h"
+#include "io/codecs/image_read.h"
 
 namespace tevra::bench {
 

@@ -3,12 +3,12 @@
 #include <memory>
 #include <sstream>
 
+#include "basics/parallel.h"
+#include "basics/translation.h"
 #include "confidence/confidence_placement.h"
 #include "evaluation/error_picture.h"
-#include "files/atomic_file.h"
-#include "imageio/image_write.h"
-#include "workspace/parallel.h"
-#include "workspace/translation.h"
+#include "io/codecs/image_write.h"
+#include "io/formats/atomic_file.h"
 
 namespace tevra {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "confidence/evidence.h"
-#include "imageio/source_geometry.h"
+#include "io/codecs/source_geometry.h"
 
 namespace tevra {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "workspace/parallel.h"
+#include "basics/parallel.h"
 
 namespace tevra {
 

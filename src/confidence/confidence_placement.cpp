@@ -1,8 +1,8 @@
 #include "confidence/confidence_placement.h"
 
+#include "basics/translation.h"
 #include "confidence/confidence_model.h"
-#include "files/file_error.h"
-#include "workspace/translation.h"
+#include "io/formats/file_error.h"
 
 namespace tevra {
 

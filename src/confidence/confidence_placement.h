@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "imageio/source_geometry.h"
-#include "imageio/source_mapping.h"
+#include "io/codecs/source_geometry.h"
+#include "io/codecs/source_mapping.h"
 
 namespace tevra {
 

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "basics/translation.h"
 #include "confidence/confidence_model.h"
 #include "confidence/light_check.h"
 #include "evaluation/error_picture.h"
-#include "workspace/translation.h"
 
 namespace tevra {
 

@@ -8,8 +8,8 @@
 #include <new>
 #include <utility>
 
-#include "workspace/page_release.h"
-#include "workspace/parallel.h"
+#include "basics/page_release.h"
+#include "basics/parallel.h"
 
 namespace tevra {
 

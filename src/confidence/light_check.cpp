@@ -6,8 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "basics/translation.h"
 #include "estimation/triple_solve.h"
-#include "workspace/translation.h"
 
 namespace tevra {
 

@@ -3,9 +3,9 @@
 #include <ctime>
 #include <string>
 
+#include "basics/translation.h"
 #include "estimation/compute_command.h"
 #include "workspace/tevra_view.h"
-#include "workspace/translation.h"
 
 namespace tevra {
 

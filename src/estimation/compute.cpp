@@ -6,9 +6,9 @@
 #include <new>
 #include <vector>
 
+#include "basics/parallel.h"
+#include "basics/simd_level.h"
 #include "estimation/median_triple.h"
-#include "workspace/parallel.h"
-#include "workspace/simd_level.h"
 
 namespace tevra {
 

@@ -3,8 +3,8 @@
 // checks that a set is loaded, runs it and applies the status.
 #pragma once
 
+#include "basics/pixel_map.h"
 #include "workspace/input_set.h"
-#include "workspace/pixel_map.h"
 
 namespace tevra {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <ctime>
 
+#include "basics/parallel.h"
+#include "basics/translation.h"
 #include "visual/view_commands.h"
-#include "workspace/parallel.h"
-#include "workspace/translation.h"
 
 namespace tevra {
 

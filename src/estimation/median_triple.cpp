@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "workspace/vector_pack.h"
+#include "basics/vector_pack.h"
 
 namespace tevra {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "basics/pixel_map.h"
 #include "estimation/triple_solve.h"
-#include "workspace/pixel_map.h"
 
 namespace tevra {
 

@@ -2,7 +2,7 @@
 // Iterate (the candidate normal of every triple).
 #pragma once
 
-#include "workspace/pixel_map.h"
+#include "basics/pixel_map.h"
 
 namespace tevra {
 

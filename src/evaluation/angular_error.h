@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "workspace/pixel_map.h"
+#include "basics/pixel_map.h"
 
 namespace tevra {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <filesystem>
 
-#include "files/file_error.h"
-#include "imageio/image_write.h"
-#include "imageio/source_mapping.h"
+#include "basics/translation.h"
+#include "io/codecs/image_write.h"
+#include "io/codecs/source_mapping.h"
+#include "io/formats/file_error.h"
 #include "output/save_series.h"
-#include "workspace/translation.h"
 
 namespace tevra::exporting {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "imageio/source_geometry.h"
+#include "io/codecs/source_geometry.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra::exporting {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <limits>
 
-#include "files/mask_file.h"
-#include "imageio/image_write.h"
+#include "io/codecs/image_write.h"
+#include "io/formats/mask_file.h"
 #include "surface/mesh.h"
 #include "surface/surface_error.h"
 

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "files/atomic_file.h"
-#include "files/file_error.h"
+#include "basics/translation.h"
 #include "import/dataset_layout.h"
 #include "import/import_error.h"
 #include "import/light_selection.h"
 #include "import/sphere_calibration.h"
-#include "workspace/translation.h"
+#include "io/formats/atomic_file.h"
+#include "io/formats/file_error.h"
 
 namespace tevra::import {
 

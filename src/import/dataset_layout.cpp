@@ -4,11 +4,11 @@
 #include <cctype>
 #include <filesystem>
 
-#include "files/file_error.h"
-#include "files/whole_file.h"
+#include "basics/translation.h"
 #include "import/import_error.h"
 #include "import/light_sources.h"
-#include "workspace/translation.h"
+#include "io/formats/file_error.h"
+#include "io/formats/whole_file.h"
 
 namespace tevra::import {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "basics/parallel.h"
+#include "basics/translation.h"
 #include "import/fit_samples.h"
 #include "import/import_error.h"
-#include "workspace/parallel.h"
-#include "workspace/translation.h"
 
 namespace tevra::import {
 

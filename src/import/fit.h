@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "imageio/image.h"
+#include "io/codecs/image.h"
 
 namespace tevra::import {
 

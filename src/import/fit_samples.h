@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
+#include "basics/parallel.h"
 #include "import/fit.h"
-#include "workspace/parallel.h"
 
 namespace tevra::import {
 

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "files/atomic_file.h"
-#include "files/file_error.h"
-#include "files/light_file.h"
-#include "files/normal_file.h"
-#include "imageio/source_geometry.h"
-#include "workspace/translation.h"
+#include "basics/translation.h"
+#include "io/codecs/source_geometry.h"
+#include "io/formats/atomic_file.h"
+#include "io/formats/file_error.h"
+#include "io/formats/light_file.h"
+#include "io/formats/normal_file.h"
 
 namespace tevra::import {
 

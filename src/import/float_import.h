@@ -2,8 +2,8 @@
 // for the batch tool or written as the full-precision set (files/float_set.h).
 #pragma once
 
-#include "files/float_set.h"
 #include "import/import_set.h"
+#include "io/formats/float_set.h"
 
 namespace tevra::import {
 

@@ -14,18 +14,18 @@
 #include <memory>
 #include <regex>
 
-#include "files/atomic_file.h"
-#include "files/file_error.h"
-#include "files/light_file.h"
-#include "files/normal_file.h"
-#include "imageio/source_geometry.h"
+#include "basics/parallel.h"
+#include "basics/translation.h"
 #include "import/fit_samples.h"
 #include "import/import_error.h"
 #include "import/photo_input.h"
 #include "import/reference_input.h"
-#include "workspace/parallel.h"
+#include "io/codecs/source_geometry.h"
+#include "io/formats/atomic_file.h"
+#include "io/formats/file_error.h"
+#include "io/formats/light_file.h"
+#include "io/formats/normal_file.h"
 #include "workspace/tevra_view.h"
-#include "workspace/translation.h"
 
 namespace tevra::import {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "workspace/pixel_map.h"
+#include "basics/pixel_map.h"
 
 namespace tevra::import {
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "files/whole_file.h"
+#include "basics/translation.h"
 #include "import/import_error.h"
-#include "workspace/translation.h"
+#include "io/formats/whole_file.h"
 
 namespace tevra::import {
 

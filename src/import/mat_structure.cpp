@@ -6,8 +6,8 @@
 #include <climits>
 #include <cstring>
 
-#include "files/file_error.h"
-#include "workspace/translation.h"
+#include "basics/translation.h"
+#include "io/formats/file_error.h"
 
 namespace tevra::import {
 

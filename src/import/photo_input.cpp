@@ -1,9 +1,9 @@
 #include "import/photo_input.h"
 
-#include "files/whole_file.h"
-#include "imageio/image_read.h"
-#include "imageio/tiff_codec.h"
 #include "import/fit_samples.h"
+#include "io/codecs/image_read.h"
+#include "io/codecs/tiff_codec.h"
+#include "io/formats/whole_file.h"
 
 namespace tevra::import {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "imageio/image.h"
 #include "import/fit.h"
+#include "io/codecs/image.h"
 
 namespace tevra::import {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "imageio/source_geometry.h"
 #include "import/fit.h"
+#include "io/codecs/source_geometry.h"
 
 namespace tevra::import {
 

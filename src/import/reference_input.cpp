@@ -10,14 +10,14 @@
 #include <functional>
 #include <memory>
 
-#include "files/file_error.h"
-#include "files/whole_file.h"
-#include "imageio/image_read.h"
-#include "imageio/png_codec.h"
-#include "imageio/tiff_codec.h"
+#include "basics/translation.h"
 #include "import/import_error.h"
 #include "import/mat_structure.h"
-#include "workspace/translation.h"
+#include "io/codecs/image_read.h"
+#include "io/codecs/png_codec.h"
+#include "io/codecs/tiff_codec.h"
+#include "io/formats/file_error.h"
+#include "io/formats/whole_file.h"
 
 namespace tevra::import {
 

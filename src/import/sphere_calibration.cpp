@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "imageio/image_read.h"
+#include "basics/translation.h"
 #include "import/import_error.h"
-#include "workspace/translation.h"
+#include "io/codecs/image_read.h"
 
 namespace tevra::import {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "basics/pixel_map.h"
 #include "import/reference_input.h"
-#include "workspace/pixel_map.h"
 
 namespace tevra::import {
 

@@ -6,15 +6,15 @@
 #include <new>
 #include <optional>
 
-#include "files/file_error.h"
-#include "files/image_file.h"
-#include "files/light_file.h"
+#include "basics/parallel.h"
+#include "basics/translation.h"
 #include "input/selection.h"
 #include "input/selection_report.h"
+#include "io/formats/file_error.h"
+#include "io/formats/image_file.h"
+#include "io/formats/light_file.h"
 #include "visual/view_commands.h"
-#include "workspace/parallel.h"
 #include "workspace/tevra_view.h"
-#include "workspace/translation.h"
 
 namespace tevra {
 

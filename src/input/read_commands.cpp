@@ -1,7 +1,7 @@
 // The workspace's two reader commands.
-#include "files/image_file.h"
-#include "files/light_file.h"
 #include "input/open_command.h"
+#include "io/formats/image_file.h"
+#include "io/formats/light_file.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "workspace/translation.h"
+#include "basics/translation.h"
 
 namespace tevra {
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "basics/translation.h"
 #include "input/selection.h"
-#include "workspace/translation.h"
 
 namespace tevra {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "files/atomic_file.h"
+#include "io/formats/atomic_file.h"
 
 namespace tevra {
 

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <new>
 
-#include "files/file_error.h"
+#include "basics/translation.h"
+#include "io/formats/file_error.h"
 #include "output/result_files.h"
 #include "visual/view_commands.h"
 #include "workspace/tevra_view.h"
-#include "workspace/translation.h"
 
 namespace tevra {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/atomic_file.h"
+#include "io/formats/atomic_file.h"
 #include "workspace/window_layer.h"
 
 namespace tevra {

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "files/bmp_file.h"
-#include "files/normal_file.h"
+#include "io/formats/bmp_file.h"
+#include "io/formats/normal_file.h"
 #include "output/result_files.h"
 #include "output/save_command.h"
 #include "workspace/tevra_view.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "basics/vector_pack.h"
 #include "refinement/candidate_lanes.h"
-#include "workspace/vector_pack.h"
 
 namespace tevra {
 

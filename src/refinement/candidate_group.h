@@ -6,9 +6,9 @@
 #include <array>
 #include <cstddef>
 
+#include "basics/pixel_map.h"
+#include "basics/simd_level.h"
 #include "estimation/triple_solve.h"
-#include "workspace/pixel_map.h"
-#include "workspace/simd_level.h"
 
 namespace tevra {
 

@@ -1,6 +1,6 @@
 #include "refinement/candidate_lanes.h"
 
-#include "workspace/vector_pack.h"
+#include "basics/vector_pack.h"
 
 namespace tevra {
 

@@ -2,8 +2,8 @@
 // per vector lane, the same operations in the same order, so the same bits.
 #pragma once
 
+#include "basics/simd_level.h"
 #include "estimation/triple_solve.h"
-#include "workspace/simd_level.h"
 
 namespace tevra {
 

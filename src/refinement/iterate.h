@@ -5,8 +5,8 @@
 
 #include <functional>
 
+#include "basics/pixel_map.h"
 #include "refinement/refinement_run.h"
-#include "workspace/pixel_map.h"
 
 namespace tevra {
 

@@ -6,10 +6,10 @@
 #include <ctime>
 #include <string>
 
+#include "basics/parallel.h"
+#include "basics/translation.h"
 #include "estimation/compute_command.h"
 #include "visual/view_commands.h"
-#include "workspace/parallel.h"
-#include "workspace/translation.h"
 
 namespace tevra {
 

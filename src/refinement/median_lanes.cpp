@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "basics/vector_pack.h"
 #include "refinement/estimate_median.h"
-#include "workspace/vector_pack.h"
 
 namespace tevra {
 

@@ -4,7 +4,7 @@
 // doubles (SSE2) lose more to lanes that finish early than they gain, so only AVX2 runs lanes.
 #pragma once
 
-#include "workspace/simd_level.h"
+#include "basics/simd_level.h"
 
 namespace tevra {
 

@@ -1,5 +1,5 @@
+#include "basics/translation.h"
 #include "workspace/tevra_view.h"
-#include "workspace/translation.h"
 
 namespace tevra {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "workspace/pixel_map.h"
+#include "basics/pixel_map.h"
 
 namespace tevra {
 

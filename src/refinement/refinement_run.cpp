@@ -14,14 +14,14 @@
 #include <thread>
 #include <utility>
 
+#include "basics/page_release.h"
+#include "basics/parallel.h"
 #include "refinement/candidate_group.h"
 #include "refinement/candidate_lanes.h"
 #include "refinement/estimate_median.h"
 #include "refinement/median_lanes.h"
 #include "refinement/normal_rule.h"
 #include "refinement/triple_list.h"
-#include "workspace/page_release.h"
-#include "workspace/parallel.h"
 
 namespace tevra {
 

@@ -10,11 +10,11 @@
 #include <mutex>
 #include <vector>
 
+#include "basics/pixel_map.h"
+#include "basics/simd_level.h"
 #include "estimation/triple_solve.h"
 #include "workspace/input_set.h"
-#include "workspace/pixel_map.h"
 #include "workspace/settings.h"
-#include "workspace/simd_level.h"
 
 namespace tevra {
 

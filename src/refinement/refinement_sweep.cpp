@@ -8,8 +8,8 @@
 #include <new>
 #include <vector>
 
+#include "basics/parallel.h"
 #include "refinement/refinement_run.h"
-#include "workspace/parallel.h"
 
 namespace tevra {
 

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <ctime>
 
+#include "basics/parallel.h"
 #include "estimation/compute_command.h"
 #include "robust/robust_estimate.h"
 #include "robust/robust_exponent.h"
 #include "robust/robust_outliers.h"
 #include "robust/robust_refine.h"
 #include "visual/view_commands.h"
-#include "workspace/parallel.h"
 
 namespace tevra::robust {
 

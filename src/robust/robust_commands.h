@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "basics/translation.h"
 #include "robust/robust_refine.h"
 #include "workspace/tevra_view.h"
-#include "workspace/translation.h"
 
 namespace tevra::robust {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "basics/parallel.h"
 #include "robust/robust_estimate.h"
-#include "workspace/parallel.h"
 
 namespace tevra::robust {
 

@@ -45,7 +45,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "workspace/pixel_map.h"
+#include "basics/pixel_map.h"
 
 namespace tevra::robust {
 

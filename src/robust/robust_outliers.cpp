@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "basics/parallel.h"
 #include "robust/robust_estimate.h"
 #include "robust/robust_exponent.h"
-#include "workspace/parallel.h"
 
 namespace tevra::robust {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "workspace/parallel.h"
+#include "basics/parallel.h"
 
 namespace tevra::robust {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "basics/parallel.h"
 #include "robust/robust_model.h"
-#include "workspace/parallel.h"
 
 namespace tevra::robust {
 

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "basics/parallel.h"
 #include "robust/robust_model.h"
-#include "workspace/parallel.h"
 
 namespace tevra::robust {
 

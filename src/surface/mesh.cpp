@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 
-#include "files/atomic_file.h"
+#include "io/formats/atomic_file.h"
 #include "surface/surface_error.h"
 
 namespace tevra::surface {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "workspace/translation.h"
+#include "basics/translation.h"
 
 namespace tevra::surface {
 

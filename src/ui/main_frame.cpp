@@ -22,8 +22,9 @@
 #include <algorithm>
 #include <new>
 
-#include "cli/open_at_size.h"
-#include "cli/wide_method.h"
+#include "basics/translation.h"
+#include "batch/open_at_size.h"
+#include "batch/wide_method.h"
 #include "confidence/confidence_model.h"
 #include "confidence/confidence_view.h"
 #include "confidence/light_check.h"
@@ -43,7 +44,6 @@
 #include "ui/view_scroller.h"
 #include "visual/view_commands.h"
 #include "workspace/settings.h"
-#include "workspace/translation.h"
 
 using namespace tevra::ui;
 

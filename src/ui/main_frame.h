@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/method_step.h"
-#include "cli/wide_input.h"
+#include "batch/method_step.h"
+#include "batch/wide_input.h"
 #include "ui/qt_window_layer.h"
 #include "workspace/tevra_view.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "basics/parallel.h"
 #include "visual/colour_maps.h"
-#include "workspace/parallel.h"
 
 namespace tevra {
 

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "basics/parallel.h"
 #include "visual/colour_maps.h"
 #include "visual/display_picture.h"
-#include "workspace/parallel.h"
 
 namespace tevra {
 

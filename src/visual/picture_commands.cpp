@@ -2,8 +2,8 @@
 // each picks its inputs from the workspace and runs its kernel (display_picture.h).
 #include <cstddef>
 
+#include "basics/parallel.h"
 #include "visual/view_commands.h"
-#include "workspace/parallel.h"
 
 namespace tevra {
 

@@ -1,7 +1,7 @@
 #include "workspace/settings.h"
 
+#include "basics/translation.h"
 #include "workspace/tevra_view.h"
-#include "workspace/translation.h"
 
 namespace tevra {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <new>
 
-#include "workspace/translation.h"
+#include "basics/translation.h"
 
 namespace tevra {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "basics/pixel_map.h"
+#include "basics/translation.h"
 #include "workspace/input_set.h"
-#include "workspace/pixel_map.h"
 #include "workspace/settings.h"
-#include "workspace/translation.h"
 #include "workspace/window_layer.h"
 
 namespace tevra {

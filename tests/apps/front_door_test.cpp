@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "apps/command_line/text_wrap.h"
+#include "command_line/text_wrap.h"
 #include "run_process.h"
 #include "support/temp_dir.h"
 #include "tevra_version.h"

@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "basics/translation.h"
 #include "confidence/confidence_files.h"
 #include "confidence/confidence_model.h"
 #include "confidence/confidence_view.h"
 #include "evaluation/error_picture.h"
-#include "files/file_error.h"
-#include "imageio/image_read.h"
+#include "io/codecs/image_read.h"
+#include "io/formats/file_error.h"
 #include "scene/scene_generator.h"
 #include "support/files.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
 #include "workspace/tevra_view.h"
-#include "workspace/translation.h"
 
 namespace tevra {
 namespace {

@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
+#include "basics/simd_level.h"
 #include "estimation_fixture.h"
 #include "reference/literal_compute.h"
-#include "workspace/simd_level.h"
 
 namespace tevra {
 namespace {

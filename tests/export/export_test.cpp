@@ -16,8 +16,8 @@
 #include <map>
 #include <random>
 
-#include "files/file_error.h"
-#include "imageio/image_read.h"
+#include "io/codecs/image_read.h"
+#include "io/formats/file_error.h"
 #include "support/files.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"

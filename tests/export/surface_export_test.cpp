@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "files/file_error.h"
-#include "imageio/image_read.h"
+#include "io/codecs/image_read.h"
+#include "io/formats/file_error.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
 #include "surface/surface_error.h"

@@ -16,8 +16,8 @@
 #include <set>
 
 #include "child_process.h"
-#include "files/atomic_file.h"
-#include "files/temporary_files.h"
+#include "io/formats/atomic_file.h"
+#include "io/formats/temporary_files.h"
 #include "scene/scene_generator.h"
 #include "support/files.h"
 #include "support/recording_window.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "imageio/image_write.h"
+#include "io/codecs/image_write.h"
 
 namespace tevra::testing {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "basics/pixel_map.h"
 #include "support/temp_dir.h"
-#include "workspace/pixel_map.h"
 
 namespace tevra::testing {
 

@@ -1,7 +1,7 @@
 // The full-precision set: written by the import with every light, found and read back by the
 // reader the batch tool and the window use, the photograph of each index recorded, and the
 // folders that are not one set refused by name.
-#include "files/float_set.h"
+#include "io/formats/float_set.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "dataset_fixtures.h"
-#include "files/file_error.h"
 #include "import_run.h"
+#include "io/formats/file_error.h"
 
 namespace tevra::import {
 namespace {

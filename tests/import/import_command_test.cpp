@@ -7,16 +7,16 @@
 #include <filesystem>
 #include <sstream>
 
-#include "files/light_file.h"
-#include "imageio/image_write.h"
+#include "basics/translation.h"
 #include "import/import_error.h"
 #include "import/import_set.h"
+#include "io/codecs/image_write.h"
+#include "io/formats/light_file.h"
 #include "scene/scene_generator.h"
 #include "support/files.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
 #include "workspace/tevra_view.h"
-#include "workspace/translation.h"
 
 namespace tevra::import {
 namespace {

@@ -15,10 +15,10 @@
 #include <sstream>
 
 #include "dataset_fixtures.h"
-#include "imageio/image_write.h"
 #include "import/import_error.h"
 #include "import/import_set.h"
 #include "import_run.h"
+#include "io/codecs/image_write.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 

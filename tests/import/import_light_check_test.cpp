@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "apps/tevra-import/import_command.h"
-#include "imageio/image_write.h"
+#include "io/codecs/image_write.h"
 #include "support/temp_dir.h"
 
 namespace tevra::import {

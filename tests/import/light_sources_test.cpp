@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "files/file_error.h"
+#include "basics/translation.h"
 #include "import/import_error.h"
+#include "io/formats/file_error.h"
 #include "support/temp_dir.h"
-#include "workspace/translation.h"
 
 namespace tevra::import {
 namespace {

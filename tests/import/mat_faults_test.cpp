@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "files/file_error.h"
 #include "import/import_error.h"
 #include "import/reference_input.h"
+#include "io/formats/file_error.h"
 #include "support/temp_dir.h"
 
 namespace tevra::import {

@@ -11,8 +11,8 @@
 
 #include "apps/tevra-import/import_command.h"
 #include "export/export.h"
-#include "imageio/image_read.h"
-#include "imageio/image_write.h"
+#include "io/codecs/image_read.h"
+#include "io/codecs/image_write.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"

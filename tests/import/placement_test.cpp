@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "files/file_error.h"
-#include "imageio/source_geometry.h"
 #include "import/import_error.h"
+#include "io/codecs/source_geometry.h"
+#include "io/formats/file_error.h"
 #include "support/temp_dir.h"
 
 namespace tevra::import {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/file_error.h"
+#include "io/formats/file_error.h"
 #include "output/save_series.h"
 #include "support/files.h"
 #include "support/recording_window.h"

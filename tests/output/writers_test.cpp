@@ -12,7 +12,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "files/file_error.h"
+#include "io/formats/file_error.h"
 #include "support/files.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"

@@ -3,7 +3,7 @@
 // channel vote and the per-channel albedo. The yardstick that Compute must match bit for bit.
 #pragma once
 
-#include "workspace/pixel_map.h"
+#include "basics/pixel_map.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra::reference {

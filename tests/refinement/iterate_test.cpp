@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/light_file.h"
+#include "io/formats/light_file.h"
 #include "refinement/estimate_median.h"
 #include "refinement/iterate_command.h"
 #include "refinement/normal_rule.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <iostream>
 
-#include "files/mask_file.h"
-#include "files/normal_file.h"
+#include "io/formats/mask_file.h"
+#include "io/formats/normal_file.h"
 #include "support/needed_data.h"
 #include "surface/height_map.h"
 #include "surface_fixtures.h"

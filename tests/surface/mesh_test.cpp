@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "files/file_error.h"
+#include "io/formats/file_error.h"
 #include "support/temp_dir.h"
 #include "surface/surface_error.h"
 

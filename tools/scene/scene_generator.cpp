@@ -9,9 +9,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "files/light_file.h"
-#include "files/normal_file.h"
-#include "imageio/image_write.h"
+#include "io/codecs/image_write.h"
+#include "io/formats/light_file.h"
+#include "io/formats/normal_file.h"
 
 namespace tevra::scene {
 

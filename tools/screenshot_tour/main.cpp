@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/command_line/parse_or_exit.h"
+#include "command_line/parse_or_exit.h"
 #include "screenshot_tour/screenshot_tour.h"
 #include "ui/tevra_app.h"
 

@@ -7,11 +7,11 @@
 #include <iostream>
 #include <string>
 
-#include "apps/command_line/choice_option.h"
-#include "apps/command_line/parse_or_exit.h"
 #include "apps/tevra-batch/step_options.h"
-#include "workspace/thread_limit.h"
-#include "workspace/translation.h"
+#include "basics/thread_limit.h"
+#include "basics/translation.h"
+#include "command_line/choice_option.h"
+#include "command_line/parse_or_exit.h"
 
 namespace tevra::apps {
 

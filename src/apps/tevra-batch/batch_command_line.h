@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "cli/batch_pipeline.h"
+#include "batch/batch_pipeline.h"
 
 namespace tevra::apps {
 

@@ -3,12 +3,12 @@
 
 #include <iostream>
 
-#include "apps/command_line/parse_or_exit.h"
 #include "apps/tevra-batch/batch_command_line.h"
-#include "cli/batch_pipeline.h"
-#include "files/atomic_file.h"
-#include "files/temporary_files.h"
-#include "workspace/translation.h"
+#include "basics/translation.h"
+#include "batch/batch_pipeline.h"
+#include "command_line/parse_or_exit.h"
+#include "io/formats/atomic_file.h"
+#include "io/formats/temporary_files.h"
 
 int main(int argc, char** argv) {
     // A closed output pipe must end a write with an error, not kill the tool.

@@ -1,7 +1,7 @@
 #include "apps/tevra-batch/step_options.h"
 
+#include "basics/translation.h"
 #include "surface/mesh.h"
-#include "workspace/translation.h"
 
 namespace tevra::apps {
 

@@ -3,9 +3,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "cli/confidence_step.h"
-#include "cli/export_step.h"
-#include "cli/surface_step.h"
+#include "batch/confidence_step.h"
+#include "batch/export_step.h"
+#include "batch/surface_step.h"
 
 namespace tevra::apps {
 

@@ -1,7 +1,7 @@
 #include "apps/tevra-import/dataset_options.h"
 
-#include "files/float_set.h"
-#include "workspace/translation.h"
+#include "basics/translation.h"
+#include "io/formats/float_set.h"
 
 namespace tevra::apps {
 

@@ -5,16 +5,16 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "apps/command_line/parse_or_exit.h"
 #include "apps/tevra-import/dataset_options.h"
+#include "basics/thread_limit.h"
+#include "basics/translation.h"
+#include "command_line/parse_or_exit.h"
 #include "confidence/light_check.h"
-#include "files/file_error.h"
 #include "import/dataset_command.h"
 #include "import/float_import.h"
 #include "import/import_error.h"
 #include "import/import_set.h"
-#include "workspace/thread_limit.h"
-#include "workspace/translation.h"
+#include "io/formats/file_error.h"
 
 namespace tevra::import {
 

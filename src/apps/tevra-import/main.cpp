@@ -1,10 +1,10 @@
 // tevra-import: photographs and light directions to an input set of the program.
 #include <iostream>
 
-#include "apps/command_line/parse_or_exit.h"
 #include "apps/tevra-import/import_command.h"
-#include "files/temporary_files.h"
-#include "workspace/translation.h"
+#include "basics/translation.h"
+#include "command_line/parse_or_exit.h"
+#include "io/formats/temporary_files.h"
 
 int main(int argc, char** argv) {
     // An interrupted import leaves no temporary file of the new set behind.

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "apps/command_line/parse_or_exit.h"
+#include "basics/translation.h"
+#include "command_line/parse_or_exit.h"
 #include "scene/scene_generator.h"
-#include "workspace/translation.h"
 
 int main(int argc, char** argv) {
     tevra::scene::SceneOptions options;

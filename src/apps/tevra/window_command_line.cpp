@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "apps/command_line/parse_or_exit.h"
-#include "workspace/translation.h"
+#include "basics/translation.h"
+#include "command_line/parse_or_exit.h"
 
 namespace tevra::apps {
 
