@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -159,9 +160,23 @@ void BM_IterateStepLiteral(benchmark::State& state) {
     v.m_normalNew = v.m_normal;
     v.m_albedoNew = v.m_albedo;
     double albedo = 0, normal = 0;
+    int steps = 0;
     for (auto _ : state) {
         literal.Step(albedo, normal);
         benchmark::DoNotOptimize(albedo + normal);
+        ++steps;
+    }
+    // The medians' work per pixel and iteration, for the floor of an iteration.
+    const double perPixel =
+        1.0 / (static_cast<double>(v.m_width) * v.m_height * std::max(steps, 1));
+    const reference::MedianWork* kinds[2] = {&literal.AlbedoWork(), &literal.NormalWork()};
+    const char* names[2] = {"albedo", "normal"};
+    for (int k = 0; k < 2; ++k) {
+        const std::string name = names[k];
+        state.counters[name + "_counted"] = kinds[k]->countedValues * perPixel;
+        state.counters[name + "_passes"] = kinds[k]->passes * perPixel;
+        state.counters[name + "_weighted"] = kinds[k]->weightedValues * perPixel;
+        state.counters[name + "_steps"] = kinds[k]->steps * perPixel;
     }
 }
 BENCHMARK(BM_IterateStepLiteral)

@@ -2,6 +2,8 @@
 //   BM_MachineDivide/threads:T   double divisions, at the widest vector level the kernels use
 //   BM_MachineRoot/threads:T     double square roots, likewise (they share the divider)
 //   BM_MachineStream/threads:T   bytes read plus bytes written by a copy far larger than the caches
+//   BM_MachineVector/threads:T   simple vector operations (add, compare, and, select) on doubles,
+//                                counted per double, at the widest vector level the kernels use
 // (threads 0: one per processor, each on its own part). Each reports its operations per run in
 // the counter "operations"; the rate is operations / real time.
 #include <benchmark/benchmark.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "basics/parallel.h"
 #include "basics/simd_level.h"
@@ -68,6 +71,57 @@ double ChainsSse2(std::int64_t steps) {
 }
 #endif
 
+// Independent chains of the median's simple operations: an addition, a comparison, a mask and
+// a selection per step, enough chains that they issue as fast as the units take them.
+constexpr int kVectorChains = 12;
+
+#if defined(TEVRA_MACHINE_X86)
+__attribute__((target("avx2"))) double VectorChainsAvx2(std::int64_t steps) {
+    __m256d v[kVectorChains];
+    for (int c = 0; c < kVectorChains; ++c) v[c] = _mm256_set1_pd(1.0 + c * 1e-3);
+    const __m256d a = _mm256_set1_pd(1e-9);
+    const __m256d limit = _mm256_set1_pd(1.5);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+    for (std::int64_t s = 0; s < steps; ++s)
+        for (int c = 0; c < kVectorChains; ++c) {
+            const __m256d x = _mm256_add_pd(v[c], a);
+            const __m256d below = _mm256_cmp_pd(x, limit, _CMP_LT_OQ);
+            v[c] = _mm256_blendv_pd(_mm256_and_pd(x, magnitude), x, below);
+        }
+    __m256d sum = _mm256_setzero_pd();
+    for (const __m256d x : v) sum = _mm256_add_pd(sum, x);
+    double out[4];
+    _mm256_storeu_pd(out, sum);
+    return out[0] + out[1] + out[2] + out[3];
+}
+#endif
+
+double VectorChainsScalar(std::int64_t steps) {
+    double v[kVectorChains];
+    for (int c = 0; c < kVectorChains; ++c) v[c] = 1.0 + c * 1e-3;
+    for (std::int64_t s = 0; s < steps; ++s)
+        for (int c = 0; c < kVectorChains; ++c) {
+            const double x = v[c] + 1e-9;
+            v[c] = x < 1.5 ? x : __builtin_fabs(x);
+        }
+    double sum = 0.0;
+    for (const double x : v) sum += x;
+    return sum;
+}
+
+// Runs the vector chains on one thread; returns the operations done, counted per double.
+std::int64_t RunVectorChains(SimdLevel level) {
+    constexpr std::int64_t kOperations = 4;  // per step and chain
+#if defined(TEVRA_MACHINE_X86)
+    if (level >= SimdLevel::Avx2) {
+        benchmark::DoNotOptimize(VectorChainsAvx2(kSteps));
+        return kSteps * kVectorChains * kOperations * 4;
+    }
+#endif
+    benchmark::DoNotOptimize(VectorChainsScalar(kSteps));
+    return kSteps * kVectorChains * kOperations;
+}
+
 // Runs the chains on one thread; returns the doubles divided (or rooted).
 template <bool Root>
 std::int64_t RunChains(SimdLevel level) {
@@ -104,6 +158,21 @@ void Divider(benchmark::State& state) {
 void BM_MachineDivide(benchmark::State& state) { Divider<false>(state); }
 void BM_MachineRoot(benchmark::State& state) { Divider<true>(state); }
 
+void BM_MachineVector(benchmark::State& state) {
+    const int threads = ResolveThreadCount(static_cast<int>(state.range(0)));
+    const SimdLevel level = ActiveSimdLevel();
+    std::int64_t operations = 0;
+    for (auto _ : state) {
+        std::vector<std::int64_t> done(static_cast<std::size_t>(threads), 0);
+        ParallelFor(0, threads, threads,
+                    [&](int t) { done[static_cast<std::size_t>(t)] = RunVectorChains(level); });
+        operations = 0;
+        for (const std::int64_t d : done) operations += d;
+    }
+    state.counters["operations"] = static_cast<double>(operations);
+    state.counters["threads"] = threads;
+}
+
 void BM_MachineStream(benchmark::State& state) {
     const int threads = ResolveThreadCount(static_cast<int>(state.range(0)));
     // 256 MiB each way: far past any cache, and small beside the memory.
@@ -136,6 +205,7 @@ void MachineArguments(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_MachineDivide)->Apply(MachineArguments);
 BENCHMARK(BM_MachineRoot)->Apply(MachineArguments);
 BENCHMARK(BM_MachineStream)->Apply(MachineArguments);
+BENCHMARK(BM_MachineVector)->Apply(MachineArguments);
 
 }  // namespace
 }  // namespace tevra

@@ -23,13 +23,18 @@ makeScene="${TEVRA_MAKE_SCENE:-$dir/bin/tevra-make-scene}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-filter='^BM_(Machine(Divide|Root|Stream)/|Open/n:(4|10)|Compute/n:(4|10)/threads:(1|0)/|IterateSetup/640/480/n:(4|10)/threads:(1|0)/'
+filter='^BM_(Machine(Divide|Root|Stream|Vector)/|Open/n:(4|10)|Compute/n:(4|10)/threads:(1|0)/|IterateSetup/640/480/n:(4|10)/threads:(1|0)/'
 filter+='|IterateStep(Table|Recompute)/640/480/n:(4|10)/threads:(1|2|0)/|SaveSeries/640/n:(4|10)/)'
 echo "Timing the stages ..." >&2
 "$bench" --benchmark_filter="$filter" --benchmark_repetitions="$runs" \
     --benchmark_report_aggregates_only=true --benchmark_min_time=0.1 \
     --benchmark_format=json --benchmark_out="$work/stages.json" --benchmark_out_format=json \
     >/dev/null
+# The medians' work per pixel and iteration that the plain rules do, averaged over the first
+# iterations of a run from Compute's results (eight seconds of them), for the iteration's floor.
+echo "Counting the medians' work ..." >&2
+"$bench" --benchmark_filter='^BM_IterateStepLiteral/640/480/n:(4|10)/' --benchmark_min_time=8 \
+    --benchmark_format=json --benchmark_out="$work/work.json" --benchmark_out_format=json >/dev/null
 
 for n in 4 10; do
     "$makeScene" -q -o "$work/n$n" -p scene -n "$n" --noise 2 --highlights
@@ -59,11 +64,13 @@ done
 python3 - "$work" "$(nproc)" <<'PY'
 import json, os, statistics, sys
 work, cores = sys.argv[1], sys.argv[2]
-medians, counters = {}, {}
+medians, counters, medianCounts = {}, {}, {}
 for b in json.load(open(os.path.join(work, "stages.json")))["benchmarks"]:
     if b.get("aggregate_name") == "median":
         medians[b["run_name"]] = b["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[b["time_unit"]]
         if "operations" in b: counters[b["run_name"]] = b["operations"]
+for b in json.load(open(os.path.join(work, "work.json")))["benchmarks"]:
+    if "normal_counted" in b: medianCounts[b["run_name"]] = b
 def stage(name):
     v = medians.get(name)
     return "–" if v is None else ("%.1f" % v if v < 100 else "%.0f" % v)
@@ -79,7 +86,7 @@ def runs(n, threads, mode):
 def rate(kind, threads):
     name = "BM_Machine%s/threads:%d/real_time" % (kind, threads)
     return counters[name] / (medians[name] / 1000)
-rates = {t: {k: rate(k, t) for k in ("Divide", "Root", "Stream")} for t in (1, 0)}
+rates = {t: {k: rate(k, t) for k in ("Divide", "Root", "Stream", "Vector")} for t in (1, 0)}
 print("Machine rates measured at the start (medians):")
 print()
 print("| rate | 1 thread | %s threads |" % cores)
@@ -87,22 +94,35 @@ print("| --- | --- | --- |")
 print("| divisions (G doubles/s) | %.2f | %.2f |" % (rates[1]["Divide"] / 1e9, rates[0]["Divide"] / 1e9))
 print("| square roots (G doubles/s) | %.2f | %.2f |" % (rates[1]["Root"] / 1e9, rates[0]["Root"] / 1e9))
 print("| streaming, read + written (GB/s) | %.1f | %.1f |" % (rates[1]["Stream"] / 1e9, rates[0]["Stream"] / 1e9))
+print("| simple vector operations (G doubles/s) | %.1f | %.1f |" % (rates[1]["Vector"] / 1e9, rates[0]["Vector"] / 1e9))
 print()
 
-# Counted operations per pixel of each stage (docs/performance.md): divisions, square roots, bytes.
+# Counted operations per pixel of each stage (docs/performance.md): divisions, square roots, bytes,
+# and for the iteration the simple vector operations of its medians and of the rest.
 P = 640 * 480
 def triples(n): return n * (n - 1) * (n - 2) // 6
+def medianWork(n):
+    w = medianCounts.get("BM_IterateStepLiteral/640/480/n:%d/real_time" % n)
+    if w is None: return None
+    return {k: w["albedo_" + k] + w["normal_" + k] for k in ("counted", "passes", "weighted", "steps")}
 def counts(kind, n):
     t = triples(n)
-    if kind == "open": return 0, 0, 12 * n
-    if kind == "compute": return 27, 4, 3 * n + 76
-    if kind == "setup": return 15 * t, 4 * t, 3 * n + 24 * t + 6
-    if kind == "step": return 3 * n + 3 * (n + 4) + 3 * (t + 4) + 12, 1, 24 * t + 166
-    if kind == "save": return 0, 0, (16 + n) * 41 + 2 * 96
+    if kind == "open": return 0, 0, 12 * n, 0
+    if kind == "compute": return 27, 4, 3 * n + 76, 0
+    if kind == "setup": return 15 * t, 4 * t, 3 * n + 24 * t + 6, 0
+    if kind == "step":
+        w = medianWork(n)
+        if w is None: return None
+        d = 3 * n + w["weighted"] + w["steps"] + 6
+        v = 12 * w["counted"] + 7 * w["weighted"] + 10 * w["passes"] + 12 * w["steps"] + 15 * n + 70
+        return d, 1, 24 * t + 166, v
+    if kind == "save": return 0, 0, (16 + n) * 41 + 2 * 96, 0
 def floor(kind, n, threads, pixels=P):
-    d, r, b = counts(kind, n)
+    c = counts(kind, n)
+    if c is None: return float("nan")
+    d, r, b, v = c
     m = rates[threads]
-    return 1000 * pixels * max(d / m["Divide"] + r / m["Root"], b / m["Stream"])
+    return 1000 * pixels * max(d / m["Divide"] + r / m["Root"], v / m["Vector"], b / m["Stream"])
 def iterations(n):
     text = open(os.path.join(work, "iterations-%d" % n)).read().strip()
     return int(text) if text else 0
@@ -151,10 +171,15 @@ for n in (4, 10):
             print("| %s | %d | %.0f (%.0f, %.0f) | | %.0f (%.0f, %.0f) | | |" % (label, n, w1, c1, p1, wa, ca, pa))
 print()
 print("Floor of a stage = pixels × max(divisions / divider rate + square roots / root rate,")
-print("bytes / streaming rate), at the rates above for its thread count; counts per pixel")
-print("(t = n(n − 1)(n − 2) / 6 triples), from docs/performance.md:")
+print("vector operations / vector rate, bytes / streaming rate), at the rates above for its thread")
+print("count; counts per pixel (t = n(n − 1)(n − 2) / 6 triples), from docs/performance.md:")
 print("Open 12n bytes; Compute 27 divisions, 4 roots, 3n + 76 bytes; Iterate set-up 15t divisions,")
-print("4t roots, 3n + 24t + 6 bytes; one iteration 3n + 3(n + 4) + 3(t + 4) + 12 divisions, 1 root,")
-print("24t + 166 bytes; Save series (16 + n) · 41 + 192 bytes; a whole run the sum of its stages,")
-print("the iteration's times the iterations.")
+print("4t roots, 3n + 24t + 6 bytes; one iteration 3n + W + S + 6 divisions, 1 root, 24t + 166 bytes")
+print("and 12C + 7W + 10P + 12S + 15n + 70 vector operations, where a pixel's six medians count C")
+print("values in P passes and weight W values in S steps, as the plain rules' run counts them:")
+for n in (4, 10):
+    w = medianWork(n)
+    if w: print("n = %d: C = %.1f, P = %.1f, W = %.1f, S = %.1f." % (n, w["counted"], w["passes"], w["weighted"], w["steps"]))
+print("Save series (16 + n) · 41 + 192 bytes; a whole run the sum of its stages, the iteration's")
+print("times the iterations.")
 PY

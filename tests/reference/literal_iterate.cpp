@@ -124,7 +124,8 @@ void LiteralIterate::Step(double& albedoChange, double& normalChange) {
                     if (neighbours[i] < 1000)
                         for (int r = 0; r < v.m_albedoMedianWeight; ++r)
                             m_albedoSample[count++] = neighbours[i];
-                double med = LiteralMedian(m_albedoSample.data(), count, 0, 256);
+                double med =
+                    LiteralMedian(m_albedoSample.data(), count, 0, 256, &m_albedoMedianWork);
                 if (med < 1 || med > 255) med = g;
                 m_albedoWork[x][y][c] =
                     (med + v.m_albedoMeanWeight * g) / (v.m_albedoMeanWeight + 1);
@@ -143,7 +144,8 @@ void LiteralIterate::Step(double& albedoChange, double& normalChange) {
                         for (int r = 0; r < v.m_normalMedianWeight; ++r)
                             m_normalSample[count++] = value;
                 }
-                const double med = LiteralMedian(m_normalSample.data(), count, -1, 1);
+                const double med =
+                    LiteralMedian(m_normalSample.data(), count, -1, 1, &m_normalMedianWork);
                 blend[q] =
                     med + v.m_normalMeanWeight * LiteralNeighbourMean(v, x, y, v.m_normalNew, q);
             }

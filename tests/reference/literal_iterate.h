@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "reference/literal_median.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra::reference {
@@ -16,6 +17,9 @@ class LiteralIterate {
     explicit LiteralIterate(CTevraView& view);
     // One iteration over m_albedoNew and m_normalNew; returns the albedo and normal changes.
     void Step(double& albedoChange, double& normalChange);
+    // The work of the albedo medians and of the normal medians over every Step so far.
+    const MedianWork& AlbedoWork() const { return m_albedoMedianWork; }
+    const MedianWork& NormalWork() const { return m_normalMedianWork; }
 
   private:
     CTevraView& m_view;
@@ -24,6 +28,7 @@ class LiteralIterate {
     std::vector<double> m_candidates[3];  // [x][y][triple] per component
     std::vector<double> m_albedoSample, m_normalSample, m_ratios;
     Vec3Map m_albedoWork, m_normalWork;
+    MedianWork m_albedoMedianWork, m_normalMedianWork;
 };
 
 // The mean of element k over the four edge neighbours of (x, y) that lie inside the picture,

@@ -5,7 +5,23 @@
 
 namespace tevra::reference {
 
-double LiteralMedian(const double* values, int count, double low, double high) {
+namespace {
+
+void AddWork(MedianWork* work, int count, int steps) {
+    if (!work) return;
+    work->medians += 1;
+    // Ten steps end without another count.
+    const int passes = steps == 10 ? 10 : steps + 1;
+    work->passes += passes;
+    work->countedValues += static_cast<double>(count) * passes;
+    work->steps += steps;
+    work->weightedValues += static_cast<double>(count) * steps;
+}
+
+}  // namespace
+
+double LiteralMedian(const double* values, int count, double low, double high, MedianWork* work) {
+    if (count <= 2 && work) work->medians += 1;
     if (count == 1) return values[0];
     if (count == 2) return (values[0] + values[1]) * 0.5;
 
@@ -60,8 +76,12 @@ double LiteralMedian(const double* values, int count, double low, double high) {
         s = 1.5 * std::fabs(next - e);
         e = next;
         ++steps;
-        if (steps == 10) return e;
+        if (steps == 10) {
+            AddWork(work, count, steps);
+            return e;
+        }
     }
+    AddWork(work, count, steps);
 
     if (count % 2 == 0) {
         if (ties >= 2) return e;
