@@ -15,6 +15,7 @@
 #include "run_process.h"
 #include "scene/scene_generator.h"
 #include "support/files.h"
+#include "support/scenes.h"
 #include "support/temp_dir.h"
 
 namespace tevra {
@@ -122,10 +123,7 @@ class AnySizeTest : public ::testing::TestWithParam<std::pair<int, int>> {
 
 TEST_P(AnySizeTest, WholePipelineAtThePictureSize) {
     const auto [width, height] = GetParam();
-    scene::SceneOptions options;
-    options.width = width;
-    options.height = height;
-    options.lightCount = 4;
+    const scene::SceneOptions options{.width = width, .height = height, .lightCount = 4};
     const scene::Scene truth = scene::GenerateScene(options);
     const scene::SceneFiles files = scene::WriteScene(truth, m_input.Path().string(), "scene");
     const std::string size = std::to_string(width) + "." + std::to_string(height);
@@ -237,10 +235,8 @@ class AnySizeRefusalTest : public ::testing::Test {
 
 TEST_F(AnySizeRefusalTest, SizesThatCannotMakeOneRun) {
     const auto write = [&](int width, int height, const std::string& prefix) {
-        scene::SceneOptions options;
-        options.width = width;
-        options.height = height;
-        return scene::WriteScene(scene::GenerateScene(options), m_input.Path().string(), prefix);
+        scene::SceneOptions options{.width = width, .height = height};
+        return testing::WriteGeneratedScene(options, m_input.Path().string(), prefix);
     };
     const scene::SceneFiles small = write(33, 21, "mixed");
     const scene::SceneFiles large = write(40, 30, "mixedlarge");
@@ -303,11 +299,9 @@ TEST_F(AnySizeRefusalTest, SizesThatCannotMakeOneRun) {
 
 // The smallest picture: one pixel, every file of the estimate at its exact size.
 TEST_F(AnySizeRefusalTest, OnePixelPicture) {
-    scene::SceneOptions options;
-    options.width = 1;
-    options.height = 1;
+    scene::SceneOptions options{.width = 1, .height = 1};
     const scene::SceneFiles files =
-        scene::WriteScene(scene::GenerateScene(options), m_input.Path().string(), "dot");
+        testing::WriteGeneratedScene(options, m_input.Path().string(), "dot");
     std::vector<std::string> arguments = {"--out", m_out.Path().string(), "--no-iterate"};
     for (const std::string& path : files.Selection()) arguments.push_back(path);
     const ProcessResult run = Run(arguments);
@@ -338,12 +332,10 @@ TEST_F(AnySizeRefusalTest, OnePixelPictureRefusesIterateOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
                      (c.options.empty() ? "" : c.options[0]));
-        scene::SceneOptions options;
-        options.width = c.width;
-        options.height = c.height;
+        const scene::SceneOptions options{.width = c.width, .height = c.height};
         TempDir input;
         const scene::SceneFiles files =
-            scene::WriteScene(scene::GenerateScene(options), input.Path().string(), "dot");
+            testing::WriteGeneratedScene(options, input.Path().string(), "dot");
         const fs::path out = m_out.Path() / "out";
         fs::remove_all(out);
         std::vector<std::string> arguments = {"--out", out.string(), "-q"};

@@ -11,6 +11,7 @@
 #include "run_process.h"
 #include "scene/scene_generator.h"
 #include "support/files.h"
+#include "support/scenes.h"
 #include "support/temp_dir.h"
 
 namespace tevra {
@@ -37,9 +38,8 @@ std::vector<float> ReadTiffFloats(const std::string& path) {
 class BatchExportTest : public ::testing::Test {
   protected:
     BatchExportTest() {
-        scene::SceneOptions options;
-        options.lightCount = 4;
-        files = scene::WriteScene(scene::GenerateScene(options), input.Path().string(), "ball");
+        const scene::SceneOptions options{.lightCount = 4};
+        files = testing::WriteGeneratedScene(options, input.Path().string(), "ball");
     }
     testing::ProcessResult Run(std::vector<std::string> arguments) {
         for (const std::string& path : files.Selection()) arguments.push_back(path);

@@ -15,6 +15,7 @@
 #include "run_process.h"
 #include "scene/scene_generator.h"
 #include "support/files.h"
+#include "support/scenes.h"
 #include "support/temp_dir.h"
 
 namespace tevra {
@@ -33,32 +34,22 @@ bool Contains(const std::string& text, const std::string& part) {
 class BatchFaultsTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        s_input = new TempDir;
-        scene::SceneOptions options;
-        options.width = 640;
-        options.height = 480;
-        options.lightCount = 4;
-        options.seed = 1;
-        s_scene = new scene::Scene(scene::GenerateScene(options));
-        s_files = new scene::SceneFiles(scene::WriteScene(*s_scene, s_input->Path(), "scene"));
+        s_set = new testing::WrittenScene(
+            scene::SceneOptions{.width = 640, .height = 480, .lightCount = 4, .seed = 1});
     }
-    static void TearDownTestSuite() {
-        delete s_files;
-        delete s_scene;
-        delete s_input;
-    }
+    static void TearDownTestSuite() { delete s_set; }
 
     // Runs the tool with the options and then the given files (the scene's set by default).
     ProcessResult Run(std::vector<std::string> arguments,
                       const std::vector<std::string>* files = nullptr) {
-        const std::vector<std::string>& chosen = files ? *files : s_files->Selection();
+        const std::vector<std::string>& chosen = files ? *files : s_set->files.Selection();
         arguments.insert(arguments.end(), chosen.begin(), chosen.end());
         return RunProcess(TEVRA_BATCH_PATH, arguments, m_scratch.Path().string());
     }
     // The same through the shell, with a shell command before the tool (a limit, a redirection).
     ProcessResult RunInShell(const std::string& before, const std::string& redirect,
                              std::vector<std::string> arguments) {
-        const std::vector<std::string> chosen = s_files->Selection();
+        const std::vector<std::string> chosen = s_set->files.Selection();
         arguments.insert(arguments.end(), chosen.begin(), chosen.end());
         arguments.insert(arguments.begin(),
                          {"-c", before + " exec \"$0\" \"$@\" " + redirect, TEVRA_BATCH_PATH});
@@ -66,20 +57,14 @@ class BatchFaultsTest : public ::testing::Test {
     }
     std::string Out(const std::string& name) const { return (m_out.Path() / name).string(); }
 
-    static TempDir* s_input;
-    static scene::Scene* s_scene;
-    static scene::SceneFiles* s_files;
+    static inline testing::WrittenScene* s_set = nullptr;
     TempDir m_scratch;
     TempDir m_out;
 };
 
-TempDir* BatchFaultsTest::s_input = nullptr;
-scene::Scene* BatchFaultsTest::s_scene = nullptr;
-scene::SceneFiles* BatchFaultsTest::s_files = nullptr;
-
 TEST_F(BatchFaultsTest, InputsThatTheRunWouldReplaceAreRefusedBeforeComputing) {
-    const std::string truth = ReadFile(s_files->normals);
-    const std::string mask = ReadFile(s_files->mask);
+    const std::string truth = ReadFile(s_set->files.normals);
+    const std::string mask = ReadFile(s_set->files.mask);
     struct Case {
         const char* name;
         std::function<std::string()> prepare;  // makes the clash; returns the input's path
@@ -105,12 +90,12 @@ TEST_F(BatchFaultsTest, InputsThatTheRunWouldReplaceAreRefusedBeforeComputing) {
              fs::create_hard_link(input, Out("scene-error.bmp"));
              return input;
          },
-         {"--ground-truth", s_files->normals, "--mask", "INPUT", "--error-pictures"},
+         {"--ground-truth", s_set->files.normals, "--mask", "INPUT", "--error-pictures"},
          Out("scene-error.bmp")},
         {"mesh written over a selected light",
-         [&] { return s_files->lights[2]; },
+         [&] { return s_set->files.lights[2]; },
          {"--mesh", "INPUT"},
-         s_files->lights[2]},
+         s_set->files.lights[2]},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,8 +155,8 @@ TEST_F(BatchFaultsTest, LinksAtOutputNamesAreReplacedAndWhatTheyPointToIsKept) {
 }
 
 TEST_F(BatchFaultsTest, ReferenceFilesMustHaveTheExactSizeAndMeasureSomething) {
-    const std::string truth = ReadFile(s_files->normals);
-    const std::string mask = ReadFile(s_files->mask);
+    const std::string truth = ReadFile(s_set->files.normals);
+    const std::string mask = ReadFile(s_set->files.mask);
     ASSERT_EQ(truth.size(), 24u * 640 * 480);
     ASSERT_EQ(mask.size(), 640u * 480);
     struct Case {
@@ -212,7 +197,7 @@ TEST_F(BatchFaultsTest, ReferenceFilesMustHaveTheExactSizeAndMeasureSomething) {
 
 TEST_F(BatchFaultsTest, GroundTruthOfOtherThanUnitLengthIsCountedInAWarning) {
     // Every normal doubled: the angles stay, the lengths do not.
-    std::string truth = ReadFile(s_files->normals);
+    std::string truth = ReadFile(s_set->files.normals);
     for (std::size_t at = 0; at + 8 <= truth.size(); at += 8) {
         double value;
         std::memcpy(&value, truth.data() + at, 8);
@@ -221,9 +206,9 @@ TEST_F(BatchFaultsTest, GroundTruthOfOtherThanUnitLengthIsCountedInAWarning) {
     }
     const std::string path = m_scratch.Write("long.tev", truth);
     const ProcessResult run = Run({"--out", m_out.Path().string(), "--no-iterate", "--ground-truth",
-                                   path, "--mask", s_files->mask});
+                                   path, "--mask", s_set->files.mask});
     ASSERT_EQ(run.status, 0) << run.err;
-    const auto inside = std::count(s_scene->mask.begin(), s_scene->mask.end(), 1);
+    const auto inside = std::count(s_set->scene.mask.begin(), s_set->scene.mask.end(), 1);
     EXPECT_EQ(run.err, "tevra-batch: 警告: 真の法線ファイル「" + path + "」で、誤差を測る " +
                            std::to_string(inside) + " 画素の法線の長さが 1 ではありません\n");
     EXPECT_TRUE(Contains(run.out, "推定された法線: 平均")) << run.out;
@@ -233,7 +218,7 @@ TEST_F(BatchFaultsTest, LightsThatAreNotNumbersNameTheirTripleAndOddLayoutsAreWa
     for (const char* text : {"nan", "inf", "1e400"}) {
         SCOPED_TRACE(text);
         TempDir input;
-        const scene::SceneFiles files = scene::WriteScene(*s_scene, input.Path(), "odd");
+        const scene::SceneFiles files = scene::WriteScene(s_set->scene, input.Path(), "odd");
         std::ofstream(files.lights[0], std::ios::trunc) << text << "\n0\n1\n";
         const std::vector<std::string> selection = files.Selection();
         const ProcessResult run = Run({"--out", m_out.Path().string()}, &selection);
@@ -249,7 +234,7 @@ TEST_F(BatchFaultsTest, LightsThatAreNotNumbersNameTheirTripleAndOddLayoutsAreWa
     // Three numbers on one line read as (x, 0, 0); two lines leave z at 0. Both are read as
     // the line rule says, and both are told.
     TempDir input;
-    const scene::SceneFiles files = scene::WriteScene(*s_scene, input.Path(), "odd");
+    const scene::SceneFiles files = scene::WriteScene(s_set->scene, input.Path(), "odd");
     std::ofstream(files.lights[1], std::ios::trunc) << "0.1 -0.2 0.97\n";
     std::ofstream(files.lights[3], std::ios::trunc) << "0.2\n0.1\n";
     const std::vector<std::string> selection = files.Selection();
@@ -277,7 +262,7 @@ TEST_F(BatchFaultsTest, ExtremeOptionsAreUsageErrors) {
     for (const Case& c : cases) {
         std::vector<std::string> options = {"--out", m_out.Path().string()};
         for (const std::string& option : c.options)
-            options.push_back(option == "GT" ? s_files->normals : option);
+            options.push_back(option == "GT" ? s_set->files.normals : option);
         SCOPED_TRACE(c.message);
         const ProcessResult run = Run(options);
         EXPECT_EQ(run.status, 2) << run.err;
@@ -302,7 +287,7 @@ TEST_F(BatchFaultsTest, KilledDuringTheSaveSeriesLeavesNoTemporaryFile) {
         for (const auto& entry : fs::directory_iterator(m_out.Path())) fs::remove(entry.path());
         std::vector<std::string> arguments = {TEVRA_BATCH_PATH, "--out", m_out.Path().string(),
                                               "--iterations",   "2",     "--quiet"};
-        for (const std::string& path : s_files->Selection()) arguments.push_back(path);
+        for (const std::string& path : s_set->files.Selection()) arguments.push_back(path);
         std::vector<char*> argv;
         for (std::string& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -331,7 +316,7 @@ TEST_F(BatchFaultsTest, KilledDuringTheSaveSeriesLeavesNoTemporaryFile) {
 
 TEST_F(BatchFaultsTest, FailedRunRemovesTheEmptyFoldersItMade) {
     TempDir input;
-    const scene::SceneFiles files = scene::WriteScene(*s_scene, input.Path(), "flat");
+    const scene::SceneFiles files = scene::WriteScene(s_set->scene, input.Path(), "flat");
     fs::copy_file(files.lights[0], files.lights[1], fs::copy_options::overwrite_existing);
     const std::vector<std::string> selection = files.Selection();
     const fs::path made = m_out.Path() / "new";

@@ -10,6 +10,7 @@
 
 #include "run_process.h"
 #include "scene/scene_generator.h"
+#include "support/scenes.h"
 #include "support/temp_dir.h"
 
 namespace tevra {
@@ -20,11 +21,9 @@ using testing::TempDir;
 
 TEST(BatchFolder, AFolderIsItsSetAndBringsItsMaskTruthAndPlacement) {
     TempDir input, scratch, out;
-    scene::SceneOptions options;
-    options.lightCount = 4;
+    scene::SceneOptions options{.lightCount = 4};
     const std::string folder = (input.Path() / "set").string();
-    std::filesystem::create_directories(folder);
-    scene::WriteScene(scene::GenerateScene(options), folder, "ball");
+    testing::WriteGeneratedScene(options, folder, "ball");
     // Not part of the selection: anything else in the folder.
     std::ofstream(folder + "/notes.txt") << "lit from the left\n";
     std::ofstream(folder + "/ball.placement.txt")
@@ -62,14 +61,9 @@ TEST(BatchFolder, AFolderIsItsSetAndBringsItsMaskTruthAndPlacement) {
 // true-normal file is the truth; two are none, and say so.
 TEST(BatchFolder, TheFolderTruthServesTheErrorPicturesAndTwoTruthsAreTold) {
     TempDir input, scratch;
-    scene::SceneOptions options;
-    options.lightCount = 4;
-    options.width = 64;
-    options.height = 48;
+    const scene::SceneOptions options{.width = 64, .height = 48, .lightCount = 4};
     const std::string folder = (input.Path() / "set").string();
-    std::filesystem::create_directories(folder);
-    const scene::SceneFiles files =
-        scene::WriteScene(scene::GenerateScene(options), folder, "ball");
+    const scene::SceneFiles files = testing::WriteGeneratedScene(options, folder, "ball");
     const std::string twoTruths =
         "tevra-batch: 警告: フォルダー「" + folder +
         "」には真の法線ファイルが 2 個あるので、誤差はどれでも測りません（--ground-truth で選んで"

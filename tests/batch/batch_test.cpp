@@ -14,6 +14,7 @@
 #include "run_process.h"
 #include "scene/scene_generator.h"
 #include "support/files.h"
+#include "support/scenes.h"
 #include "support/temp_dir.h"
 
 namespace tevra {
@@ -34,39 +35,23 @@ constexpr std::uintmax_t kNormalSize = 7372800;  // 24 × 640 × 480
 class BatchToolTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        s_input = new TempDir;
-        scene::SceneOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.lightCount = 4;
-        options.seed = 1;
-        s_scene = new scene::Scene(scene::GenerateScene(options));
-        s_files = new scene::SceneFiles(scene::WriteScene(*s_scene, s_input->Path(), "scene"));
+        s_set = new testing::WrittenScene(
+            scene::SceneOptions{.width = kWidth, .height = kHeight, .lightCount = 4, .seed = 1});
     }
-    static void TearDownTestSuite() {
-        delete s_files;
-        delete s_scene;
-        delete s_input;
-    }
+    static void TearDownTestSuite() { delete s_set; }
 
     ProcessResult Run(const std::vector<std::string>& options, bool withFiles = true,
                       const std::string& folder = "") {
         std::vector<std::string> arguments = options;
         if (withFiles)
-            for (const std::string& path : s_files->Selection()) arguments.push_back(path);
+            for (const std::string& path : s_set->files.Selection()) arguments.push_back(path);
         return RunProcess(TEVRA_BATCH_PATH, arguments, m_scratch.Path().string(), folder);
     }
 
-    static TempDir* s_input;
-    static scene::Scene* s_scene;
-    static scene::SceneFiles* s_files;
+    static inline testing::WrittenScene* s_set = nullptr;
     TempDir m_scratch;  // the child's output streams
     TempDir m_out;
 };
-
-TempDir* BatchToolTest::s_input = nullptr;
-scene::Scene* BatchToolTest::s_scene = nullptr;
-scene::SceneFiles* BatchToolTest::s_files = nullptr;
 
 // The list the tool printed: path and size, one file a line after its heading.
 std::vector<std::pair<std::string, std::uintmax_t>> ListedFiles(const std::string& out) {
@@ -222,7 +207,7 @@ TEST_F(BatchToolTest, EstimatedNormalsMatchTheTruth) {
     const ProcessResult run = Run({"--out", m_out.Path().string(), "--no-iterate", "--quiet"});
     ASSERT_EQ(run.status, 0) << run.err;
     const NormalErrors errors =
-        AngularErrors((m_out.Path() / "scene.640.480.normal.tev").string(), *s_scene);
+        AngularErrors((m_out.Path() / "scene.640.480.normal.tev").string(), s_set->scene);
     ASSERT_FALSE(errors.lit.empty());
     const double litShare = static_cast<double>(errors.lit.size()) /
                             static_cast<double>(errors.lit.size() + errors.shadowed.size());
@@ -267,10 +252,11 @@ TEST_F(BatchToolTest, RejectsBadInputWithStatusAndReason) {
         int status;
         std::vector<std::string> messages;  // each must appear on standard error
     };
-    const std::vector<std::string> all = s_files->Selection();
-    std::vector<std::string> fewerLights = s_files->images;
-    fewerLights.insert(fewerLights.end(), s_files->lights.begin(), s_files->lights.end() - 1);
-    fewerLights.push_back(s_files->mask);
+    const std::vector<std::string> all = s_set->files.Selection();
+    std::vector<std::string> fewerLights = s_set->files.images;
+    fewerLights.insert(fewerLights.end(), s_set->files.lights.begin(),
+                       s_set->files.lights.end() - 1);
+    fewerLights.push_back(s_set->files.mask);
     auto with = [&](std::vector<std::string> options, const std::vector<std::string>& files) {
         options.insert(options.end(), files.begin(), files.end());
         return options;
@@ -287,7 +273,7 @@ TEST_F(BatchToolTest, RejectsBadInputWithStatusAndReason) {
          with({"--out", out}, fewerLights),
          2,
          {"画像ファイル 4 個、光源ファイル 3 個を認識しました",
-          "画像とも光源とも見なさなかったファイル:\n  " + s_files->mask}},
+          "画像とも光源とも見なさなかったファイル:\n  " + s_set->files.mask}},
         {"an index beyond 9",
          with({"--out", out}, {all[0], all[1], all[2], all[4], all[5], all[6],
                                m_scratch.Write("scene.12.light.tev", "0\n0\n1\n")}),
@@ -385,7 +371,7 @@ TEST_F(BatchToolTest, ProgressBarOnATerminalOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> arguments = c.options;
-        for (const std::string& path : s_files->Selection()) arguments.push_back(path);
+        for (const std::string& path : s_set->files.Selection()) arguments.push_back(path);
         const ProcessResult run =
             testing::RunProcessOnTerminal(TEVRA_BATCH_PATH, arguments, m_scratch.Path().string());
         EXPECT_EQ(run.status, 0) << run.err;
@@ -403,7 +389,7 @@ TEST_F(BatchToolTest, ProgressBarOnATerminalOnly) {
 
 TEST_F(BatchToolTest, DegenerateLightsFailWithStatusOne) {
     TempDir input;
-    const scene::SceneFiles files = scene::WriteScene(*s_scene, input.Path(), "flat");
+    const scene::SceneFiles files = scene::WriteScene(s_set->scene, input.Path(), "flat");
     // Light 1 the same as light 0: every triple that holds both is singular.
     fs::copy_file(files.lights[0], files.lights[1], fs::copy_options::overwrite_existing);
     std::vector<std::string> arguments = {"--out", m_out.Path().string()};
@@ -430,10 +416,10 @@ double ReportedMean(const std::string& out, const std::string& label) {
 TEST_F(BatchToolTest, GroundTruthFiguresAgreeWithAnIndependentMeasure) {
     const ProcessResult first =
         Run({"--out", m_out.Path().string(), "--iterations", "5", "--ground-truth",
-             s_files->normals, "--mask", s_files->mask, "--error-pictures"});
+             s_set->files.normals, "--mask", s_set->files.mask, "--error-pictures"});
     ASSERT_EQ(first.status, 0) << first.err;
     NormalErrors errors =
-        AngularErrors((m_out.Path() / "scene.640.480.normal.tev").string(), *s_scene);
+        AngularErrors((m_out.Path() / "scene.640.480.normal.tev").string(), s_set->scene);
     double sum = 0.0;
     for (double e : errors.lit) sum += e;
     for (double e : errors.shadowed) sum += e;

@@ -11,6 +11,7 @@
 #include "run_process.h"
 #include "scene/scene_generator.h"
 #include "support/files.h"
+#include "support/scenes.h"
 #include "support/temp_dir.h"
 
 namespace tevra {
@@ -24,13 +25,9 @@ using testing::TempDir;
 class ConfidenceBatchTest : public ::testing::Test {
   protected:
     ConfidenceBatchTest() {
-        scene::SceneOptions options;
-        options.width = 640;
-        options.height = 480;
-        options.lightCount = 5;
-        options.noiseSigma = 2.0;
-        options.highlights = true;
-        files = scene::WriteScene(scene::GenerateScene(options), input.Path().string(), "ball");
+        const scene::SceneOptions options{
+            .width = 640, .height = 480, .lightCount = 5, .noiseSigma = 2.0, .highlights = true};
+        files = testing::WriteGeneratedScene(options, input.Path().string(), "ball");
     }
     testing::ProcessResult Run(std::vector<std::string> arguments) {
         for (const std::string& path : files.Selection()) arguments.push_back(path);

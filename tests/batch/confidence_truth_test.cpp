@@ -152,14 +152,13 @@ class ConfidenceTruthTest : public ::testing::TestWithParam<SceneCase> {};
 TEST_P(ConfidenceTruthTest, ExpectedErrorRanksAndScalesTheTrueError) {
     const SceneCase& c = GetParam();
     const testing::TempDir dir;
-    scene::SceneOptions options;
-    options.width = 320;
-    options.height = 240;
-    options.lightCount = c.lights;
-    options.noiseSigma = c.noise;
-    options.highlights = c.highlights;
-    options.lightSpreadDegrees = c.spread;
-    options.seed = c.seed;
+    scene::SceneOptions options{.width = 320,
+                                .height = 240,
+                                .lightCount = c.lights,
+                                .seed = c.seed,
+                                .noiseSigma = c.noise,
+                                .highlights = c.highlights,
+                                .lightSpreadDegrees = c.spread};
     const scene::Scene s = scene::GenerateScene(options);
     const scene::SceneFiles files = scene::WriteScene(s, dir.Path(), "s");
     std::vector<std::string> arguments = {"--out", (dir.Path() / "out").string(), "--confidence",
@@ -226,14 +225,13 @@ constexpr double kShareMargin = 0.05;
 
 TEST(ConfidenceTruthDataSet, BothMethodsMapsRankAndScaleTheTrueError) {
     const testing::TempDir dir;
-    scene::SceneOptions options;
-    options.width = 320;
-    options.height = 240;
-    options.lightCount = 24;
-    options.noiseSigma = 2.0;
-    options.highlights = true;
-    options.lightSpreadDegrees = 60.0;
-    options.seed = 31;
+    const scene::SceneOptions options{.width = 320,
+                                      .height = 240,
+                                      .lightCount = 24,
+                                      .seed = 31,
+                                      .noiseSigma = 2.0,
+                                      .highlights = true,
+                                      .lightSpreadDegrees = 60.0};
     fs::create_directories(dir.Path() / "set");
     scene::WriteDiligentLayout(options, (dir.Path() / "set").string());
     const scene::Scene s = scene::GenerateScene(options);  // the same geometry

@@ -8,6 +8,7 @@
 #include "run_process.h"
 #include "scene/scene_generator.h"
 #include "support/files.h"
+#include "support/scenes.h"
 #include "support/temp_dir.h"
 
 namespace tevra {
@@ -23,35 +24,23 @@ using testing::TempDir;
 class BatchMethodTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        s_input = new TempDir;
-        scene::SceneOptions options;
-        options.lightCount = 4;
-        options.noiseSigma = 1.0;
-        options.highlights = true;
-        s_files = new scene::SceneFiles(
-            scene::WriteScene(scene::GenerateScene(options), s_input->Path(), "scene"));
+        s_set = new testing::WrittenScene(
+            scene::SceneOptions{.lightCount = 4, .noiseSigma = 1.0, .highlights = true});
     }
-    static void TearDownTestSuite() {
-        delete s_files;
-        delete s_input;
-    }
+    static void TearDownTestSuite() { delete s_set; }
 
     // Runs the tool on the first `pairs` images and lights of the scene.
     ProcessResult Run(std::vector<std::string> arguments, int pairs = 4) {
         for (int i = 0; i < pairs; ++i) {
-            arguments.push_back(s_files->images[static_cast<std::size_t>(i)]);
-            arguments.push_back(s_files->lights[static_cast<std::size_t>(i)]);
+            arguments.push_back(s_set->files.images[static_cast<std::size_t>(i)]);
+            arguments.push_back(s_set->files.lights[static_cast<std::size_t>(i)]);
         }
         return RunProcess(TEVRA_BATCH_PATH, arguments, m_scratch.Path().string());
     }
 
-    static TempDir* s_input;
-    static scene::SceneFiles* s_files;
+    static inline testing::WrittenScene* s_set = nullptr;
     TempDir m_scratch;
 };
-
-TempDir* BatchMethodTest::s_input = nullptr;
-scene::SceneFiles* BatchMethodTest::s_files = nullptr;
 
 // The mean the accuracy report printed on the line that starts with label.
 double ReportedMean(const std::string& out, const std::string& label) {
@@ -62,15 +51,17 @@ double ReportedMean(const std::string& out, const std::string& label) {
 
 TEST_F(BatchMethodTest, RobustRunWritesTheSameResultsAndNamesItsMethod) {
     TempDir robust, standard;
-    const ProcessResult run = Run({"--method", "robust", "--out", robust.Path().string(),
-                                   "--ground-truth", s_files->normals, "--mask", s_files->mask});
+    const ProcessResult run =
+        Run({"--method", "robust", "--out", robust.Path().string(), "--ground-truth",
+             s_set->files.normals, "--mask", s_set->files.mask});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("方法: ロバスト推定"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("仕上げ: ロバスト推定の近傍による仕上げ"), std::string::npos);
 
-    const ProcessResult other = Run({"--iterations", "2", "--out", standard.Path().string(),
-                                     "--ground-truth", s_files->normals, "--mask", s_files->mask});
+    const ProcessResult other =
+        Run({"--iterations", "2", "--out", standard.Path().string(), "--ground-truth",
+             s_set->files.normals, "--mask", s_set->files.mask});
     ASSERT_EQ(other.status, 0) << other.err;
     // Highlights among four lights: the median triple takes the three darkest, the robust
     // estimate rejects the highlight, and its refinement keeps what the estimate gained.

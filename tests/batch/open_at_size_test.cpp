@@ -10,6 +10,7 @@
 
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
+#include "support/scenes.h"
 #include "support/temp_dir.h"
 #include "workspace/settings.h"
 
@@ -21,11 +22,8 @@ using testing::TempDir;
 
 scene::SceneFiles WriteSet(const TempDir& dir, int width, int height, int lights,
                            const std::string& prefix = "scene") {
-    scene::SceneOptions options;
-    options.width = width;
-    options.height = height;
-    options.lightCount = lights;
-    return scene::WriteScene(scene::GenerateScene(options), dir.Path().string(), prefix);
+    const scene::SceneOptions options{.width = width, .height = height, .lightCount = lights};
+    return testing::WriteGeneratedScene(options, dir.Path().string(), prefix);
 }
 
 TEST(OpenAtSizeTest, AnotherSizeBringsANewWorkspaceWithTheChosenSettings) {

@@ -8,6 +8,7 @@
 
 #include "run_process.h"
 #include "scene/scene_generator.h"
+#include "support/scenes.h"
 #include "support/temp_dir.h"
 
 namespace tevra {
@@ -21,34 +22,20 @@ using testing::TempDir;
 class SurfaceStepTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        s_input = new TempDir;
-        scene::SceneOptions options;
-        options.lightCount = 4;
-        s_scene = new scene::Scene(scene::GenerateScene(options));
-        s_files = new scene::SceneFiles(scene::WriteScene(*s_scene, s_input->Path(), "scene"));
+        s_set = new testing::WrittenScene(scene::SceneOptions{.lightCount = 4});
     }
-    static void TearDownTestSuite() {
-        delete s_files;
-        delete s_scene;
-        delete s_input;
-    }
+    static void TearDownTestSuite() { delete s_set; }
 
     ProcessResult Run(std::vector<std::string> arguments) {
-        for (const std::string& path : s_files->Selection()) arguments.push_back(path);
+        for (const std::string& path : s_set->files.Selection()) arguments.push_back(path);
         return RunProcess(TEVRA_BATCH_PATH, arguments, m_scratch.Path().string());
     }
     std::string Out(const std::string& name) const { return (m_out.Path() / name).string(); }
 
-    static TempDir* s_input;
-    static scene::Scene* s_scene;
-    static scene::SceneFiles* s_files;
+    static inline testing::WrittenScene* s_set = nullptr;
     TempDir m_scratch;
     TempDir m_out;
 };
-
-TempDir* SurfaceStepTest::s_input = nullptr;
-scene::Scene* SurfaceStepTest::s_scene = nullptr;
-scene::SceneFiles* SurfaceStepTest::s_files = nullptr;
 
 // Vertex and face counts of a PLY file by the independent reader; -1 when it refused the file.
 std::pair<long, long> PlyCounts(const std::string& path) {
@@ -82,7 +69,7 @@ std::pair<long, long> MaskCounts(const scene::Scene& s) {
 
 TEST_F(SurfaceStepTest, WritesHeightMapPreviewAndMeshOfTheObject) {
     const ProcessResult run = Run({"--out", m_out.Path().string(), "--no-iterate", "--surface",
-                                   "--surface-mask", s_files->mask, "--pixel-scale", "0.5"});
+                                   "--surface-mask", s_set->files.mask, "--pixel-scale", "0.5"});
     ASSERT_EQ(run.status, 0) << run.err;
     for (const char* name : {"scene-height.tif", "scene-height.png", "scene-mesh.ply"}) {
         EXPECT_TRUE(fs::is_regular_file(Out(name))) << name;
@@ -90,7 +77,7 @@ TEST_F(SurfaceStepTest, WritesHeightMapPreviewAndMeshOfTheObject) {
     }
     EXPECT_NE(run.out.find("推定された法線から poisson"), std::string::npos) << run.out;
     if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
-    const auto [pixels, blocks] = MaskCounts(*s_scene);
+    const auto [pixels, blocks] = MaskCounts(s_set->scene);
     EXPECT_EQ(PlyCounts(Out("scene-mesh.ply")), std::make_pair(pixels, 2 * blocks));
 }
 

@@ -22,11 +22,8 @@ using testing::TempDir;
 // A rendered data set of 40 lights in the DiLiGenT layout: 16-bit pictures, lamps of unequal
 // colour, a mask and the true normals.
 std::string WriteDataset(const TempDir& dir) {
-    scene::SceneOptions options;
-    options.width = 64;
-    options.height = 48;
-    options.lightCount = 40;
-    options.lightSpreadDegrees = 50;
+    const scene::SceneOptions options{
+        .width = 64, .height = 48, .lightCount = 40, .lightSpreadDegrees = 50};
     const std::string folder = (dir.Path() / "capture").string();
     fs::create_directories(folder);
     scene::WriteDiligentLayout(options, folder);

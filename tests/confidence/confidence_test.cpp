@@ -19,6 +19,7 @@
 #include "scene/scene_generator.h"
 #include "support/files.h"
 #include "support/recording_window.h"
+#include "support/scenes.h"
 #include "support/temp_dir.h"
 #include "workspace/tevra_view.h"
 
@@ -26,6 +27,7 @@ namespace tevra {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::LoadScene;
 using testing::ReadFile;
 using testing::RecordingWindow;
 using testing::TempDir;
@@ -38,35 +40,19 @@ Vec3 FromAngles(double slantDegrees, double azimuthDegrees) {
     return Vec3{{std::sin(s) * std::cos(a), std::sin(s) * std::sin(a), std::cos(s)}};
 }
 
-// Puts a generated scene into the workspace as Open would leave it.
-void Load(CTevraView& view, const scene::Scene& s) {
-    view.m_pairCount = static_cast<int>(s.lights.size());
-    for (int i = 0; i < view.m_pairCount; ++i) {
-        view.m_lights[static_cast<std::size_t>(i)] = s.lights[static_cast<std::size_t>(i)];
-        for (int y = 0; y < s.height; ++y)
-            for (int x = 0; x < s.width; ++x)
-                for (int c = 0; c < 3; ++c)
-                    view.m_images[static_cast<std::size_t>(i)][x][y][c] =
-                        s.images[static_cast<std::size_t>(i)]
-                                [(static_cast<std::size_t>(y) * s.width + x) * 3 + c];
-    }
-    view.m_modeReady[static_cast<std::size_t>(view.MODE_SHADING)] = 1;
-}
-
 scene::Scene NoisyScene(int lights) {
-    scene::SceneOptions options;
-    options.width = 64;
-    options.height = 48;
-    options.lightCount = lights;
-    options.noiseSigma = 3.0;
-    options.highlights = true;
-    options.seed = 7;
+    scene::SceneOptions options{.width = 64,
+                                .height = 48,
+                                .lightCount = lights,
+                                .seed = 7,
+                                .noiseSigma = 3.0,
+                                .highlights = true};
     return scene::GenerateScene(options);
 }
 
 // The noisy scene with `lights` lights, computed and refined (four iterations).
 void LoadRefined(CTevraView& view, int lights) {
-    Load(view, NoisyScene(lights));
+    LoadScene(view, NoisyScene(lights));
     view.m_iterations = 4;
     view.OnCompute();
     view.OnComputeIterate();
@@ -133,16 +119,12 @@ TEST_F(ConstructedPixels, APixelWithTwoLitLightsIsNotTrusted) {
 // Three lights spread wide: many pixels have a light behind them, and the estimate rests on
 // that dark measurement. How far into the shadow the surface turns is their error.
 TEST(ConfidenceMaps, DeeperShadowsGetLargerExpectedErrors) {
-    scene::SceneOptions options;
-    options.width = 160;
-    options.height = 120;
-    options.lightCount = 3;
-    options.lightSpreadDegrees = 70;
-    options.noiseSigma = 1.0;
+    const scene::SceneOptions options{
+        .width = 160, .height = 120, .lightCount = 3, .noiseSigma = 1.0, .lightSpreadDegrees = 70};
     const scene::Scene s = scene::GenerateScene(options);
     RecordingWindow window;
     CTevraView view(window, s.width, s.height);
-    Load(view, s);
+    LoadScene(view, s);
     view.OnCompute();
     const std::vector<PixelEvidence> evidence = GatherEvidence(view, NormalSet::Estimated, 0);
     const std::vector<double> expected = ExpectedErrorMap(view, NormalSet::Estimated, 0);
@@ -225,11 +207,7 @@ TEST(RefinedPixels, AreTrustedMoreOnlyWhereTheirNeighboursAgree) {
 // The scene tool's wrong lights: every written light is turned by the asked angle from the one
 // that shaded its picture, and the pictures are those of the scene without the error.
 TEST(SceneLights, AreWrittenTurnedByTheAskedAngleFromThoseThatShadedThePictures) {
-    scene::SceneOptions options;
-    options.width = 24;
-    options.height = 16;
-    options.lightCount = 12;
-    options.noiseSigma = 2.0;
+    scene::SceneOptions options{.width = 24, .height = 16, .lightCount = 12, .noiseSigma = 2.0};
     const scene::Scene right = scene::GenerateScene(options);
     for (const double degrees : {1.0, 3.0, 10.0}) {
         options.lightErrorDegrees = degrees;
@@ -407,7 +385,7 @@ TEST(ConfidenceFiles, APlacementOfAnotherFrameIsRefused) {
 TEST(ConfidenceView, ShowsTheMapWithoutTouchingTheSpecifiedState) {
     RecordingWindow window;
     CTevraView view(window, 64, 48);
-    Load(view, NoisyScene(4));
+    LoadScene(view, NoisyScene(4));
     view.UpdateDisplayBits();
     const std::vector<std::uint8_t> shading = view.m_displayBits;
 

@@ -43,10 +43,7 @@ double InverseNorm(const Vec3& a, const Vec3& b, const Vec3& c) {
 TEST(AccuracyTest, NoiseFreeSceneIsWithinTheQuantisationBound) {
     for (const int n : {3, 4, 10}) {
         SCOPED_TRACE(n);
-        scene::SceneOptions options;
-        options.width = 160;
-        options.height = 120;
-        options.lightCount = n;
+        const scene::SceneOptions options{.width = 160, .height = 120, .lightCount = n};
         const scene::Scene s = scene::GenerateScene(options);
         RecordingWindow window;
         CTevraView view(window, s.width, s.height);

@@ -8,9 +8,12 @@
 #include "estimation/compute.h"
 #include "estimation/median_triple.h"
 #include "scene/scene_generator.h"
+#include "support/same_bits.h"
 
 namespace tevra {
 namespace {
+
+using testing::SameBits;
 
 constexpr double kEpsilon = 1e-15;
 
@@ -49,16 +52,10 @@ struct KernelSet {
     }
 };
 
-bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 // 11 rows: a batch of eight and a short one in every column.
 TEST(ComputeKernelTest, EveryPixelIsItsOwnEstimateOnAnyThreadCount) {
-    scene::SceneOptions options;
-    options.width = 13;
-    options.height = 11;
-    options.lightCount = 5;
-    options.noiseSigma = 2.0;
-    options.highlights = true;
+    const scene::SceneOptions options{
+        .width = 13, .height = 11, .lightCount = 5, .noiseSigma = 2.0, .highlights = true};
     const scene::Scene g = scene::GenerateScene(options);
     KernelSet s(g.width, g.height, g.lights);
     for (int x = 0; x < g.width; ++x)
@@ -107,7 +104,7 @@ TEST(ComputeKernelTest, AFailureLeavesTheMapsOfASerialRunStoppingThere) {
     };
     for (const Case& c : cases)
         for (const int threads : {1, 3, 7}) {
-            SCOPED_TRACE(testing::Message() << c.name << ", threads " << threads);
+            SCOPED_TRACE(::testing::Message() << c.name << ", threads " << threads);
             ASSERT_EQ(s.Run(c.pairs, threads), c.status);
             for (int x = 0; x < 6; ++x)
                 for (int y = 0; y < 5; ++y) {

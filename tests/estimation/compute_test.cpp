@@ -21,12 +21,11 @@ constexpr int kW = 16;
 constexpr int kH = 12;
 
 scene::Scene SmallScene(int lights, int width = kW, int height = kH, double noise = 0.0) {
-    scene::SceneOptions options;
-    options.width = width;
-    options.height = height;
-    options.lightCount = lights;
-    options.noiseSigma = noise;
-    options.highlights = noise > 0.0;
+    const scene::SceneOptions options{.width = width,
+                                      .height = height,
+                                      .lightCount = lights,
+                                      .noiseSigma = noise,
+                                      .highlights = noise > 0.0};
     return scene::GenerateScene(options);
 }
 

@@ -101,11 +101,10 @@ struct SetCase {
 };
 
 scene::SceneOptions Generated(int lights, double noise, double spread, bool highlights) {
-    scene::SceneOptions o;
-    o.lightCount = lights;
-    o.noiseSigma = noise;
-    o.lightSpreadDegrees = spread;
-    o.highlights = highlights;
+    const scene::SceneOptions o{.lightCount = lights,
+                                .noiseSigma = noise,
+                                .highlights = highlights,
+                                .lightSpreadDegrees = spread};
     return o;
 }
 

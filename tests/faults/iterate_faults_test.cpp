@@ -13,6 +13,7 @@
 #include "child_process.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
+#include "support/scenes.h"
 #include "workspace/tevra_view.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -52,17 +53,7 @@ bool LimitAddressSpace(rlim_t bytes) {
 
 // Loads a generated scene straight into the workspace and runs Compute.
 void LoadAndCompute(CTevraView& view, const scene::SceneOptions& options) {
-    const scene::Scene s = scene::GenerateScene(options);
-    view.m_pairCount = static_cast<int>(s.images.size());
-    for (std::size_t i = 0; i < s.images.size(); ++i) {
-        view.m_lights[i] = s.lights[i];
-        for (int y = 0; y < s.height; ++y)
-            for (int x = 0; x < s.width; ++x)
-                for (int c = 0; c < 3; ++c)
-                    view.m_images[i][x][y][c] =
-                        s.images[i][(static_cast<std::size_t>(y) * s.width + x) * 3 + c];
-    }
-    view.m_modeReady[static_cast<std::size_t>(view.MODE_SHADING)] = 1;
+    testing::LoadScene(view, scene::GenerateScene(options));
     view.OnCompute();
 }
 
@@ -114,11 +105,8 @@ TEST_P(IterateMemoryTest, GivesTheMemoryMessageAndChangesNothingOrTheSameResult)
             testing::RecordingWindow window;
             CTevraView view(window, 160, 120);
             view.m_threadCount = 1;
-            scene::SceneOptions options;
-            options.width = 160;
-            options.height = 120;
-            options.lightCount = 10;
-            options.noiseSigma = 1.0;
+            const scene::SceneOptions options{
+                .width = 160, .height = 120, .lightCount = 10, .noiseSigma = 1.0};
             LoadAndCompute(view, options);
             view.m_iterations = 2;
             view.OnComputeIterate();  // the result that a failed run must leave alone
@@ -199,11 +187,10 @@ TEST_P(IterateExtremeTest, EndsInAResultOrAClearMessage) {
         [&](std::string& report) {
             testing::RecordingWindow window;
             CTevraView view(window, 12, 9);
-            scene::SceneOptions options;
-            options.width = 12;
-            options.height = 9;
-            options.lightCount = 5;
-            options.noiseSigma = extreme.flatScene ? 0.0 : 2.0;
+            const scene::SceneOptions options{.width = 12,
+                                              .height = 9,
+                                              .lightCount = 5,
+                                              .noiseSigma = extreme.flatScene ? 0.0 : 2.0};
             LoadAndCompute(view, options);
             if (extreme.flatScene) {
                 // One grey level everywhere: no albedo changes after the first iteration.

@@ -14,6 +14,7 @@
 #include "child_process.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
+#include "support/scenes.h"
 #include "support/temp_dir.h"
 #include "workspace/tevra_view.h"
 
@@ -138,14 +139,11 @@ TEST_P(OpenFaultTest, EndsInALoadedSetOrOneMessageAndKeepsTheOldSet) {
     testing::TempDir dir;
     // Readable for "nobody" too, in case the child gives up root.
     std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
-    scene::SceneOptions options;
-    options.width = kW;
-    options.height = kH;
-    options.lightCount = 3;
-    const auto oldFiles = scene::WriteScene(scene::GenerateScene(options), dir.Path(), "old");
+    scene::SceneOptions options{.width = kW, .height = kH, .lightCount = 3};
+    const auto oldFiles = testing::WriteGeneratedScene(options, dir.Path(), "old");
     options.lightCount = 4;
     options.seed = 7;
-    const auto newFiles = scene::WriteScene(scene::GenerateScene(options), dir.Path(), "new");
+    const auto newFiles = testing::WriteGeneratedScene(options, dir.Path(), "new");
     const std::string victim =
         fault.target == Target::Image ? newFiles.images[1] : newFiles.lights[1];
 

@@ -21,6 +21,7 @@
 #include "scene/scene_generator.h"
 #include "support/files.h"
 #include "support/recording_window.h"
+#include "support/scenes.h"
 #include "support/temp_dir.h"
 #include "workspace/tevra_view.h"
 
@@ -137,10 +138,8 @@ TEST_P(SaveFaultTest, FailsWithOneMessageAndLosesNothing) {
     const fs::path folder = dir.Path() / "out";
     fs::create_directory(folder);
     fs::permissions(folder, fs::perms::all);
-    scene::SceneOptions options;
-    options.width = kW;
-    options.height = kH;
-    const auto files = scene::WriteScene(scene::GenerateScene(options), dir.Path(), "old");
+    const scene::SceneOptions options{.width = kW, .height = kH};
+    const auto files = testing::WriteGeneratedScene(options, dir.Path(), "old");
 
     const auto outcome = testing::RunInChild(
         [&](std::string& report) {

@@ -10,6 +10,7 @@
 
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
+#include "support/scenes.h"
 #include "support/temp_dir.h"
 #include "workspace/tevra_view.h"
 
@@ -64,14 +65,13 @@ constexpr int kH = 18;
 // One round: a fresh random scene through every command, then the files cleared away.
 void Round(CTevraView& view, SavingWindow& window, std::mt19937& random,
            const std::filesystem::path& folder) {
-    scene::SceneOptions options;
-    options.width = kW;
-    options.height = kH;
-    options.lightCount = 3 + static_cast<int>(random() % 8);
-    options.seed = random();
-    options.noiseSigma = static_cast<double>(random() % 4);
-    options.highlights = random() % 2 == 0;
-    const auto files = scene::WriteScene(scene::GenerateScene(options), folder.string(), "s");
+    const scene::SceneOptions options{.width = kW,
+                                      .height = kH,
+                                      .lightCount = 3 + static_cast<int>(random() % 8),
+                                      .seed = random(),
+                                      .noiseSigma = static_cast<double>(random() % 4),
+                                      .highlights = random() % 2 == 0};
+    const auto files = testing::WriteGeneratedScene(options, folder.string(), "s");
     window.openAnswers.push_back(files.Selection());
     view.OnFileOpen();
     view.m_iterations = 1 + static_cast<int>(random() % 30);

@@ -10,11 +10,13 @@
 #include "basics/translation.h"
 #include "import/import_error.h"
 #include "import/import_set.h"
+#include "import_run.h"
 #include "io/codecs/image_write.h"
 #include "io/formats/light_file.h"
 #include "scene/scene_generator.h"
 #include "support/files.h"
 #include "support/recording_window.h"
+#include "support/scenes.h"
 #include "support/temp_dir.h"
 #include "workspace/tevra_view.h"
 
@@ -32,29 +34,20 @@ double SrgbEncode(double linear) {
 class ImportCommandTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        reference = new TempDir;
-        scene::SceneOptions options;
-        options.lightCount = 4;
-        options.noiseSigma = 1.5;
-        options.highlights = true;
-        scene = new scene::Scene(scene::GenerateScene(options));
-        files = new scene::SceneFiles(scene::WriteScene(*scene, reference->Path().string(), "ref"));
+        s_set = new testing::WrittenScene(
+            scene::SceneOptions{.lightCount = 4, .noiseSigma = 1.5, .highlights = true}, "ref");
     }
-    static void TearDownTestSuite() {
-        delete files;
-        delete scene;
-        delete reference;
-    }
+    static void TearDownTestSuite() { delete s_set; }
 
     // Writes the scene's images as 16-bit PNGs (value × 257) and returns their paths.
     std::vector<std::string> WriteWide(const std::string& folder) const {
         std::vector<std::string> paths;
-        for (std::size_t i = 0; i < scene->images.size(); ++i) {
-            const auto& bytes = scene->images[i];
+        for (std::size_t i = 0; i < s_set->scene.images.size(); ++i) {
+            const auto& bytes = s_set->scene.images[i];
             std::vector<std::uint16_t> samples(bytes.begin(), bytes.end());
             for (auto& s : samples) s = static_cast<std::uint16_t>(s * 257);
             paths.push_back(folder + "/photo_" + std::to_string(i) + ".png");
-            imageio::WritePng16(paths.back(), scene->width, scene->height, 3, samples);
+            imageio::WritePng16(paths.back(), s_set->scene.width, s_set->scene.height, 3, samples);
         }
         return paths;
     }
@@ -62,13 +55,13 @@ class ImportCommandTest : public ::testing::Test {
     // Writes the scene's images as sRGB-encoded 8-bit PNGs.
     std::vector<std::string> WriteSrgb(const std::string& folder) const {
         std::vector<std::string> paths;
-        for (std::size_t i = 0; i < scene->images.size(); ++i) {
-            std::vector<std::uint8_t> encoded(scene->images[i].size());
+        for (std::size_t i = 0; i < s_set->scene.images.size(); ++i) {
+            std::vector<std::uint8_t> encoded(s_set->scene.images[i].size());
             for (std::size_t k = 0; k < encoded.size(); ++k)
                 encoded[k] = static_cast<std::uint8_t>(
-                    std::lround(255.0 * SrgbEncode(scene->images[i][k] / 255.0)));
+                    std::lround(255.0 * SrgbEncode(s_set->scene.images[i][k] / 255.0)));
             paths.push_back(folder + "/srgb_" + std::to_string(i) + ".png");
-            imageio::WritePng8(paths.back(), scene->width, scene->height, 3, encoded);
+            imageio::WritePng8(paths.back(), s_set->scene.width, s_set->scene.height, 3, encoded);
         }
         return paths;
     }
@@ -81,24 +74,13 @@ class ImportCommandTest : public ::testing::Test {
         return dir.Write("lights.txt", text.str());
     }
 
-    struct Run {
-        int status;
-        std::string out;
-        std::string err;
-    };
-    static Run Import(std::vector<std::string> arguments) {
-        std::ostringstream out, err;
-        const int status = RunImportCommand(arguments, out, err);
-        return {status, out.str(), err.str()};
-    }
-
     // Largest difference in grey levels between the imported images and the scene's own files.
     int WorstLevel(const std::string& folder, const std::string& prefix) const {
         int worst = 0;
-        for (std::size_t i = 0; i < files->images.size(); ++i) {
+        for (std::size_t i = 0; i < s_set->files.images.size(); ++i) {
             const std::string mine = ReadFile(folder + "/" + prefix + "." + std::to_string(i) +
                                               ".640.480.uchar.img.tev");
-            const std::string theirs = ReadFile(files->images[i]);
+            const std::string theirs = ReadFile(s_set->files.images[i]);
             EXPECT_EQ(mine.size(), theirs.size());
             for (std::size_t k = 0; k < std::min(mine.size(), theirs.size()); ++k)
                 worst = std::max(worst, std::abs(static_cast<unsigned char>(mine[k]) -
@@ -107,21 +89,15 @@ class ImportCommandTest : public ::testing::Test {
         return worst;
     }
 
-    static TempDir* reference;
-    static scene::Scene* scene;
-    static scene::SceneFiles* files;
+    static inline testing::WrittenScene* s_set = nullptr;
 };
-
-TempDir* ImportCommandTest::reference = nullptr;
-scene::Scene* ImportCommandTest::scene = nullptr;
-scene::SceneFiles* ImportCommandTest::files = nullptr;
 
 TEST_F(ImportCommandTest, WidePngsWithFullScaleWhiteGiveTheSceneBack) {
     TempDir dir;
     std::vector<std::string> args = WriteWide(dir.Path().string());
-    args.insert(args.end(), {"--lights", WriteLightList(dir, scene->lights), "--white", "65535",
-                             "-o", dir.File("out"), "-p", "imp", "-q"});
-    const Run run = Import(args);
+    args.insert(args.end(), {"--lights", WriteLightList(dir, s_set->scene.lights), "--white",
+                             "65535", "-o", dir.File("out"), "-p", "imp", "-q"});
+    const Outcome run = Import(args);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(WorstLevel(dir.File("out"), "imp"), 0);
     // The program's Open accepts the written set and reads the scene's directions exactly.
@@ -134,15 +110,15 @@ TEST_F(ImportCommandTest, WidePngsWithFullScaleWhiteGiveTheSceneBack) {
     ASSERT_EQ(view.m_pairCount, 4);
     EXPECT_EQ(view.m_baseName, "imp");
     for (int i = 0; i < 4; ++i)
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(view.m_lights[i][k], scene->lights[i][k]);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(view.m_lights[i][k], s_set->scene.lights[i][k]);
 }
 
 TEST_F(ImportCommandTest, SrgbPngsLinearisedAreWithinOneLevel) {
     TempDir dir;
     std::vector<std::string> args = WriteSrgb(dir.Path().string());
-    args.insert(args.end(), {"--lights", WriteLightList(dir, scene->lights), "--linearize", "srgb",
-                             "-o", dir.File("out"), "-q"});
-    const Run run = Import(args);
+    args.insert(args.end(), {"--lights", WriteLightList(dir, s_set->scene.lights), "--linearize",
+                             "srgb", "-o", dir.File("out"), "-q"});
+    const Outcome run = Import(args);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_LE(WorstLevel(dir.File("out"), "scene"), 1);
 
@@ -157,12 +133,12 @@ TEST_F(ImportCommandTest, DefaultScalePutsTheBrightestShareAt255) {
     TempDir dir;
     std::vector<std::string> args = WriteWide(dir.Path().string());
     args.insert(args.end(),
-                {"--lights", WriteLightList(dir, scene->lights), "-o", dir.File("out")});
-    const Run run = Import(args);
+                {"--lights", WriteLightList(dir, s_set->scene.lights), "-o", dir.File("out")});
+    const Outcome run = Import(args);
     ASSERT_EQ(run.status, 0) << run.err;
     // Count the imported values at 255 over the whole set: about 0.1 %, at least that share.
     std::size_t at255 = 0, total = 0;
-    for (std::size_t i = 0; i < scene->images.size(); ++i)
+    for (std::size_t i = 0; i < s_set->scene.images.size(); ++i)
         for (unsigned char c :
              ReadFile(dir.File("out/scene." + std::to_string(i) + ".640.480.uchar.img.tev"))) {
             at255 += c == 255;
@@ -177,14 +153,14 @@ TEST_F(ImportCommandTest, DefaultScalePutsTheBrightestShareAt255) {
 TEST_F(ImportCommandTest, ASmallerSetReplacesALargerOneUnderTheSamePrefix) {
     TempDir dir;
     const std::vector<std::string> images = WriteWide(dir.Path().string());
-    const std::string lights = WriteLightList(dir, scene->lights);
+    const std::string lights = WriteLightList(dir, s_set->scene.lights);
     std::vector<std::string> all = images;
     all.insert(all.end(), {"--lights", lights, "-o", dir.File("out"), "-q"});
     ASSERT_EQ(Import(all).status, 0);
     const std::string other = dir.Write("other.0.light.tev", "0\n0\n1\n");
     std::filesystem::rename(other, dir.File("out/other.3.light.tev"));  // another prefix stays
 
-    const Run run =
+    const Outcome run =
         Import({images[0], images[1], images[2], "--lights",
                 dir.Write("three.txt", "0 0 1\n0 0.5 1\n0.5 0 1\n"), "-o", dir.File("out")});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -198,14 +174,14 @@ TEST_F(ImportCommandTest, ASmallerSetReplacesALargerOneUnderTheSamePrefix) {
 TEST_F(ImportCommandTest, ThreadCountDoesNotChangeTheFiles) {
     TempDir dir;
     std::vector<std::string> args = WriteWide(dir.Path().string());
-    args.insert(args.end(), {"--lights", WriteLightList(dir, scene->lights), "--linearize", "2.2",
-                             "--crop", "13,7,611,401", "-q", "-o"});
+    args.insert(args.end(), {"--lights", WriteLightList(dir, s_set->scene.lights), "--linearize",
+                             "2.2", "--crop", "13,7,611,401", "-q", "-o"});
     for (const char* threads : {"1", "3"}) {
         std::vector<std::string> run = args;
         run.insert(run.end(), {dir.File(std::string("t") + threads), "--threads", threads});
         ASSERT_EQ(Import(run).status, 0);
     }
-    for (std::size_t i = 0; i < scene->images.size(); ++i) {
+    for (std::size_t i = 0; i < s_set->scene.images.size(); ++i) {
         const std::string name = "/scene." + std::to_string(i) + ".640.480.uchar.img.tev";
         EXPECT_EQ(ReadFile(dir.File("t1") + name), ReadFile(dir.File("t3") + name));
     }
@@ -216,21 +192,21 @@ TEST_F(ImportCommandTest, LpFileGivesTheSameSetAsThePlainList) {
     const std::vector<std::string> images = WriteWide(dir.Path().string());
     std::vector<std::string> args = images;
     args.insert(args.end(),
-                {"--lights", WriteLightList(dir, scene->lights), "-o", dir.File("a"), "-q"});
+                {"--lights", WriteLightList(dir, s_set->scene.lights), "-o", dir.File("a"), "-q"});
     ASSERT_EQ(Import(args).status, 0);
 
     // A name with a blank in it, and a .lp in the photographs' folder naming them relatively.
     std::filesystem::rename(images[1], dir.File("photo one.png"));
     std::ostringstream lp;
     lp.precision(17);
-    lp << scene->lights.size() << "\n";
+    lp << s_set->scene.lights.size() << "\n";
     for (std::size_t i = 0; i < images.size(); ++i) {
         const std::string name =
             i == 1 ? "photo one.png" : std::filesystem::path(images[i]).filename().string();
-        lp << name << " " << scene->lights[i][0] << " " << scene->lights[i][1] << " "
-           << scene->lights[i][2] << "\n";
+        lp << name << " " << s_set->scene.lights[i][0] << " " << s_set->scene.lights[i][1] << " "
+           << s_set->scene.lights[i][2] << "\n";
     }
-    const Run run = Import({"--lp", dir.Write("set.lp", lp.str()), "-o", dir.File("b"), "-q"});
+    const Outcome run = Import({"--lp", dir.Write("set.lp", lp.str()), "-o", dir.File("b"), "-q"});
     ASSERT_EQ(run.status, 0) << run.err;
     for (std::size_t i = 0; i < images.size(); ++i) {
         const std::string index = std::to_string(i);
@@ -244,7 +220,7 @@ TEST_F(ImportCommandTest, LpFileGivesTheSameSetAsThePlainList) {
 TEST_F(ImportCommandTest, FlipAndIntensitiesChangeExactlyTheLightFiles) {
     TempDir dir;
     const std::vector<std::string> images = WriteWide(dir.Path().string());
-    const std::string lights = WriteLightList(dir, scene->lights);
+    const std::string lights = WriteLightList(dir, s_set->scene.lights);
     std::vector<std::string> plain = images;
     plain.insert(plain.end(), {"--lights", lights, "-o", dir.File("a"), "-q"});
     ASSERT_EQ(Import(plain).status, 0);
@@ -253,14 +229,14 @@ TEST_F(ImportCommandTest, FlipAndIntensitiesChangeExactlyTheLightFiles) {
     folded.insert(folded.end(),
                   {"--lights", lights, "--flip-y", "--intensities",
                    dir.Write("i.txt", "1\n0.5\n2\n1.25\n"), "-o", dir.File("b"), "-q"});
-    const Run run = Import(folded);
+    const Outcome run = Import(folded);
     ASSERT_EQ(run.status, 0) << run.err;
     for (std::size_t i = 0; i < images.size(); ++i) {
         const std::string index = std::to_string(i);
         EXPECT_EQ(ReadFile(dir.File("a/scene." + index + ".640.480.uchar.img.tev")),
                   ReadFile(dir.File("b/scene." + index + ".640.480.uchar.img.tev")));
         const Vec3 l = ReadLightValues(dir.File("b/scene." + index + ".light.tev"));
-        const Vec3& g = scene->lights[i];
+        const Vec3& g = s_set->scene.lights[i];
         EXPECT_EQ(l[0], g[0] * intensities[i]);
         EXPECT_EQ(l[1], -g[1] * intensities[i]);
         EXPECT_EQ(l[2], g[2] * intensities[i]);
@@ -270,7 +246,7 @@ TEST_F(ImportCommandTest, FlipAndIntensitiesChangeExactlyTheLightFiles) {
 TEST_F(ImportCommandTest, SetsThatDoNotFitTogetherAreRefusedAndWriteNothing) {
     TempDir dir;
     const std::vector<std::string> images = WriteWide(dir.Path().string());
-    const std::string lights = WriteLightList(dir, scene->lights);
+    const std::string lights = WriteLightList(dir, s_set->scene.lights);
     imageio::WritePng16(dir.File("small.png"), 320, 240, 3,
                         std::vector<std::uint16_t>(320 * 240 * 3));
     const std::string notImage = dir.Write("broken.png", "not a picture");
@@ -341,7 +317,7 @@ TEST_F(ImportCommandTest, SetsThatDoNotFitTogetherAreRefusedAndWriteNothing) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"-o", dir.File("out")});
-        const Run run = Import(args);
+        const Outcome run = Import(args);
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(dir.File("out")));
@@ -351,12 +327,12 @@ TEST_F(ImportCommandTest, SetsThatDoNotFitTogetherAreRefusedAndWriteNothing) {
 TEST_F(ImportCommandTest, TheSizeRefusalIsOneSentenceInEnglish) {
     TempDir dir;
     const std::vector<std::string> images = WriteWide(dir.Path().string());
-    const std::string lights = WriteLightList(dir, scene->lights);
+    const std::string lights = WriteLightList(dir, s_set->scene.lights);
     imageio::WritePng16(dir.File("small.png"), 320, 240, 3,
                         std::vector<std::uint16_t>(320 * 240 * 3));
     SetUiLanguage(Language::English);
-    const Run run = Import({images[0], images[1], dir.File("small.png"), images[3], "--lights",
-                            lights, "-o", dir.File("out")});
+    const Outcome run = Import({images[0], images[1], dir.File("small.png"), images[3], "--lights",
+                                lights, "-o", dir.File("out")});
     SetUiLanguage(Language::Japanese);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("The pictures differ in size: \"photo_0.png\" is 640×480, "
@@ -368,7 +344,7 @@ TEST_F(ImportCommandTest, TheSizeRefusalIsOneSentenceInEnglish) {
 TEST_F(ImportCommandTest, PrefixIsAFileNamePartOnly) {
     TempDir dir;
     const std::vector<std::string> images = WriteWide(dir.Path().string());
-    const std::string lights = WriteLightList(dir, scene->lights);
+    const std::string lights = WriteLightList(dir, s_set->scene.lights);
     // A set of an earlier import beside the output folder, which "../v/victim" would reach.
     std::filesystem::create_directory(dir.File("v"));
     const std::string victim = dir.Write("v/victim.0.light.tev", "0\n0\n1\n");
@@ -376,7 +352,7 @@ TEST_F(ImportCommandTest, PrefixIsAFileNamePartOnly) {
         SCOPED_TRACE(prefix);
         std::vector<std::string> args = images;
         args.insert(args.end(), {"--lights", lights, "-o", dir.File("out/set"), "-p", prefix});
-        const Run run = Import(args);
+        const Outcome run = Import(args);
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find("PREFIX「" + std::string(prefix) + "」は使えません"),
                   std::string::npos)
@@ -387,7 +363,7 @@ TEST_F(ImportCommandTest, PrefixIsAFileNamePartOnly) {
     // The library refuses it too, whoever calls it.
     ImportRequest request;
     request.images = images;
-    request.lights = scene->lights;
+    request.lights = s_set->scene.lights;
     request.folder = dir.File("out");
     request.prefix = "../v/victim";
     EXPECT_THROW(ImportSet(request), ImportError);
@@ -399,8 +375,8 @@ TEST_F(ImportCommandTest, FailedImportLeavesTheEarlierSetWhole) {
     // An earlier set of five under the prefix: the scene's four and one more.
     std::vector<std::string> five = images;
     five.push_back(images[0]);
-    std::vector<Vec3> fiveLights = scene->lights;
-    fiveLights.push_back(scene->lights[0]);
+    std::vector<Vec3> fiveLights = s_set->scene.lights;
+    fiveLights.push_back(s_set->scene.lights[0]);
     std::vector<std::string> args = five;
     args.insert(args.end(), {"--lights", WriteLightList(dir, fiveLights), "--white", "65535", "-o",
                              dir.File("out"), "-q"});
@@ -417,9 +393,9 @@ TEST_F(ImportCommandTest, FailedImportLeavesTheEarlierSetWhole) {
     std::filesystem::create_directory(earlier[5]);
     before[5].clear();
     args = images;
-    args.insert(args.end(), {"--lights", WriteLightList(dir, scene->lights), "--white", "30000",
-                             "-o", dir.File("out"), "-q"});
-    const Run run = Import(args);
+    args.insert(args.end(), {"--lights", WriteLightList(dir, s_set->scene.lights), "--white",
+                             "30000", "-o", dir.File("out"), "-q"});
+    const Outcome run = Import(args);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(earlier[5]), std::string::npos) << run.err;
     for (std::size_t k = 0; k < earlier.size(); ++k) {
@@ -453,7 +429,7 @@ TEST_F(ImportCommandTest, DecodingStaysWithinItsMemoryBudget) {
     TempDir dir;
     ImportRequest request;
     request.images = WriteWide(dir.Path().string());
-    request.lights = scene->lights;
+    request.lights = s_set->scene.lights;
     request.white = 65535.0;
     request.threads = 4;
     request.folder = dir.File("many");
@@ -482,26 +458,28 @@ TEST_F(ImportCommandTest, GreyWideImagesAreReplicatedAndPerImageLightFilesWork) 
     std::vector<std::string> lightFiles;
     for (std::size_t i = 0; i < 3; ++i) {
         // Green channel only, as a grey picture.
-        std::vector<std::uint16_t> grey(static_cast<std::size_t>(scene->width) * scene->height);
+        std::vector<std::uint16_t> grey(static_cast<std::size_t>(s_set->scene.width) *
+                                        s_set->scene.height);
         for (std::size_t p = 0; p < grey.size(); ++p)
-            grey[p] = static_cast<std::uint16_t>(scene->images[i][p * 3 + 1] * 257);
+            grey[p] = static_cast<std::uint16_t>(s_set->scene.images[i][p * 3 + 1] * 257);
         args.push_back(dir.File("g" + std::to_string(i) + ".png"));
-        imageio::WritePng16(args.back(), scene->width, scene->height, 1, grey);
-        lightFiles.push_back(files->lights[i]);
+        imageio::WritePng16(args.back(), s_set->scene.width, s_set->scene.height, 1, grey);
+        lightFiles.push_back(s_set->files.lights[i]);
     }
     args.push_back("--light-files");
     args.insert(args.end(), lightFiles.begin(), lightFiles.end());
     args.insert(args.end(), {"--white", "65535", "-o", dir.File("out"), "-q"});
-    const Run run = Import(args);
+    const Outcome run = Import(args);
     ASSERT_EQ(run.status, 0) << run.err;
     for (std::size_t i = 0; i < 3; ++i) {
         const std::string bytes =
             ReadFile(dir.File("out/scene." + std::to_string(i) + ".640.480.uchar.img.tev"));
-        ASSERT_EQ(bytes.size(), scene->images[i].size());
+        ASSERT_EQ(bytes.size(), s_set->scene.images[i].size());
         for (std::size_t p = 0; p < bytes.size(); ++p)
-            ASSERT_EQ(static_cast<unsigned char>(bytes[p]), scene->images[i][p / 3 * 3 + 1]) << p;
+            ASSERT_EQ(static_cast<unsigned char>(bytes[p]), s_set->scene.images[i][p / 3 * 3 + 1])
+                << p;
         EXPECT_EQ(ReadFile(dir.File("out/scene." + std::to_string(i) + ".light.tev")),
-                  ReadFile(files->lights[i]));
+                  ReadFile(s_set->files.lights[i]));
     }
 }
 

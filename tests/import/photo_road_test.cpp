@@ -58,10 +58,7 @@ double MeanErrorDegrees(const scene::Scene& s, int scale, const std::vector<Vec3
 TEST(PhotoRoad, ImportComputeExportRecoversTheTrueNormals) {
     testing::TempDir dir;
     // Twice the frame in each direction: every frame pixel averages 2 × 2 photograph pixels.
-    scene::SceneOptions options;
-    options.width = 1280;
-    options.height = 960;
-    options.lightCount = 5;
+    scene::SceneOptions options{.width = 1280, .height = 960, .lightCount = 5};
     const scene::Scene photo = scene::GenerateScene(options);
     std::vector<std::string> args;
     std::ostringstream lights;

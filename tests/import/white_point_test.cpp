@@ -17,12 +17,8 @@ namespace {
 using testing::TempDir;
 
 ImportRequest ShinyRequest(const TempDir& dir) {
-    scene::SceneOptions options;
-    options.width = 64;
-    options.height = 48;
-    options.lightCount = 8;
-    options.highlights = true;
-    options.specularStrength = 1.0;
+    const scene::SceneOptions options{
+        .width = 64, .height = 48, .lightCount = 8, .highlights = true, .specularStrength = 1.0};
     const std::string folder = dir.File("shiny");
     std::filesystem::create_directories(folder);
     scene::WriteDiligentLayout(options, folder);

@@ -6,6 +6,7 @@
 
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
+#include "support/scenes.h"
 #include "support/temp_dir.h"
 #include "workspace/tevra_view.h"
 
@@ -16,19 +17,10 @@ constexpr int kW = 8;
 constexpr int kH = 6;
 
 // A small generated scene written to a folder, loaded through the selection step.
-struct LoadedScene {
-    testing::TempDir dir;
-    scene::Scene scene;
-    scene::SceneFiles files;
+struct LoadedScene : testing::WrittenScene {
     explicit LoadedScene(int lights, const std::string& prefix = "scene", int width = kW,
-                         int height = kH) {
-        scene::SceneOptions options;
-        options.width = width;
-        options.height = height;
-        options.lightCount = lights;
-        scene = scene::GenerateScene(options);
-        files = scene::WriteScene(scene, dir.Path().string(), prefix);
-    }
+                         int height = kH)
+        : WrittenScene({.width = width, .height = height, .lightCount = lights}, prefix) {}
 };
 
 TEST(OpenCommandTest, LoadsImagesLightsAndBaseName) {

@@ -29,12 +29,11 @@ void PrintTo(const ComputeCase& c, std::ostream* os) { *os << c.name; }
 // A generated scene with odd sizes (the pixels of a column fill no whole batch); with noise
 // and highlights the sort meets ties, dark channels and outliers.
 void LoadCase(CTevraView& view, const ComputeCase& c) {
-    scene::SceneOptions options;
-    options.width = 37;
-    options.height = 23;
-    options.lightCount = c.lights;
-    options.noiseSigma = c.noise;
-    options.highlights = c.noise > 0;
+    const scene::SceneOptions options{.width = 37,
+                                      .height = 23,
+                                      .lightCount = c.lights,
+                                      .noiseSigma = c.noise,
+                                      .highlights = c.noise > 0};
     testing::LoadScene(view, scene::GenerateScene(options));
     if (c.twinOf >= 0) view.m_lights[c.lights - 1] = view.m_lights[c.twinOf];
     view.m_threadCount = c.threads;

@@ -13,10 +13,13 @@
 #include "refinement/refinement_run.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
+#include "support/same_bits.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {
 namespace {
+
+using testing::SameBits;
 
 struct LiteralCase {
     std::string name;
@@ -49,8 +52,6 @@ std::unique_ptr<CTevraView> ComputedScene(testing::RecordingWindow& window, cons
     view->m_albedoNew = view->m_albedo;
     return view;
 }
-
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Names the case in the test output.
 void PrintTo(const LiteralCase& c, std::ostream* os) { *os << c.name; }

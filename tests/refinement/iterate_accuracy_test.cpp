@@ -6,6 +6,7 @@
 #include "evaluation/angular_error.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
+#include "support/scenes.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {
@@ -18,24 +19,12 @@ struct Errors {
 
 // Mean angular errors (degrees, over the objects) of Compute and of a default Iterate.
 Errors RefineScene(double noise, int lights, bool* computed) {
-    scene::SceneOptions options;
-    options.width = 96;
-    options.height = 72;
-    options.lightCount = lights;
-    options.noiseSigma = noise;
-    options.seed = 11;
+    const scene::SceneOptions options{
+        .width = 96, .height = 72, .lightCount = lights, .seed = 11, .noiseSigma = noise};
     const scene::Scene s = scene::GenerateScene(options);
     testing::RecordingWindow window;
     CTevraView view(window, s.width, s.height);
-    view.m_pairCount = lights;
-    for (int i = 0; i < lights; ++i) {
-        view.m_lights[i] = s.lights[i];
-        for (int y = 0; y < s.height; ++y)
-            for (int x = 0; x < s.width; ++x)
-                for (int c = 0; c < 3; ++c)
-                    view.m_images[i][x][y][c] = s.images[i][(y * s.width + x) * 3 + c];
-    }
-    view.m_modeReady[view.MODE_SHADING] = 1;
+    testing::LoadScene(view, s);
     Vec3Map truth;
     truth.Allocate(s.width, s.height);
     for (int y = 0; y < s.height; ++y)

@@ -8,9 +8,12 @@
 
 #include "refinement/iterate.h"
 #include "scene/scene_generator.h"
+#include "support/same_bits.h"
 
 namespace tevra {
 namespace {
+
+using testing::SameBits;
 
 // A small input set held in plain vectors, and the maps of a run.
 struct KernelScene {
@@ -40,10 +43,6 @@ IterateSettings Settings(int iterations) {
     settings.rule.settings.m_iterations = iterations;
     settings.firstChange = 1e38;
     return settings;
-}
-
-bool SameBits(const Vec3Map& a, const Vec3Map& b) {
-    return a.Size() == b.Size() && std::memcmp(a.Data(), b.Data(), a.Size() * sizeof(Vec3)) == 0;
 }
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -149,11 +148,8 @@ struct GeneratedRun {
 // `iterations`; the hook asks to stop before iteration `stopAt`.
 GeneratedRun RunGenerated(CandidateStore store, int threads, int stopAt, int sweepLevels = 0,
                           int iterations = 8, int width = 23) {
-    scene::SceneOptions options;
-    options.width = width;
-    options.height = 17;
-    options.lightCount = 5;
-    options.noiseSigma = 2.0;
+    const scene::SceneOptions options{
+        .width = width, .height = 17, .lightCount = 5, .noiseSigma = 2.0};
     const scene::Scene g = scene::GenerateScene(options);
     KernelScene s(g.width, g.height, g.lights);
     for (int x = 0; x < g.width; ++x)

@@ -7,50 +7,32 @@
 #include "refinement/iterate_command.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
+#include "support/same_bits.h"
+#include "support/scenes.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {
 namespace {
 
 using testing::RecordingWindow;
-
-bool SameBits(const Vec3Map& a, const Vec3Map& b) {
-    return a.Size() == b.Size() && std::memcmp(a.Data(), b.Data(), a.Size() * sizeof(Vec3)) == 0;
-}
+using testing::SameBits;
 
 // The scene loaded as Open leaves it and its truth as Compute's results, so that the refinement
 // runs many iterations before its own stop rule ends it.
 void Prepare(CTevraView& view, const scene::Scene& s) {
-    view.m_pairCount = static_cast<int>(s.images.size());
-    for (int i = 0; i < view.m_pairCount; ++i) {
-        view.m_lights[i] = s.lights[i];
-        for (int y = 0; y < s.height; ++y)
-            for (int x = 0; x < s.width; ++x)
-                for (int c = 0; c < 3; ++c)
-                    view.m_images[i][x][y][c] = s.images[i][(y * s.width + x) * 3 + c];
-    }
-    for (int y = 0; y < s.height; ++y)
-        for (int x = 0; x < s.width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * s.width + x;
-            view.m_normal[x][y] = s.mask[i] ? s.normals[i] : Vec3{{0, 0, 1}};
-            view.m_albedo[x][y] = s.albedo[i];
-        }
-    for (int id : {view.MODE_SHADING, view.MODE_ALBEDO, view.MODE_ZENITH, view.MODE_AZIMUTH,
-                   view.MODE_NEEDLE, view.MODE_NORMAL})
-        view.m_modeReady[id] = 1;
+    testing::LoadScene(view, s);
+    testing::StartFromTruth(view, s);
     view.m_albedoMedianWeight = 2;
     view.m_normalMeanWeight = 0.5;
 }
 
 scene::Scene Scene() {
-    scene::SceneOptions options;
-    options.width = 37;
-    options.height = 23;
-    options.lightCount = 5;
-    options.noiseSigma = 4.0;
-    options.highlights = true;
-    options.seed = 7;
-    return scene::GenerateScene(options);
+    return scene::GenerateScene({.width = 37,
+                                 .height = 23,
+                                 .lightCount = 5,
+                                 .seed = 7,
+                                 .noiseSigma = 4.0,
+                                 .highlights = true});
 }
 
 std::string ReportTail(const RecordingWindow& window) {

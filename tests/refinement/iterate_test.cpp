@@ -12,12 +12,17 @@
 #include "refinement/normal_rule.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
+#include "support/same_bits.h"
+#include "support/scenes.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {
 namespace {
 
+using testing::LoadScene;
 using testing::RecordingWindow;
+using testing::SameBits;
+using testing::StartFromTruth;
 
 constexpr int kW = 16;
 constexpr int kH = 12;
@@ -26,10 +31,6 @@ const char* const kIterationLine = "反復回数: ";
 bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() &&
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-bool SameBits(const Vec3Map& a, const Vec3Map& b) {
-    return a.Size() == b.Size() && std::memcmp(a.Data(), b.Data(), a.Size() * sizeof(Vec3)) == 0;
 }
 
 void FillMap(Vec3Map& map, const Vec3& value) {
@@ -49,32 +50,6 @@ void PrepareFlat(CTevraView& view, int pairs, const Vec3* lights, double albedo)
     FillMap(view.m_albedo, Vec3{{albedo, albedo, albedo}});
     for (int id : {view.MODE_SHADING, view.MODE_ALBEDO, view.MODE_ZENITH, view.MODE_AZIMUTH,
                    view.MODE_NEEDLE, view.MODE_NORMAL})
-        view.m_modeReady[id] = 1;
-}
-
-// Copies a generated scene into the workspace as Open would (row-major to [x][y]).
-void LoadScene(CTevraView& view, const scene::Scene& s) {
-    view.m_pairCount = static_cast<int>(s.images.size());
-    for (int i = 0; i < view.m_pairCount; ++i) {
-        view.m_lights[i] = s.lights[i];
-        for (int y = 0; y < s.height; ++y)
-            for (int x = 0; x < s.width; ++x)
-                for (int c = 0; c < 3; ++c)
-                    view.m_images[i][x][y][c] = s.images[i][(y * s.width + x) * 3 + c];
-    }
-    view.m_modeReady[view.MODE_SHADING] = 1;
-}
-
-// Ground truth as the start of the refinement, (0, 0, 1) and 0 on the background like Compute.
-void StartFromTruth(CTevraView& view, const scene::Scene& s) {
-    for (int y = 0; y < s.height; ++y)
-        for (int x = 0; x < s.width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * s.width + x;
-            view.m_normal[x][y] = s.mask[i] ? s.normals[i] : Vec3{{0, 0, 1}};
-            view.m_albedo[x][y] = s.albedo[i];
-        }
-    for (int id : {view.MODE_ALBEDO, view.MODE_ZENITH, view.MODE_AZIMUTH, view.MODE_NEEDLE,
-                   view.MODE_NORMAL})
         view.m_modeReady[id] = 1;
 }
 
@@ -150,10 +125,7 @@ TEST(IterateTest, ZeroIterationsCopiesTheComputeResults) {
 // Through Compute on a generated scene: no iteration leaves exactly Compute's maps, and the
 // report is Compute's report with the iteration line.
 TEST(IterateTest, ZeroIterationsAfterComputeShowsItsReport) {
-    scene::SceneOptions options;
-    options.width = kW;
-    options.height = kH;
-    options.noiseSigma = 2.0;
+    const scene::SceneOptions options{.width = kW, .height = kH, .noiseSigma = 2.0};
     const scene::Scene s = scene::GenerateScene(options);
     RecordingWindow window;
     CTevraView view(window, kW, kH);
@@ -377,13 +349,12 @@ TEST(IterateTest, AnIterationThatChangesNothingStopsAndIsCounted) {
 
 scene::Scene SmallScene(int lights, double noise, bool highlights, int width = 40,
                         int height = 30) {
-    scene::SceneOptions options;
-    options.width = width;
-    options.height = height;
-    options.lightCount = lights;
-    options.noiseSigma = noise;
-    options.highlights = highlights;
-    options.seed = 7;
+    const scene::SceneOptions options{.width = width,
+                                      .height = height,
+                                      .lightCount = lights,
+                                      .seed = 7,
+                                      .noiseSigma = noise,
+                                      .highlights = highlights};
     return scene::GenerateScene(options);
 }
 

@@ -19,14 +19,13 @@ constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 
 scene::Scene MakeScene(int lights, std::uint64_t seed = 3) {
-    scene::SceneOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.lightCount = lights;
-    options.seed = seed;
-    options.noiseSigma = 2.0;
-    options.highlights = true;
-    options.lightSpreadDegrees = 60.0;
+    const scene::SceneOptions options{.width = kWidth,
+                                      .height = kHeight,
+                                      .lightCount = lights,
+                                      .seed = seed,
+                                      .noiseSigma = 2.0,
+                                      .highlights = true,
+                                      .lightSpreadDegrees = 60.0};
     return scene::GenerateScene(options);
 }
 
@@ -139,12 +138,11 @@ TEST_F(RobustCommandTest, TheReportNamesPlainLeastSquaresForASetWithoutOutliers)
     for (const Case c : {Case{0.0, false, Tr(kPlainEstimateMethodLine)},
                          Case{2.0, true, Tr(kEstimateMethodLine)}}) {
         SCOPED_TRACE(c.noise);
-        scene::SceneOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.lightCount = 8;
-        options.noiseSigma = c.noise;
-        options.highlights = c.highlights;
+        const scene::SceneOptions options{.width = kWidth,
+                                          .height = kHeight,
+                                          .lightCount = 8,
+                                          .noiseSigma = c.noise,
+                                          .highlights = c.highlights};
         RecordingWindow window;
         CTevraView view(window, kWidth, kHeight);
         LoadScene(view, scene::GenerateScene(options));

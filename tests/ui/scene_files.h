@@ -10,12 +10,11 @@
 struct SceneFiles {
     QTemporaryDir dir;
     std::vector<std::string> selection;
-    SceneFiles(int width, int height, int lights) {
-        tevra::scene::SceneOptions options;
-        options.width = width;
-        options.height = height;
-        options.lightCount = lights;
+    explicit SceneFiles(const tevra::scene::SceneOptions& options) {
         const auto scene = tevra::scene::GenerateScene(options);
         selection = tevra::scene::WriteScene(scene, dir.path().toStdString(), "scene").Selection();
     }
+    SceneFiles(int width, int height, int lights)
+        : SceneFiles(
+              tevra::scene::SceneOptions{.width = width, .height = height, .lightCount = lights}) {}
 };

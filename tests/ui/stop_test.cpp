@@ -1,13 +1,12 @@
 // Stopping Iterate from the window: Esc, the status bar's stop button and a close request end
 // the run after the iteration under way, and the results are those of a run of that length.
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
 
 #include "modal_answers.h"
 #include "refinement/iterate_command.h"
-#include "scene/scene_generator.h"
+#include "scene_files.h"
 #include "ui/command_ids.h"
 #include "ui/main_frame.h"
 #include "ui/tevra_view_widget.h"
@@ -44,17 +43,11 @@ class StopTest : public QObject {
     void stopEndsTheRunAfterTheIterationUnderWay() {
         QFETCH(int, how);
         // Noise keeps the refinement going for many iterations.
-        tevra::scene::SceneOptions options;
-        options.width = 64;
-        options.height = 48;
-        options.noiseSigma = 2;
-        QTemporaryDir dir;
-        const auto files = tevra::scene::WriteScene(tevra::scene::GenerateScene(options),
-                                                    dir.path().toStdString(), "scene");
-        CMainFrame frame(options.width, options.height);
+        const SceneFiles files({.width = 64, .height = 48, .noiseSigma = 2});
+        CMainFrame frame(64, 48);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        frame.OpenFiles(files.Selection());
+        frame.OpenFiles(files.selection);
         ModalAnswers compute;
         compute.Run([&] { frame.Action(ID_COMPUTE)->trigger(); });
         QCOMPARE(compute.messages.size(), 1);

@@ -9,6 +9,7 @@
 
 #include "modal_answers.h"
 #include "scene/scene_generator.h"
+#include "scene_files.h"
 #include "ui/command_ids.h"
 #include "ui/main_frame.h"
 #include "ui/side_panel.h"
@@ -21,10 +22,7 @@ class WideSetTest : public QObject {
   private slots:
     void aDataSetOpensWithEveryLightAndOnlyTheMethodsThatTakeIt() {
         QTemporaryDir dir;
-        tevra::scene::SceneOptions options;
-        options.width = 40;
-        options.height = 30;
-        options.lightCount = 20;
+        const tevra::scene::SceneOptions options{.width = 40, .height = 30, .lightCount = 20};
         tevra::scene::WriteDiligentLayout(options, dir.path().toStdString());
         CMainFrame frame(8, 6);
         QVERIFY(frame.Action(ID_COMPUTE)->isEnabled());
@@ -72,14 +70,8 @@ class WideSetTest : public QObject {
                     .contains(QStringLiteral("最小二乗（全部の光源）")));
 
         // An 8-bit set afterwards gives Compute and Iterate back, with their own tips.
-        QTemporaryDir small;
-        tevra::scene::SceneOptions eight;
-        eight.width = 8;
-        eight.height = 6;
-        eight.lightCount = 3;
-        const auto files = tevra::scene::WriteScene(tevra::scene::GenerateScene(eight),
-                                                    small.path().toStdString(), "scene");
-        frame.OpenFiles(files.Selection());
+        const SceneFiles small(8, 6, 3);
+        frame.OpenFiles(small.selection);
         QCOMPARE(frame.Workspace().m_width, 8);
         QVERIFY(frame.Action(ID_COMPUTE)->isEnabled());
         QCOMPARE(frame.Action(ID_COMPUTE)->statusTip(), CommandPrompt(ID_COMPUTE));

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <cstdlib>
 #include <cstring>
@@ -221,14 +220,10 @@ class X11Test : public QObject {
 
     void closeRequestDuringIterateEndsTheRunAndClosesTheWindow() {
         // A scene whose refinement takes many iterations.
-        tevra::scene::SceneOptions options;
-        options.noiseSigma = 2;
-        QTemporaryDir dir;
-        const auto files = tevra::scene::WriteScene(tevra::scene::GenerateScene(options),
-                                                    dir.path().toStdString(), "scene");
+        const SceneFiles files({.noiseSigma = 2});
         CMainFrame frame;
         QVERIFY(ShowActive(frame));
-        frame.OpenFiles(files.Selection());
+        frame.OpenFiles(files.selection);
         QCOMPARE(frame.Workspace().m_pairCount, 4);
         ModalAnswers compute;
         compute.Run([&] { frame.Action(ID_COMPUTE)->trigger(); });
@@ -270,14 +265,10 @@ class X11Test : public QObject {
 
     void stopButtonAndEscapeOnTheScreenEndTheRun() {
         QFETCH(bool, click);
-        tevra::scene::SceneOptions options;
-        options.noiseSigma = 2;
-        QTemporaryDir dir;
-        const auto files = tevra::scene::WriteScene(tevra::scene::GenerateScene(options),
-                                                    dir.path().toStdString(), "scene");
+        const SceneFiles files({.noiseSigma = 2});
         CMainFrame frame;
         QVERIFY(ShowActive(frame));
-        frame.OpenFiles(files.Selection());
+        frame.OpenFiles(files.selection);
         ModalAnswers compute;
         compute.Run([&] { frame.Action(ID_COMPUTE)->trigger(); });
         QCOMPARE(compute.messages.size(), 1);

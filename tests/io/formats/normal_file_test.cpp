@@ -72,9 +72,7 @@ TEST(NormalFileTest, EncodedValuesReadBackInBothOrders) {
 }
 
 TEST(ReferenceFilesTest, ReadsTheGeneratorsNormalsAndMask) {
-    scene::SceneOptions options;
-    options.width = 12;
-    options.height = 9;
+    const scene::SceneOptions options{.width = 12, .height = 9};
     const scene::Scene scene = scene::GenerateScene(options);
     testing::TempDir dir;
     const scene::SceneFiles files = scene::WriteScene(scene, dir.Path().string(), "s");
