@@ -1,8 +1,8 @@
 # tevra_add_module(NAME SOURCES src... DEPS dep... [PRIVATE_DEPS dep...]): a static library of
 # the listed .cpp files of the current folder. Its link line names the modules it may use, so the
 # layering can be read off the build files (tools/module-graph.sh checks it against the
-# includes); PRIVATE_DEPS are the libraries only its .cpp files include (codecs, numerics), which
-# its users then neither see nor compile against.
+# includes): DEPS are the libraries its headers include, which its users compile against too;
+# PRIVATE_DEPS those only its .cpp files include, which its users neither see nor depend on.
 function(tevra_add_module name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
     if(NOT ARG_SOURCES)
