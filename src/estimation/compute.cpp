@@ -72,7 +72,7 @@ ComputeStatus RunCompute(const InputSet& input, const ComputeSettings& settings,
         setup.epsilon = settings.epsilon;
         setup.lights = input.lights.data();
         setup.inverses = &inverses;
-        setup.wide = ActiveSimdLevel() >= SimdLevel::Avx2;
+        setup.level = ActiveSimdLevel();
 
         const auto estimateColumn = [&](int x) {
             const auto column = static_cast<std::size_t>(x);

@@ -150,7 +150,8 @@ struct Lanes {
 
 // The weighted normal vote and the albedo of every lane. The arithmetic is that of VoteNormal
 // for the normal, operation for operation and in the same order, so every version gives the same
-// bits: the kernel of solve_lanes_kernel.inc two or four lanes per instruction, or the plain one.
+// bits: the kernel of solve_lanes_kernel.inc two, four or eight lanes per instruction, or the plain
+// one.
 #if defined(TEVRA_VECTOR_PACKS)
 
 namespace lanes_sse2 {
@@ -211,7 +212,7 @@ void SolveLanes(const Lanes& in, double epsilon, double normal[3][kLanes],
 
 #if defined(TEVRA_VECTOR_PACKS)
 
-// The same kernel four lanes per instruction.
+// The same kernels four lanes per instruction.
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
 #else
@@ -219,10 +220,64 @@ void SolveLanes(const Lanes& in, double epsilon, double normal[3][kLanes],
 #pragma GCC target("avx2")
 #endif
 
+static_assert(sizeof(PixelTriple) == 3, "eight pixels are 24 bytes");
+
+// Where each of eight pixels' channel c lies in their 24 bytes: byte 3l + c of bytes 0..15 or
+// of bytes 16..23, for the shuffles below (−1: none).
+constexpr std::int8_t kChannelBytes[3][2][16] = {
+    {{0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+     {-1, -1, -1, -1, -1, -1, 2, 5, -1, -1, -1, -1, -1, -1, -1, -1}},
+    {{1, 4, 7, 10, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+     {-1, -1, -1, -1, -1, 0, 3, 6, -1, -1, -1, -1, -1, -1, -1, -1}},
+    {{2, 5, 8, 11, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+     {-1, -1, -1, -1, -1, 1, 4, 7, -1, -1, -1, -1, -1, -1, -1, -1}},
+};
+
+// The widened keys of eight consecutive pixels of image i (WidenedKey), from their 24 bytes.
+[[gnu::always_inline]] inline void WidenedKeysOfEight(const PixelTriple* pixels, int i,
+                                                      double* keys) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels);
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + 16));
+    __m256i sum = _mm256_setzero_si256();
+    for (int c = 0; c < 3; ++c) {
+        const __m128i fromLow =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kChannelBytes[c][0]));
+        const __m128i fromHigh =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kChannelBytes[c][1]));
+        const __m256i v = _mm256_cvtepu8_epi32(
+            _mm_or_si128(_mm_shuffle_epi8(low, fromLow), _mm_shuffle_epi8(high, fromHigh)));
+        sum = _mm256_add_epi32(sum, _mm256_mullo_epi32(v, v));
+    }
+    const __m256i key = _mm256_add_epi32(_mm256_slli_epi32(sum, 4), _mm256_set1_epi32(i));
+    _mm256_storeu_pd(keys, _mm256_cvtepi32_pd(_mm256_castsi256_si128(key)));
+    _mm256_storeu_pd(keys + 4, _mm256_cvtepi32_pd(_mm256_extracti128_si256(key, 1)));
+}
+
 namespace lanes_avx2 {
 using Pack = vector_pack::Avx2;
 #include "estimation/solve_lanes_kernel.inc"
+#include "estimation/sort_lanes_kernel.inc"
 }  // namespace lanes_avx2
+
+// The same kernels eight lanes per instruction: one vector holds the whole batch, so the
+// divider takes twice the lanes of AVX2 at nearly the same rate.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+#endif
+namespace lanes_avx512 {
+using Pack = vector_pack::Avx512;
+#include "estimation/solve_lanes_kernel.inc"
+#include "estimation/sort_lanes_kernel.inc"
+}  // namespace lanes_avx512
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
 
 #if defined(__clang__)
 #pragma clang attribute pop
@@ -273,9 +328,16 @@ int EstimateBatch(const PixelTriple* const* images, int count, const MedianTripl
         return count;
     }
     SortedPick picks[kLanes];
-    for (int l = 0; l < count; l += 2)
-        SortTwo<N>(images, l, l + 1 < count ? l + 1 : l, n, setup.first, picks[l],
-                   picks[l + 1 < kLanes ? l + 1 : l]);
+#if defined(TEVRA_VECTOR_PACKS)
+    if (setup.level >= SimdLevel::Avx512)
+        lanes_avx512::SortLanes<N>(images, count, n, setup.first, picks);
+    else if (setup.level >= SimdLevel::Avx2)
+        lanes_avx2::SortLanes<N>(images, count, n, setup.first, picks);
+    else
+#endif
+        for (int l = 0; l < count; l += 2)
+            SortTwo<N>(images, l, l + 1 < count ? l + 1 : l, n, setup.first, picks[l],
+                       picks[l + 1 < kLanes ? l + 1 : l]);
     Lanes lanes;
     int lit = 0;  // any chosen intensity above 0
     int ready = 0;
@@ -313,7 +375,9 @@ int EstimateBatch(const PixelTriple* const* images, int count, const MedianTripl
     double normal[3][kLanes];
     double albedo[3][kLanes];
 #if defined(TEVRA_VECTOR_PACKS)
-    if (setup.wide)
+    if (setup.level >= SimdLevel::Avx512)
+        lanes_avx512::SolveLanes(lanes, setup.epsilon, normal, albedo);
+    else if (setup.level >= SimdLevel::Avx2)
         lanes_avx2::SolveLanes(lanes, setup.epsilon, normal, albedo);
     else
 #endif

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "basics/pixel_map.h"
+#include "basics/simd_level.h"
 #include "estimation/triple_solve.h"
 
 namespace tevra {
@@ -54,7 +55,9 @@ struct MedianTripleSetup {
     double epsilon = 0.0;                          // tolerance of lengths and sums
     const Vec3* lights = nullptr;                  // lights[0..n−1], as read
     const TripleInverseTable* inverses = nullptr;  // built from the same lights
-    bool wide = false;  // four lanes per instruction (AVX2, where the processor has it); same bits
+    // The widest instructions the sort and the solve may use (ActiveSimdLevel() where the
+    // processor has them): two, four or eight lanes each; every level gives the same bits.
+    SimdLevel level = SimdLevel::Sse2;
 };
 
 // Orders a pixel's n measurements samples[0..n−1] (image i's red, green, blue) by the key

@@ -291,11 +291,12 @@ reference::LiteralOutcome AsLiteral(PixelOutcome outcome) {
 }
 
 // Random pixels rich in ties, dark channels and awkward lights (repeated, opposite, tiny,
-// long): the kernel agrees with the literal solve bit for bit, for every count of images, two
-// lanes per instruction and (where the processor has AVX2) four.
+// long): the kernel agrees with the literal solve bit for bit, for every count of images, at
+// every instruction level the processor has (two, four and eight lanes per instruction).
 TEST(MedianTripleTest, AgreesBitForBitWithTheLiteralSolve) {
-    for (const bool wide : {false, ActiveSimdLevel() >= SimdLevel::Avx2}) {
-        SCOPED_TRACE(wide ? "four lanes" : "two lanes");
+    for (const SimdLevel level : {SimdLevel::Sse2, SimdLevel::Avx2, SimdLevel::Avx512}) {
+        if (level > ActiveSimdLevel()) continue;
+        SCOPED_TRACE(SimdLevelName(level));
         std::mt19937_64 rng(7);
         const int levels[] = {0, 0, 1, 2, 3, 17, 100, 128, 200, 254, 255};
         const auto pick = [&](int count) { return static_cast<int>(rng() % count); };
@@ -321,7 +322,7 @@ TEST(MedianTripleTest, AgreesBitForBitWithTheLiteralSolve) {
             const reference::LiteralOutcome expected = reference::LiteralPixel(
                 lights.data(), px.data(), n, 1e-15, expectedNormal, expectedAlbedo);
             OnePixel p(lights, px);
-            p.setup.wide = wide;
+            p.setup.level = level;
             ASSERT_EQ(AsLiteral(p.Run()), expected) << trial;
             if (expected == reference::LiteralOutcome::DegenerateLights) ++degenerate;
             if (expected != reference::LiteralOutcome::Done) continue;
@@ -331,6 +332,58 @@ TEST(MedianTripleTest, AgreesBitForBitWithTheLiteralSolve) {
         }
         EXPECT_GT(compared, 10000);
         EXPECT_GT(degenerate, 100);
+    }
+}
+
+// Whole batches of random pixels at every level: each lane gives the bits of its pixel estimated
+// alone with two lanes, and a batch stops where its first pixel fails.
+TEST(MedianTripleTest, EveryLaneOfABatchIsItsPixelAlone) {
+    std::mt19937_64 rng(11);
+    const auto pick = [&](int count) { return static_cast<int>(rng() % count); };
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int n = 3 + trial % 8;
+        const int count = 1 + pick(kMedianTripleBatch);
+        std::vector<Vec3> lights;
+        for (int i = 0; i < n; ++i)
+            lights.push_back(i > 0 && pick(40) == 0
+                                 ? lights[static_cast<std::size_t>(pick(i))]
+                                 : Vec3{{pick(201) / 100.0 - 1.0, pick(201) / 100.0 - 1.0, 1.0}});
+        std::vector<std::vector<PixelTriple>> columns(static_cast<std::size_t>(n));
+        const PixelTriple* images[kMaxMeasurements];
+        for (int i = 0; i < n; ++i) {
+            for (int p = 0; p < count; ++p)
+                columns[i].push_back(pick(8) == 0 ? Grey(0)
+                                                  : Rgb(pick(256), pick(256), pick(4) * 60));
+            images[i] = columns[i].data();
+        }
+        TripleInverseTable table;
+        table.Build(lights.data(), n, 1e-15);
+        MedianTripleSetup alone{n, MedianTripleFirst(n), 1e-15, lights.data(), &table};
+        std::vector<Vec3> normals(kMedianTripleBatch), albedos(kMedianTripleBatch);
+        int firstFailure = count;
+        for (int p = 0; p < count && firstFailure == count; ++p) {
+            std::vector<PixelTriple> samples;
+            for (int i = 0; i < n; ++i) samples.push_back(columns[i][p]);
+            if (EstimateMedianTriple(samples.data(), alone, normals[p], albedos[p]) !=
+                PixelOutcome::Done)
+                firstFailure = p;
+        }
+        for (const SimdLevel level : {SimdLevel::Sse2, SimdLevel::Avx2, SimdLevel::Avx512}) {
+            if (level > ActiveSimdLevel()) continue;
+            SCOPED_TRACE(SimdLevelName(level));
+            MedianTripleSetup setup = alone;
+            setup.level = level;
+            std::vector<Vec3> batchNormals(kMedianTripleBatch), batchAlbedos(kMedianTripleBatch);
+            PixelOutcome failure = PixelOutcome::Done;
+            ASSERT_EQ(EstimateMedianTriples(images, count, setup, batchNormals.data(),
+                                            batchAlbedos.data(), failure),
+                      firstFailure)
+                << trial;
+            for (int p = 0; p < firstFailure; ++p) {
+                ASSERT_TRUE(SameBits(batchNormals[p], normals[p])) << trial << " pixel " << p;
+                ASSERT_TRUE(SameBits(batchAlbedos[p], albedos[p])) << trial << " pixel " << p;
+            }
+        }
     }
 }
 
