@@ -8,7 +8,7 @@
 #include <string>
 
 #include "command_line/text_wrap.h"
-#include "run_process.h"
+#include "support/run_process.h"
 #include "support/temp_dir.h"
 #include "tevra_version.h"
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "basics/pixel_map.h"
+#include "batch_run.h"
 #include "io/codecs/image_read.h"
-#include "run_process.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 
@@ -176,8 +176,7 @@ void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
 class AnalyticSceneTest : public ::testing::TestWithParam<ShapeCase> {
   protected:
     testing::ProcessResult Run(std::vector<std::string> options) {
-        for (const std::string& file : m_files) options.push_back(file);
-        return testing::RunProcess(TEVRA_BATCH_PATH, options, m_dir.Path().string());
+        return testing::RunBatch(std::move(options), m_files, m_dir.Path().string());
     }
     const testing::TempDir m_dir;
     Truth m_truth = MakeTruth(GetParam().shape);

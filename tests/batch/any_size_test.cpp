@@ -12,7 +12,7 @@
 #include <map>
 #include <sstream>
 
-#include "run_process.h"
+#include "batch_run.h"
 #include "scene/scene_generator.h"
 #include "support/files.h"
 #include "support/scenes.h"
@@ -114,9 +114,7 @@ class AnySizeTest : public ::testing::TestWithParam<std::pair<int, int>> {
   protected:
     ProcessResult Run(const std::vector<std::string>& options,
                       const std::vector<std::string>& files) {
-        std::vector<std::string> arguments = options;
-        arguments.insert(arguments.end(), files.begin(), files.end());
-        return RunProcess(TEVRA_BATCH_PATH, arguments, m_scratch.Path().string());
+        return testing::RunBatch(options, files, m_scratch.Path().string());
     }
     TempDir m_input, m_scratch, m_out;
 };

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "run_process.h"
+#include "batch_run.h"
 #include "scene/scene_generator.h"
 #include "support/files.h"
 #include "support/scenes.h"
@@ -19,8 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadDoubles;
-using testing::RunProcess;
-using testing::TempDir;
 
 constexpr int kW = 640;
 constexpr int kH = 480;
@@ -35,18 +33,9 @@ std::vector<float> ReadTiffFloats(const std::string& path) {
     return values;
 }
 
-class BatchExportTest : public ::testing::Test {
+class BatchExportTest : public testing::BatchOnSetTest {
   protected:
-    BatchExportTest() {
-        const scene::SceneOptions options{.lightCount = 4};
-        files = testing::WriteGeneratedScene(options, input.Path().string(), "ball");
-    }
-    testing::ProcessResult Run(std::vector<std::string> arguments) {
-        for (const std::string& path : files.Selection()) arguments.push_back(path);
-        return RunProcess(TEVRA_BATCH_PATH, arguments, scratch.Path().string());
-    }
-    TempDir input, scratch, out;
-    scene::SceneFiles files;
+    BatchExportTest() : BatchOnSetTest({.lightCount = 4}) {}
 };
 
 TEST_F(BatchExportTest, ExportsMatchTheSavedNormalsInBothConventions) {

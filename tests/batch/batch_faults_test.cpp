@@ -12,7 +12,7 @@
 #include <fstream>
 #include <functional>
 
-#include "run_process.h"
+#include "batch_run.h"
 #include "scene/scene_generator.h"
 #include "support/files.h"
 #include "support/scenes.h"
@@ -42,9 +42,8 @@ class BatchFaultsTest : public ::testing::Test {
     // Runs the tool with the options and then the given files (the scene's set by default).
     ProcessResult Run(std::vector<std::string> arguments,
                       const std::vector<std::string>* files = nullptr) {
-        const std::vector<std::string>& chosen = files ? *files : s_set->files.Selection();
-        arguments.insert(arguments.end(), chosen.begin(), chosen.end());
-        return RunProcess(TEVRA_BATCH_PATH, arguments, m_scratch.Path().string());
+        return testing::RunBatch(std::move(arguments), files ? *files : s_set->files.Selection(),
+                                 m_scratch.Path().string());
     }
     // The same through the shell, with a shell command before the tool (a limit, a redirection).
     ProcessResult RunInShell(const std::string& before, const std::string& redirect,

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "run_process.h"
 #include "scene/scene_generator.h"
+#include "support/run_process.h"
 #include "support/scenes.h"
 #include "support/temp_dir.h"
 

@@ -11,7 +11,7 @@
 #include <map>
 #include <sstream>
 
-#include "run_process.h"
+#include "batch_run.h"
 #include "scene/scene_generator.h"
 #include "support/files.h"
 #include "support/scenes.h"
@@ -23,7 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ProcessResult;
 using testing::ReadDoubles;
-using testing::RunProcess;
 using testing::TempDir;
 
 constexpr int kWidth = 640;
@@ -42,10 +41,9 @@ class BatchToolTest : public ::testing::Test {
 
     ProcessResult Run(const std::vector<std::string>& options, bool withFiles = true,
                       const std::string& folder = "") {
-        std::vector<std::string> arguments = options;
-        if (withFiles)
-            for (const std::string& path : s_set->files.Selection()) arguments.push_back(path);
-        return RunProcess(TEVRA_BATCH_PATH, arguments, m_scratch.Path().string(), folder);
+        return testing::RunBatch(options,
+                                 withFiles ? s_set->files.Selection() : std::vector<std::string>{},
+                                 m_scratch.Path().string(), folder);
     }
 
     static inline testing::WrittenScene* s_set = nullptr;

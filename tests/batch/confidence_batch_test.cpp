@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "batch_run.h"
 #include "io/codecs/image_read.h"
 #include "io/codecs/source_geometry.h"
 #include "io/codecs/source_mapping.h"
-#include "run_process.h"
 #include "scene/scene_generator.h"
 #include "support/files.h"
 #include "support/scenes.h"
@@ -19,29 +19,22 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadFile;
-using testing::RunProcess;
-using testing::TempDir;
 
-class ConfidenceBatchTest : public ::testing::Test {
+class ConfidenceBatchTest : public testing::BatchOnSetTest {
   protected:
-    ConfidenceBatchTest() {
-        const scene::SceneOptions options{
-            .width = 640, .height = 480, .lightCount = 5, .noiseSigma = 2.0, .highlights = true};
-        files = testing::WriteGeneratedScene(options, input.Path().string(), "ball");
-    }
-    testing::ProcessResult Run(std::vector<std::string> arguments) {
-        for (const std::string& path : files.Selection()) arguments.push_back(path);
-        return RunProcess(TEVRA_BATCH_PATH, arguments, scratch.Path().string());
-    }
-    TempDir input, scratch, out;
-    scene::SceneFiles files;
+    ConfidenceBatchTest()
+        : BatchOnSetTest({.width = 640,
+                          .height = 480,
+                          .lightCount = 5,
+                          .noiseSigma = 2.0,
+                          .highlights = true}) {}
 };
 
 TEST_F(ConfidenceBatchTest, WritesTheMapsAndLeavesEverySpecifiedFileAsItWas) {
     const auto plain = Run({"--iterations", "3", "-j", "2", "-o", out.File("plain")});
     ASSERT_EQ(plain.status, 0) << plain.err;
     const auto with = Run({"--iterations", "3", "-j", "3", "-o", out.File("with"), "--confidence",
-                           "--mask", files.mask, "--ground-truth", files.normals});
+                           "--mask", set.files.mask, "--ground-truth", set.files.normals});
     ASSERT_EQ(with.status, 0) << with.err;
 
     std::size_t compared = 0;
@@ -110,7 +103,7 @@ TEST_F(ConfidenceBatchTest, ExportAlsoWritesTheMapsAndQuietPrintsNoCheck) {
 
 TEST_F(ConfidenceBatchTest, TheExportedMapsFollowThePhotographsGeometryAsTheOtherExports) {
     // The set was cut out of a 1300 × 1000 photograph at (10, 20) and halved.
-    std::ofstream(input.File("ball.placement.txt"))
+    std::ofstream(set.dir.File("ball.placement.txt"))
         << "source 1300 1000\nframe 640 480\ncrop 10 20 1280 960\noffset 0 0\nsize 640 480\n";
     const auto run = Run(
         {"--no-iterate", "-q", "-o", out.File("save"), "--confidence", "--export", out.File("3d")});
@@ -127,7 +120,8 @@ TEST_F(ConfidenceBatchTest, TheExportedMapsFollowThePhotographsGeometryAsTheOthe
     // The output folder keeps the set's frame; the export is that map taken to the photograph.
     const imageio::FloatImage frame = imageio::ReadFloatTiff(out.File("save/ball-confidence.tif"));
     ASSERT_EQ(frame.width, 640);
-    const imageio::SourceGeometry g = imageio::ReadSourceGeometry(input.File("ball.placement.txt"));
+    const imageio::SourceGeometry g =
+        imageio::ReadSourceGeometry(set.dir.File("ball.placement.txt"));
     const std::vector<double> values(frame.samples.begin(), frame.samples.end());
     const std::vector<double> expected =
         imageio::FrameToSource(values, 1, g, imageio::Sampling::Linear);
@@ -142,7 +136,7 @@ TEST_F(ConfidenceBatchTest, TheExportedMapsFollowThePhotographsGeometryAsTheOthe
 
 TEST_F(ConfidenceBatchTest, ADegenerateSetIsNamedBeforeComputeRefusesIt) {
     // Light 1 the same as light 0: every triple holding both is degenerate.
-    std::ofstream(files.lights[1]) << ReadFile(files.lights[0]);
+    std::ofstream(set.files.lights[1]) << ReadFile(set.files.lights[0]);
     const auto run = Run({"-o", out.File("bad")});
     EXPECT_EQ(run.status, 1);
     const auto named = run.out.find("退化した三つ組 (0, 1, 2)");

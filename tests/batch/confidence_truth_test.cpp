@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "batch_run.h"
 #include "io/codecs/image_read.h"
-#include "run_process.h"
 #include "scene/scene_generator.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
@@ -163,9 +163,8 @@ TEST_P(ConfidenceTruthTest, ExpectedErrorRanksAndScalesTheTrueError) {
     const scene::SceneFiles files = scene::WriteScene(s, dir.Path(), "s");
     std::vector<std::string> arguments = {"--out", (dir.Path() / "out").string(), "--confidence",
                                           "-q"};
-    for (const std::string& path : files.Selection()) arguments.push_back(path);
     const testing::ProcessResult run =
-        testing::RunProcess(TEVRA_BATCH_PATH, arguments, dir.Path().string());
+        testing::RunBatch(arguments, files.Selection(), dir.Path().string());
     ASSERT_EQ(run.status, 0) << run.err;
 
     const struct {

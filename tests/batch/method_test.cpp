@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "run_process.h"
 #include "scene/scene_generator.h"
 #include "support/files.h"
+#include "support/run_process.h"
 #include "support/scenes.h"
 #include "support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <sstream>
 
-#include "run_process.h"
+#include "batch_run.h"
 #include "scene/scene_generator.h"
 #include "support/scenes.h"
 #include "support/temp_dir.h"
@@ -16,7 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ProcessResult;
-using testing::RunProcess;
 using testing::TempDir;
 
 class SurfaceStepTest : public ::testing::Test {
@@ -27,8 +26,8 @@ class SurfaceStepTest : public ::testing::Test {
     static void TearDownTestSuite() { delete s_set; }
 
     ProcessResult Run(std::vector<std::string> arguments) {
-        for (const std::string& path : s_set->files.Selection()) arguments.push_back(path);
-        return RunProcess(TEVRA_BATCH_PATH, arguments, m_scratch.Path().string());
+        return testing::RunBatch(std::move(arguments), s_set->files.Selection(),
+                                 m_scratch.Path().string());
     }
     std::string Out(const std::string& name) const { return (m_out.Path() / name).string(); }
 

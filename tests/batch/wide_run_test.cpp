@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <regex>
 
-#include "run_process.h"
 #include "scene/scene_generator.h"
 #include "support/files.h"
+#include "support/run_process.h"
 #include "support/temp_dir.h"
 
 namespace tevra {
