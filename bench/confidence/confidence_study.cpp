@@ -4,9 +4,10 @@
 //   tevra-confidence-study [-j N] [--cache FOLDER] [--train NAME,...] [--calibrate FILE]
 //                          [--note TEXT] NAME=PREFIX...
 // PREFIX names PREFIX.N.640.480.uchar.img.tev, PREFIX.N.light.tev, PREFIX.640.480.gtnormal.tev
-// and PREFIX.mask.640.480.uchar. Prints one markdown row per set, method and normal map:
-// Spearman's rank correlation, the share of the pixels expected below 2° that truly are, and
-// the medians of the expected and of the true error.
+// and PREFIX.mask.640.480.uchar, or is a data set's folder with its true normals (every light
+// at full precision: least squares and the robust method, as the batch tool runs them). Prints one
+// markdown row per set, method and normal map: Spearman's rank correlation, the share of the pixels
+// expected below 2° that truly are, and the medians of the expected and of the true error.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,10 +15,13 @@
 #include <fstream>
 #include <iostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "basics/parallel.h"
+#include "batch/wide_input.h"
+#include "batch/wide_method.h"
 #include "confidence/confidence_model.h"
 #include "evaluation/angular_error.h"
 #include "io/formats/mask_file.h"
@@ -30,7 +34,8 @@ namespace {
 
 using namespace tevra;
 
-constexpr const char* kMethods[2] = {"median triple", "robust"};
+constexpr const char* kMethods[3] = {"median triple", "robust", "least squares"};
+constexpr const char* kDumpNames[3] = {"median", "robust", "leastsquares"};
 constexpr const char* kMaps[2] = {"estimated", "updated"};
 
 struct Sample {
@@ -282,6 +287,59 @@ std::vector<std::string> SetFiles(const std::string& prefix) {
 
 }  // namespace
 
+// A data set's folder: least squares (its estimate) and the robust method (both maps), as the
+// batch tool runs them, judged against the measurements each method read.
+bool StudyDataSet(const std::string& name, const std::string& folder, int threads,
+                  std::vector<Group>& groups) {
+    std::ostringstream quiet;
+    const auto source = batch::FindWideSource({folder}, "", quiet, quiet, true);
+    if (!source) {
+        std::cerr << name << ": not a data set\n";
+        return false;
+    }
+    for (const int method : {2, 1}) {
+        batch::WideSet set = batch::LoadWideSet(*source, threads);
+        if (set.truth.empty()) {
+            std::cerr << name << ": no true normals\n";
+            return false;
+        }
+        bench::BenchWindow window;
+        CTevraView view(window, source->width, source->height);
+        view.m_threadCount = threads;
+        batch::RunWideMethod(view, set,
+                             method == 1 ? batch::Method::Robust : batch::Method::LeastSquares,
+                             method == 1, threads, window);
+        if (!window.errors.empty()) {
+            std::cerr << name << ": " << window.errors.front() << "\n";
+            return false;
+        }
+        Vec3Map truth;
+        truth.Allocate(view.m_width, view.m_height);
+        for (int y = 0; y < view.m_height; ++y)
+            for (int x = 0; x < view.m_width; ++x)
+                truth[x][y] = set.truth[static_cast<std::size_t>(y) * view.m_width + x];
+        const Measurements measurements =
+            FloatMeasurements(set.samples.width, set.samples.height, set.samples.lights,
+                              set.samples.values.data(), set.mask);
+        const bool refined = method == 1;
+        const EvidenceMaps evidence = GatherEvidenceMaps(measurements, view.m_normal,
+                                                         view.m_normalNew, true, refined, threads);
+        for (int map = 0; map < (refined ? 2 : 1); ++map) {
+            const EvidenceBlock& block = map == 0 ? evidence.estimated : evidence.updated;
+            const auto errors =
+                AngularErrors(map == 0 ? view.m_normal : view.m_normalNew, truth, set.mask);
+            Group g;
+            g.set = name;
+            g.method = method;
+            g.map = map;
+            for (std::size_t i = 0; i < errors.size(); ++i)
+                if (!std::isnan(errors[i])) g.samples.push_back({block.data()[i], errors[i]});
+            groups.push_back(std::move(g));
+        }
+    }
+    return true;
+}
+
 int main(int argc, char** argv) {
     int threads = 0;
     std::string cacheFolder, train, calibrateOut, note, dumpFolder;
@@ -318,6 +376,10 @@ int main(int argc, char** argv) {
     };
     std::vector<Group> groups;
     for (const auto& [name, prefix] : inputs) {
+        if (std::filesystem::is_directory(prefix)) {
+            if (!StudyDataSet(name, prefix, threads, groups)) return 1;
+            continue;
+        }
         bench::BenchWindow window;
         CTevraView view(window);
         view.m_threadCount = threads;
@@ -390,11 +452,12 @@ int main(int argc, char** argv) {
     if (!dumpFolder.empty())
         // Every object pixel's evidence, true and expected error, one text row each.
         for (const Group& g : groups) {
-            std::ofstream out(dumpFolder + "/" + g.set + "." + (g.method ? "robust" : "median") +
-                              "." + kMaps[g.map] + ".txt");
+            std::ofstream out(dumpFolder + "/" + g.set + "." + kDumpNames[g.method] + "." +
+                              kMaps[g.map] + ".txt");
             out << "error expected lit saturated highlights shadows used neighbours "
                    "residualSquares conditioning fitAngle neighbour neighbourMost move setNoise "
-                   "neighbourMean setResidual shadowAngle unfitted\n";
+                   "neighbourMean setResidual shadowAngle unfitted estimateTurn bx by bz "
+                   "scaledConditioning turnedConditioning\n";
             for (const Sample& s : g.samples) {
                 const PixelEvidence& e = s.evidence;
                 out << s.error << ' '
@@ -405,7 +468,9 @@ int main(int argc, char** argv) {
                     << e.conditioning << ' ' << e.fitAngle << ' ' << e.neighbour << ' '
                     << e.neighbourMost << ' ' << e.move << ' ' << e.setNoise << ' '
                     << e.neighbourMean << ' ' << e.setResidual << ' ' << e.shadowAngle << ' '
-                    << e.unfitted << '\n';
+                    << e.unfitted << ' ' << e.estimateTurn << ' ' << e.fitted[0] << ' '
+                    << e.fitted[1] << ' ' << e.fitted[2] << ' ' << e.scaledConditioning << ' '
+                    << e.turnedConditioning << '\n';
             }
         }
     std::printf(

@@ -136,6 +136,40 @@ void FitMeasurements(std::span<const Vec3> lights, std::span<const double> grey,
     const double across = inverse[0][0] + inverse[1][1] + inverse[2][2] - along;
     e.conditioning = std::max(0.0, across) / (length * length);
     if (std::isnan(e.conditioning)) e.conditioning = HUGE_VAL;
+    // The same for errors that scale with each measurement's shading (a lamp's brightness, a
+    // surface that departs from the model) and with its turn (a lamp placed wrong): the variance
+    // of A⁻¹ Lᵀ δ for independent δ_i of size (l_i · b) and of size |l_i × b|, across b, over
+    // |b|².
+    double scaled[3][3] = {}, turned[3][3] = {};
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!use[i]) continue;
+        const Vec3& l = lights[i];
+        const double shading = Dot(l, b);
+        const double sideways = std::max(0.0, Dot(l, l) * length * length - shading * shading);
+        for (int p = 0; p < 3; ++p)
+            for (int q = 0; q < 3; ++q) {
+                scaled[p][q] += shading * shading * l[p] * l[q];
+                turned[p][q] += sideways * l[p] * l[q];
+            }
+    }
+    const auto acrossOf = [&](const double m[3][3]) {
+        // C = A⁻¹ M A⁻¹; its trace less its part along the unit normal.
+        double c[3][3];
+        for (int p = 0; p < 3; ++p)
+            for (int q = 0; q < 3; ++q) {
+                double sum = 0.0;
+                for (int r = 0; r < 3; ++r)
+                    for (int t = 0; t < 3; ++t) sum += inverse[p][r] * m[r][t] * inverse[t][q];
+                c[p][q] = sum;
+            }
+        double cAlong = 0.0;
+        for (int p = 0; p < 3; ++p)
+            for (int q = 0; q < 3; ++q) cAlong += unit[p] * c[p][q] * unit[q];
+        const double v = std::max(0.0, c[0][0] + c[1][1] + c[2][2] - cAlong) / (length * length);
+        return std::isfinite(v) ? v : HUGE_VAL;
+    };
+    e.scaledConditioning = acrossOf(scaled);
+    e.turnedConditioning = acrossOf(turned);
 }
 
 namespace {

@@ -42,6 +42,12 @@ inline constexpr double kHighlightShare = 0.1;
 //   conditioning  the trace of (LᵀL)⁻¹ across b, over |b|²: the variance of the normal's angle
 //                 (radians²) that noise of one grey level in every used measurement gives;
 //                 +inf without a fit
+//   scaledConditioning  the same for errors in proportion to each used measurement's shading
+//                 (a relative error of 1 in each): a lamp's brightness or a surface that departs
+//                 from the model, which the fit absorbs in part, so the residual shows it only
+//                 in part
+//   turnedConditioning  the same for each used light turned by one radian in a direction of
+//                 its own (lights placed wrong)
 // And for the map being judged, with normal n:
 //   fitAngle      the angle between n and b (radians; π/2 without a fit)
 //   neighbour     the root mean square angle between n and its four neighbours that have a
@@ -77,6 +83,8 @@ struct PixelEvidence {
     Vec3 fitted;
     double residualSquares = 0.0;
     double conditioning = 0.0;
+    double scaledConditioning = 0.0;
+    double turnedConditioning = 0.0;
     double fitAngle = 0.0;
     double neighbour = 0.0;
     double neighbourMean = 0.0;
