@@ -12,11 +12,18 @@ sets=()
 fit=()
 while read -r name split options; do
     [[ -z $name || $name == \#* ]] && continue
-    if [[ ! -e $work/$name/$name.640.480.gtnormal.tev ]]; then
+    if [[ $options == *"--layout diligent"* ]]; then
+        # A data set: the study takes its folder.
         # shellcheck disable=SC2086
-        "$build/bin/tevra-make-scene" -q --out "$work/$name" --prefix "$name" $options
+        [[ -e $work/$name/filenames.txt ]] ||
+            "$build/bin/tevra-make-scene" -q --out "$work/$name" $options
+        sets+=("$name=$work/$name")
+    else
+        # shellcheck disable=SC2086
+        [[ -e $work/$name/$name.640.480.gtnormal.tev ]] ||
+            "$build/bin/tevra-make-scene" -q --out "$work/$name" --prefix "$name" $options
+        sets+=("$name=$work/$name/$name")
     fi
-    sets+=("$name=$work/$name/$name")
     [[ $split == fit ]] && fit+=("$name")
 done <"$list"
 mkdir -p "$work/cache"

@@ -2,7 +2,7 @@
 // on input sets with known normals, for both methods and both normal maps, and fits the model's
 // parameters (--calibrate FILE: on the sets named by --train, written as the model's data file).
 //   tevra-confidence-study [-j N] [--cache FOLDER] [--train NAME,...] [--calibrate FILE]
-//                          [--note TEXT] NAME=PREFIX...
+//                          [--note TEXT] [--used NAME=TEXT]... NAME=PREFIX...
 // PREFIX names PREFIX.N.640.480.uchar.img.tev, PREFIX.N.light.tev, PREFIX.640.480.gtnormal.tev
 // and PREFIX.mask.640.480.uchar, or is a data set's folder with its true normals (every light
 // at full precision: least squares and the robust method, as the batch tool runs them). Prints one
@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -143,9 +144,19 @@ double TotalLoss(const std::vector<Group>& groups, const ConfidenceParameters& p
 ConfidenceParameters Calibrate(const std::vector<Group>& groups, ConfidenceParameters start,
                                int threads) {
     constexpr int n = kConfidenceParameterCount;
+    // The ranges in which the parameters mean what the model says: a pixel with light is never
+    // expected further off than an unlit one, and a normal further from the fit than the fit's
+    // own variance (what the angle between two estimates of that noise averages) is no longer
+    // within the fit's noise.
+    ConfidenceParameters most;
+    for (int k = 0; k < n; ++k) ParameterAt(most, k) = HUGE_VAL;
+    most.twoLit = most.oneLit = most.twoLitUpdated = most.oneLitUpdated = kUnlitDegrees;
+    most.fitAllowance = 1.0;
     const auto make = [&](const std::vector<double>& x) {
         ConfidenceParameters p = start;
-        for (int k = 0; k < n; ++k) ParameterAt(p, k) = std::exp(x[static_cast<std::size_t>(k)]);
+        for (int k = 0; k < n; ++k)
+            ParameterAt(p, k) =
+                std::min(std::exp(x[static_cast<std::size_t>(k)]), ParameterAt(most, k));
         return p;
     };
     std::vector<std::vector<double>> simplex(n + 1, std::vector<double>(n));
@@ -344,6 +355,7 @@ int main(int argc, char** argv) {
     int threads = 0;
     std::string cacheFolder, train, calibrateOut, note, dumpFolder;
     std::size_t fitSamples = 6000;
+    std::map<std::string, std::string> labels;
     std::vector<std::pair<std::string, std::string>> inputs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -355,7 +367,12 @@ int main(int argc, char** argv) {
             train = argv[++i];
         else if (arg == "--calibrate" && i + 1 < argc)
             calibrateOut = argv[++i];
-        else if (arg == "--note" && i + 1 < argc)
+        else if (arg == "--used" && i + 1 < argc) {
+            // NAME=TEXT: what the set was used for, for its rows (default "never").
+            const std::string text = argv[++i];
+            const auto eq = text.find('=');
+            labels[text.substr(0, eq)] = eq == std::string::npos ? "" : text.substr(eq + 1);
+        } else if (arg == "--note" && i + 1 < argc)
             note = argv[++i];
         else if (arg == "--dump" && i + 1 < argc)
             dumpFolder = argv[++i];
@@ -473,16 +490,32 @@ int main(int argc, char** argv) {
                     << e.turnedConditioning << '\n';
             }
         }
+    // One row per set, method and map, with what the set was used for and the goals it misses:
+    // Spearman ≥ 0.5 (S), 80 % of the pixels expected below 2° truly below it (C; met when none
+    // is), the median expected error within 0.5–2 × the true one (R).
     std::printf(
-        "| set | method | normals | pixels | Spearman | truly < 2° of expected < 2° (pixels) | "
-        "median expected / true | ratio |\n|---|---|---|---|---|---|---|---|\n");
+        "| set | used for a choice | method | normals | pixels | Spearman | truly < 2° of "
+        "expected < 2° (pixels) | median expected / true | ratio | goals |\n"
+        "|---|---|---|---|---|---|---|---|---|---|\n");
+    int met = 0;
     for (const Group& g : groups) {
         const Figures f = Measure(g.samples, g.map, parameters);
-        std::printf("| %s%s | %s | %s | %zu | %.2f | %.0f %% (%zu) | %.2f° / %.2f° | %.2f |\n",
-                    g.set.c_str(), !train.empty() && inTraining(g.set) ? " (fitted)" : "",
-                    kMethods[g.method], kMaps[g.map], f.pixels, f.spearman, 100 * f.honest,
-                    f.below2, f.medianExpected, f.medianTrue,
-                    f.medianTrue > 0 ? f.medianExpected / f.medianTrue : 0.0);
+        const double ratio = f.medianTrue > 0 ? f.medianExpected / f.medianTrue : 0.0;
+        std::string missed;
+        if (!(f.spearman >= 0.5)) missed += ", S";
+        if (f.below2 > 0 && !(f.honest >= 0.8)) missed += ", C";
+        if (!(ratio >= 0.5 && ratio <= 2.0)) missed += ", R";
+        met += missed.empty();
+        const auto label = labels.find(g.set);
+        const std::string use = !train.empty() && inTraining(g.set) ? "fitted"
+                                : label != labels.end()             ? label->second
+                                                                    : "never";
+        std::printf(
+            "| %s | %s | %s | %s | %zu | %.2f | %.0f %% (%zu) | %.2f° / %.2f° | %.2f | %s |\n",
+            g.set.c_str(), use.c_str(), kMethods[g.method], kMaps[g.map], f.pixels, f.spearman,
+            100 * f.honest, f.below2, f.medianExpected, f.medianTrue, ratio,
+            missed.empty() ? "met" : ("missed: " + missed.substr(2)).c_str());
     }
+    std::printf("\nThe goals hold in %d of these %zu rows.\n", met, groups.size());
     return 0;
 }

@@ -1,10 +1,11 @@
 #!/bin/bash
 # The confidence model against the true error on sets it was never fitted on: the real sets
-# (../shared/realdata, the DiLiGenT ball and cat with K = 3, 6 and 10 lights, the real ball with
-# its lights turned 3°) and the generated scenes of calibration_scenes.txt marked "check".
-# Prints the two tables of BENCHMARKS.md's confidence section.
+# (../shared/realdata, the DiLiGenT ball and cat with K = 3, 6 and 10 lights and with all 96
+# straight from their folders, the real ball with its lights turned 3°) and the generated scenes
+# of calibration_scenes.txt marked "check". Prints the two tables of BENCHMARKS.md's confidence
+# section.
 #   bench/confidence/study.sh [BUILD] [WORK] [SHARED]
-#   (defaults: build, a new temporary folder, ../shared beside the checkout)
+#   (defaults: build, a new temporary folder, the shared/ folder beside the checkout)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
@@ -25,19 +26,30 @@ for k in 3 6 10; do
 done
 echo "Real sets (none used for fitting):"
 echo
-"$study" -j 0 ball8="$real/diligent_ball/diligent_ball" \
-    bunny="$real/synthetic_bunny/synthetic_bunny" ballK3="$work/ballk3/ball" \
-    ballK6="$work/ballk6/ball" ballK10="$work/ballk10/ball" catK3="$work/catk3/cat" \
-    catK6="$work/catk6/cat" catK10="$work/catk10/cat" ball8wrong="$work/ballwrong/ballwrong"
+"$study" -j 0 --used ball8="looked at" --used bunny="looked at" \
+    --used ballK3="its photographs" --used ballK6="its photographs" \
+    --used ballK10="its photographs" --used ball96="its photographs" \
+    ball8="$real/diligent_ball/diligent_ball" bunny="$real/synthetic_bunny/synthetic_bunny" \
+    ballK3="$work/ballk3/ball" ballK6="$work/ballk6/ball" ballK10="$work/ballk10/ball" \
+    ball96="$datasets/DiLiGenT_ball" catK3="$work/catk3/cat" catK6="$work/catk6/cat" \
+    catK10="$work/catk10/cat" cat96="$datasets/DiLiGenT_cat" ball8wrong="$work/ballwrong/ballwrong"
 
 sets=()
 while read -r name split options; do
     [[ -z $name || $name == \#* || $split != check ]] && continue
-    # shellcheck disable=SC2086
-    "$build/bin/tevra-make-scene" -q --out "$work/$name" --prefix "$name" $options
-    sets+=("$name=$work/$name/$name")
+    if [[ $options == *"--layout diligent"* ]]; then
+        # shellcheck disable=SC2086
+        "$build/bin/tevra-make-scene" -q --out "$work/$name" $options
+        sets+=("$name=$work/$name")
+    else
+        # shellcheck disable=SC2086
+        "$build/bin/tevra-make-scene" -q --out "$work/$name" --prefix "$name" $options
+        sets+=("$name=$work/$name/$name")
+    fi
 done <"$root/bench/confidence/calibration_scenes.txt"
 echo
 echo "The generated scenes marked check in bench/confidence/calibration_scenes.txt (never fitted on):"
 echo
-"$study" -j 0 "${sets[@]}"
+used=()
+for set in "${sets[@]}"; do used+=(--used "${set%%=*}=checked, never fitted"); done
+"$study" -j 0 "${used[@]}" "${sets[@]}"

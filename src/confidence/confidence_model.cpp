@@ -16,19 +16,19 @@ constexpr ConfidenceParameters kCalibrated =
     ;
 
 constexpr const char* kNames[kConfidenceParameterCount] = {
-    "scale",           "priorWeight",    "defaultNoise", "floor",  "unchecked",
-    "rejected",        "fitAllowance",   "defaultShare", "turn",   "turnUpdated",
-    "neighbourWeight", "neighbourFloor", "twoLit",       "oneLit", "twoLitUpdated",
-    "oneLitUpdated",   "depth"};
+    "scale",           "priorWeight",    "defaultNoise", "floor",     "unchecked",
+    "rejected",        "fitAllowance",   "defaultShare", "turn",      "turnUpdated",
+    "neighbourWeight", "neighbourFloor", "twoLit",       "oneLit",    "twoLitUpdated",
+    "oneLitUpdated",   "depth",          "lightTurn",    "lightFloor"};
 
 }  // namespace
 
 double& ParameterAt(ConfidenceParameters& p, int k) {
     double* const fields[kConfidenceParameterCount] = {
-        &p.scale,           &p.priorWeight,    &p.defaultNoise, &p.floor,  &p.unchecked,
-        &p.rejected,        &p.fitAllowance,   &p.defaultShare, &p.turn,   &p.turnUpdated,
-        &p.neighbourWeight, &p.neighbourFloor, &p.twoLit,       &p.oneLit, &p.twoLitUpdated,
-        &p.oneLitUpdated,   &p.depth};
+        &p.scale,           &p.priorWeight,    &p.defaultNoise, &p.floor,     &p.unchecked,
+        &p.rejected,        &p.fitAllowance,   &p.defaultShare, &p.turn,      &p.turnUpdated,
+        &p.neighbourWeight, &p.neighbourFloor, &p.twoLit,       &p.oneLit,    &p.twoLitUpdated,
+        &p.oneLitUpdated,   &p.depth,          &p.lightTurn,    &p.lightFloor};
     return *fields[k];
 }
 
@@ -76,6 +76,13 @@ double ExpectedErrorDegrees(const PixelEvidence& e, NormalSet which,
     const double unchecked = e.used == 3 ? p.unchecked / kDegrees : 0.0;
     const double floor = p.floor / kDegrees;
     squares += floor * floor + unchecked * unchecked + rejected * rejected;
+    if (e.turnedConditioning < HUGE_VAL) {
+        const double excess = std::max(0.0, prior * prior - e.setNoise * e.setNoise);
+        const double turned =
+            e.setAlbedo > 0.0 ? p.lightTurn * excess / (e.setAlbedo * e.setAlbedo) : 0.0;
+        const double unseen = p.lightFloor / kDegrees;
+        squares += (turned + unseen * unseen) * e.turnedConditioning;
+    }
     const double degrees = p.scale * std::sqrt(squares) * kDegrees;
     return std::isnan(degrees) ? kMostDegrees : std::clamp(degrees, 0.0, kMostDegrees);
 }

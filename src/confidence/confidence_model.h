@@ -29,6 +29,13 @@
 // the same figure. Then, for both maps,
 //
 //   E² += floor² + [used = 3] unchecked² + (rejected · (saturated + highlights + shadows))²
+//         + (c θ² + θ₀²) · turnedConditioning
+//
+// where θ² = max(0, σ₀² − setNoise²) / setAlbedo² is the set's departure from the model beyond
+// the noise, as the turn of a light that would give it (radians²), and θ₀ what no residual
+// shows (a light turned within the ambiguity of the set); turnedConditioning (evidence.h) is how
+// far lights turned by one radian turn this pixel's fit, through the lights it used: an error
+// shared by neighbours that follows the normal's direction.
 //   expected error = scale · √E², in degrees, at most 180°
 //
 // where the floor is what a set departs from the model without any pixel showing it, and
@@ -74,11 +81,13 @@ struct ConfidenceParameters {
     double oneLit = 40.0;
     double twoLitUpdated = 20.0;  // degrees, update
     double oneLitUpdated = 40.0;
-    double depth = 20.0;  // degrees
+    double depth = 20.0;      // degrees
+    double lightTurn = 1.0;   // c
+    double lightFloor = 1.0;  // degrees, θ₀
 };
 
 // The number of parameters and access to them in order (for the fit).
-inline constexpr int kConfidenceParameterCount = 17;
+inline constexpr int kConfidenceParameterCount = 19;
 double& ParameterAt(ConfidenceParameters& p, int k);
 const char* ParameterName(int k);
 

@@ -138,8 +138,8 @@ void FitMeasurements(std::span<const Vec3> lights, std::span<const double> grey,
     if (std::isnan(e.conditioning)) e.conditioning = HUGE_VAL;
     // The same for errors that scale with each measurement's shading (a lamp's brightness, a
     // surface that departs from the model) and with its turn (a lamp placed wrong): the variance
-    // of A⁻¹ Lᵀ δ for independent δ_i of size (l_i · b) and of size |l_i × b|, across b, over
-    // |b|².
+    // of A⁻¹ Lᵀ δ for independent δ_i of size (l_i · b) and of size |l_i × b| (a turn about
+    // both axes across l_i), across b, over |b|².
     double scaled[3][3] = {}, turned[3][3] = {};
     for (std::size_t i = 0; i < n; ++i) {
         if (!use[i]) continue;
@@ -379,9 +379,11 @@ double EstimateTurn(const Context& c, const MapContext& map, int x, int y) {
 }
 
 // The agreement of (x, y)'s normal with its neighbours, from the fits of all pixels.
-void AddNeighbours(const Context& c, const MapContext& map, int x, int y, double setResidual) {
+void AddNeighbours(const Context& c, const MapContext& map, int x, int y, double setResidual,
+                   double setAlbedo) {
     PixelEvidence& e = map.records[static_cast<std::size_t>(y) * c.width + x];
     e.setResidual = setResidual;
+    e.setAlbedo = setAlbedo;
     const Vec3& normal = (*map.normals)[x][y];
     const auto record = [&](int nx, int ny) -> const PixelEvidence& {
         return map.records[static_cast<std::size_t>(ny) * c.width + nx];
@@ -514,7 +516,7 @@ EvidenceMaps GatherEvidenceMaps(const Measurements& measurements, const Vec3Map&
         ForEachPixel(c, workers, [&](int x, int y, Scratch& s) {
             PixelEvidence& e = maps[k].records[static_cast<std::size_t>(y) * c.width + x];
             if (e.lit == 0) return;
-            AddNeighbours(c, maps[k], x, y, setResidual);
+            AddNeighbours(c, maps[k], x, y, setResidual, setAlbedo);
             if (e.lit == 2 && setAlbedo > 0.0) {
                 PixelEvidence refit;
                 FitPixel(c, x, y, 0.0, s.pixel, refit);

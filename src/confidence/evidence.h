@@ -46,8 +46,8 @@ inline constexpr double kHighlightShare = 0.1;
 //                 (a relative error of 1 in each): a lamp's brightness or a surface that departs
 //                 from the model, which the fit absorbs in part, so the residual shows it only
 //                 in part
-//   turnedConditioning  the same for each used light turned by one radian in a direction of
-//                 its own (lights placed wrong)
+//   turnedConditioning  the same for each used light turned by independent errors of one
+//                 radian about both axes across it (lights placed wrong)
 // And for the map being judged, with normal n:
 //   fitAngle      the angle between n and b (radians; π/2 without a fit)
 //   neighbour     the root mean square angle between n and its four neighbours that have a
@@ -72,6 +72,8 @@ inline constexpr double kHighlightShare = 0.1;
 //   setResidual   the residual of one grey measurement over the set, from the residuals of the
 //                 pixels with more than three used measurements (0 when none has): the noise and
 //                 what the set departs from the model alike
+//   setAlbedo     the median |b| of the pixels whose measurements are all lit and used (of all
+//                 with a fit when none is; 0 when none has one)
 struct PixelEvidence {
     int measurements = 0;
     int lit = 0;
@@ -95,6 +97,7 @@ struct PixelEvidence {
     double move = -1.0;
     double setNoise = 0.0;
     double setResidual = 0.0;
+    double setAlbedo = 0.0;
 };
 
 // The measurement part of PixelEvidence for one pixel: grey[i] is measured under lights[i] and

@@ -241,6 +241,18 @@ Exit status: 0 when the window was closed, 1 when the workspace could not get it
         <translation>Degrees by which each written light is turned from the one that shaded its picture</translation>
     </message>
     <message>
+        <source>各画像の光源の明るさを、書き出す値から変える最大の割合</source>
+        <translation>Largest share by which each picture&apos;s lamp is brighter or darker than written</translation>
+    </message>
+    <message>
+        <source>陰影を cos の何乗で弱めるか（1: ランバート）</source>
+        <translation>Power of the cosine the shading falls off as (1: Lambertian)</translation>
+    </message>
+    <message>
+        <source>周りからの光（アルベドに対する割合）</source>
+        <translation>Light from the surroundings as a share of the albedo</translation>
+    </message>
+    <message>
         <source>画像の幅</source>
         <translation>Picture width</translation>
     </message>

@@ -192,7 +192,7 @@ TEST_P(ConfidenceTruthTest, ExpectedErrorRanksAndScalesTheTrueError) {
 
 // Today's figures: Spearman and the ratio of medians of the estimated, then the updated map.
 const SceneCase kScenes[] = {
-    {"lights_4_noise_2_highlights", 4, 2.0, true, 40.0, 21, {0.24, 2.56}, {0.38, 1.93}},
+    {"lights_4_noise_2_highlights", 4, 2.0, true, 40.0, 21, {0.44, 2.37}, {0.67, 1.73}},
     {"lights_6_noise_3_highlights_spread_60", 6, 3.0, true, 60.0, 22, {0.99, 1.26}, {0.84, 1.06}},
     {"lights_3_noise_1_spread_70", 3, 1.0, false, 70.0, 23, {0.84, 5.43}, {0.93, 1.53}},
     {"lights_8_noise_2_spread_80", 8, 2.0, false, 80.0, 25, {0.99, 1.23}, {0.95, 1.28}},
@@ -234,8 +234,8 @@ TEST(ConfidenceTruthDataSet, BothMethodsMapsRankAndScaleTheTrueError) {
     fs::create_directories(dir.Path() / "set");
     scene::WriteDiligentLayout(options, (dir.Path() / "set").string());
     const scene::Scene s = scene::GenerateScene(options);  // the same geometry
-    const DataSetMap maps[] = {{"robust", "set", {0.18, 4.16}, 1.0},
-                               {"robust", "set-new", {0.20, 4.19}, 1.0},
+    const DataSetMap maps[] = {{"robust", "set", {0.21, 4.16}, 1.0},
+                               {"robust", "set-new", {0.28, 4.19}, 1.0},
                                {"least-squares", "set", {0.76, 0.80}, 0.69}};
     for (const char* method : {"robust", "least-squares"}) {
         SCOPED_TRACE(method);

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "basics/translation.h"
@@ -206,6 +208,69 @@ TEST(RefinedPixels, AreTrustedMoreOnlyWhereTheirNeighboursAgree) {
 
 // The scene tool's wrong lights: every written light is turned by the asked angle from the one
 // that shaded its picture, and the pictures are those of the scene without the error.
+// The conditioning for errors that follow the shading and for lights turned says how far such
+// errors turn the fit: over many draws, the mean squared angle between the fit of the disturbed
+// measurements and the true normal is the error's variance times it.
+TEST(SharedErrors, TheirConditioningsPredictHowFarTheyTurnTheFit) {
+    const Vec3 normal = FromAngles(35.0, 120.0);
+    std::vector<Vec3> lights;
+    for (const auto& [slant, azimuth] : std::vector<std::pair<double, double>>{
+             {10, 0}, {30, 40}, {45, 160}, {25, 250}, {50, 300}, {40, 90}, {20, 200}})
+        lights.push_back(FromAngles(slant, azimuth));
+    const double albedo = 400.0;
+    const std::size_t n = lights.size();
+    std::vector<double> grey(n);
+    std::vector<Reading> readings(n, Reading::Lit);
+    std::vector<std::uint8_t> use(n);
+    const auto shade = [&](const Vec3& l) {
+        return albedo * (normal[0] * l[0] + normal[1] * l[1] + normal[2] * l[2]);
+    };
+    for (std::size_t i = 0; i < n; ++i) grey[i] = shade(lights[i]);
+    PixelEvidence exact;
+    FitMeasurements(lights, grey, readings, 0.0, use, exact);
+    ASSERT_EQ(exact.used, static_cast<int>(n));
+    constexpr double kSize = 0.02;  // a share of the shading, and radians of turn
+    std::mt19937_64 random(5);
+    std::normal_distribution<double> gaussian(0.0, kSize);
+    const struct {
+        const char* name;
+        double predicted;
+        bool turned;
+    } cases[] = {{"shading", kSize * kSize * exact.scaledConditioning, false},
+                 {"turned lights", kSize * kSize * exact.turnedConditioning, true}};
+    for (const auto& c : cases) {
+        double squares = 0.0;
+        constexpr int kDraws = 4000;
+        for (int draw = 0; draw < kDraws; ++draw) {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (!c.turned) {
+                    grey[i] = shade(lights[i]) * (1.0 + gaussian(random));
+                    continue;
+                }
+                // The light that shaded the picture, turned from the written one.
+                Vec3 l = lights[i];
+                for (int r = 0; r < 3; ++r) l[r] += gaussian(random);
+                const double along =
+                    l[0] * lights[i][0] + l[1] * lights[i][1] + l[2] * lights[i][2] - 1.0;
+                for (int r = 0; r < 3; ++r) l[r] -= along * lights[i][r];
+                grey[i] = shade(l);
+            }
+            PixelEvidence e;
+            FitMeasurements(lights, grey, readings, 0.0, use, e);
+            const double length = std::sqrt(e.fitted[0] * e.fitted[0] + e.fitted[1] * e.fitted[1] +
+                                            e.fitted[2] * e.fitted[2]);
+            const double cosine =
+                (e.fitted[0] * normal[0] + e.fitted[1] * normal[1] + e.fitted[2] * normal[2]) /
+                length;
+            const double angle = std::acos(std::clamp(cosine, -1.0, 1.0));
+            squares += angle * angle;
+        }
+        const double measured = squares / kDraws;
+        EXPECT_NEAR(measured / c.predicted, 1.0, 0.15)
+            << c.name << ": " << measured << " against " << c.predicted;
+    }
+}
+
 TEST(SceneLights, AreWrittenTurnedByTheAskedAngleFromThoseThatShadedThePictures) {
     scene::SceneOptions options{.width = 24, .height = 16, .lightCount = 12, .noiseSigma = 2.0};
     const scene::Scene right = scene::GenerateScene(options);

@@ -161,12 +161,27 @@ Scene SceneGeometry(const SceneOptions& o, std::mt19937_64& rng) {
 double Rendered(const Scene& scene, const SceneOptions& o, std::size_t i, const Vec3& light,
                 const Vec3& half, int c) {
     if (!scene.mask[i]) return 0.0;
-    const double shading = std::max(0.0, Dot(scene.normals[i], light));
+    double shading = std::max(0.0, Dot(scene.normals[i], light));
     double specular = 0.0;
     if (o.highlights && shading > 0.0)
         specular =
             o.specularStrength * 255.0 * std::pow(std::max(0.0, Dot(scene.normals[i], half)), 60.0);
-    return scene.albedo[i][static_cast<std::size_t>(c)] * shading + specular;
+    if (o.falloff != 1.0) shading = std::pow(shading, o.falloff);
+    const double albedo = scene.albedo[i][static_cast<std::size_t>(c)];
+    double value = albedo * shading + specular;
+    if (o.ambient > 0.0) value += o.ambient * albedo * (1.0 + scene.normals[i][2]) / 2.0;
+    return value;
+}
+
+// Each light's brightness against the written ones (1 without brightnessError), from a draw of
+// its own so that the noise stays that of the same scene without the error.
+std::vector<double> Brightness(const SceneOptions& o, std::size_t lights) {
+    std::vector<double> factors(lights, 1.0);
+    if (!(o.brightnessError > 0.0)) return factors;
+    std::mt19937_64 rng(o.seed ^ 0x9e3779b97f4a7c15ULL);
+    std::uniform_real_distribution<double> share(-o.brightnessError, o.brightnessError);
+    for (double& f : factors) f += share(rng);
+    return factors;
 }
 
 }  // namespace
@@ -177,12 +192,15 @@ Scene GenerateScene(const SceneOptions& o) {
     std::mt19937_64 rng(o.seed);
     Scene scene = SceneGeometry(o, rng);
     const std::size_t pixels = static_cast<std::size_t>(o.width) * o.height;
-    for (const Vec3& light : scene.trueLights) {
+    const std::vector<double> brightness = Brightness(o, scene.trueLights.size());
+    for (std::size_t k = 0; k < scene.trueLights.size(); ++k) {
+        const Vec3& light = scene.trueLights[k];
         std::vector<std::uint8_t> image(pixels * 3, 0);
         const Vec3 half = Normalised(light[0], light[1], light[2] + 1.0);
         for (std::size_t i = 0; i < pixels; ++i) {
             for (int c = 0; c < 3; ++c) {
                 double value = Rendered(scene, o, i, light, half, c);
+                if (o.brightnessError > 0.0) value *= brightness[k];
                 if (o.noiseSigma > 0.0) value += o.noiseSigma * Gaussian(rng);
                 image[i * 3 + static_cast<std::size_t>(c)] = Quantise(value);
             }
@@ -238,6 +256,7 @@ void WriteDiligentLayout(const SceneOptions& o, const std::string& folder) {
     directions.precision(17);
     intensities.precision(17);
     std::vector<std::uint16_t> samples(pixels * 3);
+    const std::vector<double> brightness = Brightness(o, scene.trueLights.size());
     for (std::size_t k = 0; k < scene.trueLights.size(); ++k) {
         const Vec3& light = scene.trueLights[k];
         const Vec3& written = scene.lights[k];
@@ -249,6 +268,7 @@ void WriteDiligentLayout(const SceneOptions& o, const std::string& folder) {
         for (std::size_t i = 0; i < pixels; ++i)
             for (int c = 0; c < 3; ++c) {
                 double value = Rendered(scene, o, i, light, half, c);
+                if (o.brightnessError > 0.0) value *= brightness[k];
                 if (o.noiseSigma > 0.0) value += o.noiseSigma * Gaussian(rng);
                 const double level = std::clamp(value * 128.0 * intensity[c], 0.0, 65535.0);
                 samples[i * 3 + static_cast<std::size_t>(c)] =

@@ -22,6 +22,13 @@ struct SceneOptions {
     // The written lights are each turned this far, in a direction of their own, from the lights
     // that shaded the pictures: a calibration that is off by a known amount.
     double lightErrorDegrees = 0.0;
+    // What real sets hold beyond the model: each lamp brighter or darker than the others by up
+    // to this share (drawn per light, the written lights unchanged), a shading that falls off as
+    // cos^falloff instead of cos, and light from the surroundings of this share of the albedo,
+    // more where the surface faces the viewer ((1 + n_z) / 2), the same in every picture.
+    double brightnessError = 0.0;
+    double falloff = 1.0;
+    double ambient = 0.0;
 };
 
 // All per-pixel arrays are row-major: element (x, y) at y × width + x.

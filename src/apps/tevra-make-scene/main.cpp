@@ -41,6 +41,13 @@ int main(int argc, char** argv) {
     app.add_option("--light-error", options.lightErrorDegrees,
                    Tr("書き出す光源方向を、その画像を照らした方向から回す角度（度）"))
         ->check(CLI::Range(0.0, 90.0));
+    app.add_option("--brightness-error", options.brightnessError,
+                   Tr("各画像の光源の明るさを、書き出す値から変える最大の割合"))
+        ->check(CLI::Range(0.0, 0.9));
+    app.add_option("--falloff", options.falloff, Tr("陰影を cos の何乗で弱めるか（1: ランバート）"))
+        ->check(CLI::Range(0.25, 4.0));
+    app.add_option("--ambient", options.ambient, Tr("周りからの光（アルベドに対する割合）"))
+        ->check(CLI::Range(0.0, 1.0));
     app.add_option("--width", options.width, Tr("画像の幅"))->check(CLI::Range(1, 8192));
     app.add_option("--height", options.height, Tr("画像の高さ"))->check(CLI::Range(1, 8192));
     app.add_flag("-q,--quiet", quiet, Tr("何も表示しません"));
