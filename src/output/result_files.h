@@ -3,8 +3,10 @@
 // (AtomicFileWriter::CommitTogether).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "io/formats/atomic_file.h"
 
@@ -17,8 +19,13 @@ class CTevraView;
 std::unique_ptr<AtomicFileWriter> WriteDisplayBmpUncommitted(CTevraView& view,
                                                              const std::string& path);
 
+// A whole file's bytes (a picture of the Save series). Throws FileError, std::bad_alloc.
+std::unique_ptr<AtomicFileWriter> WritePictureFileUncommitted(
+    CTevraView& view, const std::string& path, const std::vector<std::uint8_t>& file);
+
 // The normal map of resultId (MODE_NORMAL or MODE_NORMAL_NEW, else std::invalid_argument) as a
-// normal file, row after row (EncodeNormalRow). Throws as WriteDisplayBmpUncommitted.
+// normal file, row after row (EncodeNormalRows, blocks of rows side by side on the workspace's
+// threads). Throws as WriteDisplayBmpUncommitted.
 std::unique_ptr<AtomicFileWriter> WriteNormalFileUncommitted(CTevraView& view,
                                                              const std::string& path, int resultId);
 

@@ -4,8 +4,11 @@
 #include <cstddef>
 #include <cstdio>
 #include <new>
+#include <stdexcept>
 
+#include "basics/parallel.h"
 #include "basics/translation.h"
+#include "io/formats/bmp_file.h"
 #include "io/formats/file_error.h"
 #include "output/result_files.h"
 #include "visual/view_commands.h"
@@ -116,6 +119,131 @@ class WrittenFiles {
     std::vector<std::unique_ptr<AtomicFileWriter>> m_files;
 };
 
+// At most this many bytes of pictures are built ahead of their writes.
+constexpr std::size_t kAheadBytes = std::size_t{64} << 20;
+
+// The pair slot a picture step shows: its own for a rendered picture, otherwise the view's.
+int PairOf(const CTevraView& view, const SaveStep& step) {
+    return step.imageIndex >= 0 ? step.imageIndex : view.m_imageIndex;
+}
+
+bool IsNeedle(const CTevraView& view, int mode) {
+    return mode == view.MODE_NEEDLE || mode == view.MODE_NEEDLE_NEW;
+}
+
+// Builds the files of picture steps side by side; needle maps are drawn first, each into a map
+// of its own.
+std::vector<SavePicture> BuildPictures(const CTevraView& view,
+                                       const std::vector<const SaveStep*>& steps) {
+    const int threads = ResolveThreadCount(view.m_threadCount);
+    std::vector<PixelMap8> needles(steps.size());
+    std::vector<PictureSource> sources;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const SaveStep& step = *steps[i];
+        sources.push_back(
+            DisplaySourceOf(view, step.resultId, PairOf(view, step), needles[i], nullptr));
+        if (sources.back().content != PictureContent::Black && IsNeedle(view, step.resultId)) {
+            needles[i].Allocate(view.m_width, view.m_height);
+            DrawNeedleMap(step.resultId == view.MODE_NEEDLE_NEW ? view.m_normalNew : view.m_normal,
+                          view.m_xIndex, view.m_yIndex, needles[i], threads);
+        }
+    }
+    // One colour switch per call: the steps are grouped by it.
+    std::vector<SavePicture> files(steps.size());
+    for (const bool colour : {true, false}) {
+        std::vector<PictureSource> group;
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            if (steps[i]->colorDisplay == colour) {
+                group.push_back(sources[i]);
+                at.push_back(i);
+            }
+        if (group.empty()) continue;
+        PictureSettings settings = PictureSettingsOf(view);
+        settings.colour = colour;
+        std::vector<SavePicture> built =
+            BuildPictureFiles(group, settings, view.m_width, view.m_height);
+        for (std::size_t j = 0; j < at.size(); ++j) files[at[j]] = std::move(built[j]);
+    }
+    return files;
+}
+
+// The pictures of a series, built a few steps ahead of their writes.
+class PicturesAhead {
+  public:
+    PicturesAhead(const CTevraView& view, const std::vector<SaveStep>& steps)
+        : m_view(view), m_steps(steps), m_files(steps.size()), m_built(steps.size(), false) {}
+
+    // The file of picture step k: built now, with the next picture steps whose results exist
+    // (as many as there are threads, within kAheadBytes), unless it was built with an earlier
+    // one. Throws std::bad_alloc when even the picture alone cannot be built.
+    SavePicture Take(std::size_t k) {
+        if (!m_built[k]) Build(k);
+        m_built[k] = false;
+        return std::move(m_files[k]);
+    }
+
+  private:
+    void Build(std::size_t k) {
+        const std::size_t bytes = BmpStride(m_view.m_width) * m_view.m_height + kBmpHeaderSize;
+        const auto most = static_cast<std::size_t>(ResolveThreadCount(m_view.m_threadCount));
+        std::vector<std::size_t> chosen = {k};
+        for (std::size_t j = k + 1; j < m_steps.size() && chosen.size() < most &&
+                                    (chosen.size() + 1) * bytes <= kAheadBytes;
+             ++j)
+            if (m_steps[j].kind == SaveStep::Kind::Picture &&
+                SaveStepResultExists(m_view, m_steps[j]))
+                chosen.push_back(j);
+        try {
+            Put(chosen);
+        } catch (const std::bad_alloc&) {
+            // The pictures ahead may not fit where the one at hand does.
+            if (chosen.size() == 1) throw;
+            Put({k});
+        }
+    }
+
+    void Put(const std::vector<std::size_t>& chosen) {
+        std::vector<const SaveStep*> steps;
+        for (const std::size_t j : chosen) steps.push_back(&m_steps[j]);
+        std::vector<SavePicture> files = BuildPictures(m_view, steps);
+        for (std::size_t i = 0; i < chosen.size(); ++i) {
+            m_files[chosen[i]] = std::move(files[i]);
+            m_built[chosen[i]] = true;
+        }
+    }
+
+    const CTevraView& m_view;
+    const std::vector<SaveStep>& m_steps;
+    std::vector<SavePicture> m_files;
+    std::vector<bool> m_built;
+};
+
+// Draws the needle and rendered pictures of the last such steps written into the view's maps, as
+// the display rebuilds of those steps would have.
+class DrawnPictures {
+  public:
+    void Note(const CTevraView& view, const SaveStep& step) {
+        if (!SaveStepResultExists(view, step)) return;
+        if (IsNeedle(view, step.resultId)) m_needleMode = step.resultId;
+        const int pair = PairOf(view, step);
+        if (step.resultId == view.MODE_RENDER && pair >= 0 && pair < view.m_maxPairs)
+            m_renderPair = pair;
+    }
+    void Draw(CTevraView& view) const {
+        const int threads = ResolveThreadCount(view.m_threadCount);
+        if (m_needleMode >= 0) view.UpdateNeedleImage(m_needleMode);
+        if (m_renderPair >= 0)
+            RenderShading(view.m_normalNew, view.m_albedoNew,
+                          view.m_lights[static_cast<std::size_t>(m_renderPair)], view.m_xIndex,
+                          view.m_yIndex, view.m_zIndex, view.m_renderImage, threads);
+    }
+
+  private:
+    int m_needleMode = -1;
+    int m_renderPair = -1;
+};
+
 std::string Format(const char* format, int a, int b = 0) {
     char text[64];
     std::snprintf(text, sizeof text, format, a, b);
@@ -176,12 +304,21 @@ void ShowSaveStep(CTevraView& view, const SaveStep& step) {
     view.UpdateDisplayBits();
 }
 
+SavePicture BuildSavePicture(const CTevraView& view, const SaveStep& step) {
+    return std::move(BuildPictures(view, {&step}).front());
+}
+
 std::unique_ptr<AtomicFileWriter> WriteSaveStep(CTevraView& view, const SaveStep& step,
-                                                const std::string& path) {
+                                                const std::string& path,
+                                                const SavePicture* picture) {
     if (step.kind == SaveStep::Kind::NormalFile)
         return WriteNormalFileUncommitted(view, path, step.resultId);
-    ShowSaveStep(view, step);
-    return WriteDisplayBmpUncommitted(view, path);
+    if (!view.IsUsable()) throw std::logic_error("WriteSaveStep on an unusable workspace");
+    view.m_colorDisplay = step.colorDisplay;
+    view.m_displayMode = step.resultId;
+    if (step.imageIndex >= 0) view.m_imageIndex = step.imageIndex;
+    if (picture != nullptr) return WritePictureFileUncommitted(view, path, *picture);
+    return WritePictureFileUncommitted(view, path, BuildSavePicture(view, step));
 }
 
 SaveSeriesOutcome RunSaveSeries(CTevraView& view, const SavePathChooser& choose,
@@ -190,13 +327,23 @@ SaveSeriesOutcome RunSaveSeries(CTevraView& view, const SavePathChooser& choose,
     if (!view.IsUsable()) return outcome;
     DisplayStateKeeper keeper(view);
     WrittenFiles files;
+    DrawnPictures drawn;
     std::string failure;
-    for (const SaveStep& step : SaveSeriesSteps(view)) {
+    const std::vector<SaveStep> steps = SaveSeriesSteps(view);
+    PicturesAhead pictures(view, steps);
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const SaveStep& step = steps[k];
         const std::optional<std::string> path = choose(step);
         if (!path) continue;
         try {
-            if (step.kind == SaveStep::Kind::Picture) keeper.NotePictureBuilt();
-            files.Add(*path, write(view, step, *path));
+            if (step.kind == SaveStep::Kind::NormalFile) {
+                files.Add(*path, write(view, step, *path, nullptr));
+                continue;
+            }
+            keeper.NotePictureBuilt();
+            const SavePicture picture = pictures.Take(k);
+            drawn.Note(view, step);
+            files.Add(*path, write(view, step, *path, &picture));
             continue;
         } catch (const FileError& error) {
             failure = error.what();
@@ -214,6 +361,7 @@ SaveSeriesOutcome RunSaveSeries(CTevraView& view, const SavePathChooser& choose,
     // one by one, it would have ended the series before the later write.
     std::string commitFailure = files.Commit(view, outcome.writtenPaths);
     if (!commitFailure.empty()) failure = std::move(commitFailure);
+    drawn.Draw(view);
     keeper.Restore();
     if (failure.empty()) return outcome;
     outcome.failed = true;

@@ -72,7 +72,7 @@ inline double AzimuthValue(double x, double y, double pi) {
 
 // The zenith ramp: black (0) through blue (0.2), cyan (0.4), green (0.6) and yellow (0.8) to
 // red (1). A value equal to a band bound belongs to the upper band; NaN falls into the last.
-inline Rgb ZenithRamp(double e) {
+[[gnu::always_inline]] inline Rgb ZenithRamp(double e) {
     if (e < 0.2) return {0, 0, TruncateToByte(255.0 * (5.0 * e))};
     if (e < 0.4) return {0, TruncateToByte(255.0 * (5.0 * (e - 0.2))), 255};
     if (e < 0.6) return {0, 255, TruncateToByte(255.0 * (1.0 - 5.0 * (e - 0.4)))};
@@ -83,7 +83,7 @@ inline Rgb ZenithRamp(double e) {
 // The hue wheel: red (0) through yellow (1/6), green (1/3), cyan (1/2), blue (2/3) and magenta
 // (5/6) back to red (1), the bounds being the doubles nearest to the sixths. NaN falls into the
 // last band.
-inline Rgb HueWheel(double e) {
+[[gnu::always_inline]] inline Rgb HueWheel(double e) {
     constexpr double kSixth = 1.0 / 6.0;
     constexpr double kThird = 1.0 / 3.0;
     constexpr double kHalf = 0.5;

@@ -4,24 +4,30 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "basics/pixel_map.h"
+#include "visual/colour_maps.h"
 
 namespace tevra {
 
 // What a display picture shows.
 enum class PictureContent {
-    Black,     // nothing: every byte 0
-    Channels,  // the three bytes of a picture (an input image, the needle map, the rendering)
-    Albedo,    // an albedo map, each channel rounded down
-    Zenith,    // a normal map's zenith ramp (colour) or grey level
-    Azimuth,   // a normal map's hue wheel (colour) or grey level
+    Black,      // nothing: every byte 0
+    Channels,   // the three bytes of a picture (an input image, the needle map, the rendering)
+    Albedo,     // an albedo map, each channel rounded down
+    Zenith,     // a normal map's zenith ramp (colour) or grey level
+    Azimuth,    // a normal map's hue wheel (colour) or grey level
+    Rendering,  // the rendering of RenderShading, shown as Channels shows it, without its map
 };
 
 struct PictureSource {
     PictureContent content = PictureContent::Black;
     const PixelMap8* channels = nullptr;  // for Channels
-    const Vec3Map* vectors = nullptr;     // the albedo for Albedo, the normals for the angles
+    // The albedo for Albedo, the normals for the angles and the rendering.
+    const Vec3Map* vectors = nullptr;
+    const Vec3Map* albedos = nullptr;  // the rendering's albedo
+    Vec3 light{};                      // the rendering's light
 };
 
 struct PictureSettings {
@@ -37,6 +43,21 @@ struct PictureSettings {
 // double becomes a byte).
 void ComposeDisplayPicture(const PictureSource& source, const PictureSettings& settings, int width,
                            int height, std::uint8_t* bits);
+
+// The BMP file (EncodeDisplayBmp) of the picture ComposeDisplayPicture would fill from each
+// source, with the same settings, without the display picture between: the files are made side by
+// side and each in bands of columns, on up to settings.threads threads; the bytes do not depend on
+// it. Throws std::bad_alloc, and std::length_error as NewBmpFile does.
+std::vector<std::vector<std::uint8_t>> BuildPictureFiles(const std::vector<PictureSource>& sources,
+                                                         const PictureSettings& settings, int width,
+                                                         int height);
+
+// The shade of one pixel of the rendering, light · normal over the components xIndex, yIndex,
+// zIndex; each channel's byte is FloorToByte(albedo · shade).
+inline double RenderedShade(const Vec3& normal, double lx, double ly, double lz, int xIndex,
+                            int yIndex, int zIndex) {
+    return lx * normal[xIndex] + ly * normal[yIndex] + lz * normal[zIndex];
+}
 
 // The needle map of `normals` into `out` (the same size): black, a white 3 × 3 dot at every
 // grid point (8 + 16i, 8 + 16j), and from each a white needle of 15 samples reaching

@@ -23,8 +23,7 @@ void RenderPixels(const Vec3* normal, const Vec3* albedo, PixelTriple* out, std:
                   std::size_t end, double lx, double ly, double lz, int xIndex, int yIndex,
                   int zIndex) {
     for (std::size_t i = begin; i < end; ++i) {
-        const Vec3& n = normal[i];
-        const double s = lx * n[xIndex] + ly * n[yIndex] + lz * n[zIndex];
+        const double s = RenderedShade(normal[i], lx, ly, lz, xIndex, yIndex, zIndex);
         for (int c = 0; c < 3; ++c) out[i][c] = FloorToByte(albedo[i][c] * s);
     }
 }

@@ -21,44 +21,55 @@ PictureSettings PictureSettingsOf(const CTevraView& view) {
     return settings;
 }
 
+PictureSource DisplaySourceOf(const CTevraView& view, int mode, int imageIndex,
+                              const PixelMap8& needle, const PixelMap8* render) {
+    PictureSource source;
+    const bool ready = mode >= 0 && mode < view.m_modeReadyCount && view.m_modeReady[mode] != 0;
+    const bool isDisplayMode = mode >= view.MODE_SHADING && mode <= view.MODE_RENDER;
+    // Shading and rendering read the pair; an index outside the slots shows nothing.
+    const bool needsPair = mode == view.MODE_SHADING || mode == view.MODE_RENDER;
+    const bool pairValid = imageIndex >= 0 && imageIndex < view.m_maxPairs;
+    if (!ready || !isDisplayMode || (needsPair && !pairValid)) return source;
+    const auto show = [&](PictureContent content, const Vec3Map& map) {
+        source.content = content;
+        source.vectors = &map;
+    };
+    if (mode == view.MODE_SHADING) {
+        source.content = PictureContent::Channels;
+        source.channels = &view.m_images[static_cast<std::size_t>(imageIndex)];
+    } else if (mode == view.MODE_ALBEDO) {
+        show(PictureContent::Albedo, view.m_albedo);
+    } else if (mode == view.MODE_ZENITH) {
+        show(PictureContent::Zenith, view.m_normal);
+    } else if (mode == view.MODE_AZIMUTH) {
+        show(PictureContent::Azimuth, view.m_normal);
+    } else if (mode == view.MODE_ALBEDO_NEW) {
+        show(PictureContent::Albedo, view.m_albedoNew);
+    } else if (mode == view.MODE_ZENITH_NEW) {
+        show(PictureContent::Zenith, view.m_normalNew);
+    } else if (mode == view.MODE_AZIMUTH_NEW) {
+        show(PictureContent::Azimuth, view.m_normalNew);
+    } else if (mode == view.MODE_RENDER && render == nullptr) {
+        show(PictureContent::Rendering, view.m_normalNew);
+        source.albedos = &view.m_albedoNew;
+        source.light = view.m_lights[static_cast<std::size_t>(imageIndex)];
+    } else {
+        source.content = PictureContent::Channels;
+        source.channels = mode == view.MODE_RENDER ? render : &needle;
+    }
+    return source;
+}
+
 void CTevraView::UpdateDisplayBits() {
     if (!m_usable) return;
     WaitCursor wait(m_window);
     const int mode = m_displayMode;
-    const bool ready = mode >= 0 && mode < m_modeReadyCount && m_modeReady[mode] != 0;
-    const bool isDisplayMode = mode >= MODE_SHADING && mode <= MODE_RENDER;
-    // Shading and rendering read the current pair; an index outside the slots shows nothing.
-    const bool needsPair = mode == MODE_SHADING || mode == MODE_RENDER;
-    const bool pairValid = m_imageIndex >= 0 && m_imageIndex < m_maxPairs;
-    PictureSource source;
-    if (ready && isDisplayMode && !(needsPair && !pairValid)) {
+    const PictureSource source =
+        DisplaySourceOf(*this, mode, m_imageIndex, m_needleImage, &m_renderImage);
+    if (source.content != PictureContent::Black) {
         if (mode == MODE_NEEDLE) UpdateNeedleImage(MODE_NEEDLE);
         if (mode == MODE_NEEDLE_NEW) UpdateNeedleImage(MODE_NEEDLE_NEW);
         if (mode == MODE_RENDER) UpdateRenderImage();
-
-        const auto show = [&](PictureContent content, const Vec3Map& map) {
-            source.content = content;
-            source.vectors = &map;
-        };
-        if (mode == MODE_SHADING) {
-            source.content = PictureContent::Channels;
-            source.channels = &m_images[static_cast<std::size_t>(m_imageIndex)];
-        } else if (mode == MODE_ALBEDO) {
-            show(PictureContent::Albedo, m_albedo);
-        } else if (mode == MODE_ZENITH) {
-            show(PictureContent::Zenith, m_normal);
-        } else if (mode == MODE_AZIMUTH) {
-            show(PictureContent::Azimuth, m_normal);
-        } else if (mode == MODE_ALBEDO_NEW) {
-            show(PictureContent::Albedo, m_albedoNew);
-        } else if (mode == MODE_ZENITH_NEW) {
-            show(PictureContent::Zenith, m_normalNew);
-        } else if (mode == MODE_AZIMUTH_NEW) {
-            show(PictureContent::Azimuth, m_normalNew);
-        } else {
-            source.content = PictureContent::Channels;
-            source.channels = mode == MODE_RENDER ? &m_renderImage : &m_needleImage;
-        }
     }
     ComposeDisplayPicture(source, PictureSettingsOf(*this), m_width, m_height,
                           m_displayBits.data());

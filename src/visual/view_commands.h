@@ -13,4 +13,11 @@ namespace tevra {
 // The workspace's colour switch, channel and component indices, π and thread setting.
 PictureSettings PictureSettingsOf(const CTevraView& view);
 
+// What the display picture shows in `mode` with the pair `imageIndex` (UpdateDisplayBits):
+// nothing (Black) when the result is not ready, the mode is not a display mode or the pair is
+// not a slot; the needle modes show `needle` (which the caller draws), the rendering shows
+// `render`, or when that is null is composed on the fly (PictureContent::Rendering).
+PictureSource DisplaySourceOf(const CTevraView& view, int mode, int imageIndex,
+                              const PixelMap8& needle, const PixelMap8* render);
+
 }  // namespace tevra

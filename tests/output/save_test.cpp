@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "io/formats/bmp_file.h"
 #include "io/formats/file_error.h"
 #include "output/save_series.h"
 #include "support/files.h"
@@ -113,7 +117,8 @@ TEST(SaveSeriesTest, CancellingEveryDialogWritesAndChangesNothing) {
     int writes = 0;
     const auto outcome = RunSaveSeries(
         view, [&](const SaveStep& s) { return window.RunSaveDialog(s.request); },
-        [&](CTevraView&, const SaveStep&, const std::string&) -> std::unique_ptr<AtomicFileWriter> {
+        [&](CTevraView&, const SaveStep&, const std::string&,
+            const SavePicture*) -> std::unique_ptr<AtomicFileWriter> {
             ++writes;
             return nullptr;
         });
@@ -148,8 +153,9 @@ TEST(SaveSeriesTest, EachFileIsWrittenFromItsDisplayStateAndTheStateComesBack) {
     std::vector<Written> written;
     const auto outcome = RunSaveSeries(
         view, [&](const SaveStep& s) { return window.RunSaveDialog(s.request); },
-        [&](CTevraView& v, const SaveStep& step, const std::string& path) {
-            auto file = WriteSaveStep(v, step, path);
+        [&](CTevraView& v, const SaveStep& step, const std::string& path,
+            const SavePicture* built) {
+            auto file = WriteSaveStep(v, step, path, built);
             written.push_back({path, step.kind, v.m_displayMode, v.m_colorDisplay, v.m_imageIndex,
                                step.resultId});
             return file;
@@ -209,8 +215,9 @@ TEST(SaveSeriesTest, FailedWriteRestoresStateReportsTheFileAndEndsTheSeries) {
         for (int i = 0; i < 22; ++i) window.saveAnswers.push_back(folder.File(std::to_string(i)));
         const auto outcome = RunSaveSeries(
             view, [&](const SaveStep& s) { return window.RunSaveDialog(s.request); },
-            [&](CTevraView& v, const SaveStep& step, const std::string& path) {
-                auto file = WriteSaveStep(v, step, path);
+            [&](CTevraView& v, const SaveStep& step, const std::string& path,
+                const SavePicture* built) {
+                auto file = WriteSaveStep(v, step, path, built);
                 if (path == folder.File("2")) {
                     // The message comes after the state is back.
                     EXPECT_TRUE(window.messages.empty());
@@ -241,9 +248,10 @@ TEST(SaveSeriesTest, AnErrorThatIsNoFileFailureGoesOnOnceTheFilesBeforeItAreInPl
     for (int i = 0; i < 22; ++i) window.saveAnswers.push_back(folder.File(std::to_string(i)));
     EXPECT_THROW(RunSaveSeries(
                      view, [&](const SaveStep& s) { return window.RunSaveDialog(s.request); },
-                     [&](CTevraView& v, const SaveStep& step, const std::string& path) {
+                     [&](CTevraView& v, const SaveStep& step, const std::string& path,
+                         const SavePicture* built) {
                          if (path == folder.File("2")) throw std::logic_error("a fault");
-                         return WriteSaveStep(v, step, path);
+                         return WriteSaveStep(v, step, path, built);
                      }),
                  std::logic_error);
     EXPECT_EQ(testing::FileNames(folder.Path().string()), (std::set<std::string>{"0", "1"}));
@@ -260,14 +268,15 @@ TEST(SaveSeriesTest, FilesAreInPlaceOnlyAtTheEndAndAFailedRenameIsReportedLikeAF
     for (int i = 0; i < 22; ++i) window.saveAnswers.push_back(folder.File(std::to_string(i)));
     const auto outcome = RunSaveSeries(
         view, [&](const SaveStep& s) { return window.RunSaveDialog(s.request); },
-        [&](CTevraView& v, const SaveStep& step, const std::string& path) {
+        [&](CTevraView& v, const SaveStep& step, const std::string& path,
+            const SavePicture* built) {
             // No file of the series is in place before all are written.
             EXPECT_EQ(testing::FileNames(folder.Path().string()).count("0"), 0u) << path;
             if (path == folder.File("3")) {
                 // The target of step 2 becomes a folder that a file cannot replace.
                 fs::create_directories(folder.File("2") + "/inside");
             }
-            return WriteSaveStep(v, step, path);
+            return WriteSaveStep(v, step, path, built);
         });
 
     EXPECT_TRUE(outcome.failed);
@@ -373,6 +382,73 @@ TEST(SaveCommandTest, WriterFailureIsReportedByFileAndEndsTheSeries) {
         << window.messages[0].text;
     ExpectStateKept(view);
     EXPECT_FALSE(fs::exists(folder.File("never")));
+}
+
+// A view of an awkward size (rows padded, a last block of rows cut short) with every result of
+// varied values, out-of-range and NaN ones among them, and swapped channel and component
+// indices.
+void FillVariedResults(CTevraView& view) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> unit(-1.2, 1.2), level(-20.0, 300.0);
+    view.m_pairCount = 3;
+    for (int x = 0; x < view.m_width; ++x)
+        for (int y = 0; y < view.m_height; ++y) {
+            for (Vec3Map* map : {&view.m_normal, &view.m_normalNew})
+                (*map)[x][y] = Vec3{{unit(rng), unit(rng), unit(rng)}};
+            for (Vec3Map* map : {&view.m_albedo, &view.m_albedoNew})
+                (*map)[x][y] = Vec3{{level(rng), level(rng), level(rng)}};
+        }
+    view.m_normal[3][4] = Vec3{{std::nan(""), 0.5, std::nan("")}};
+    view.m_albedoNew[5][6] = Vec3{{std::nan(""), 1e300, -1e300}};
+    for (int i = 0; i < 3; ++i) view.m_lights[i] = Vec3{{0.3 * i - 0.2, 0.1, 0.9}};
+    view.m_redIndex = 2;
+    view.m_blueIndex = 0;
+    view.m_xIndex = 1;
+    view.m_yIndex = 0;
+    for (int id = 0; id < view.m_modeReadyCount; ++id) view.m_modeReady[id] = 1;
+}
+
+// Every picture of the series is its display picture encoded (what ShowSaveStep builds), on any
+// thread count, and the needle and rendered pictures are left as the last of their steps drew
+// them.
+TEST(SaveSeriesTest, EveryPictureIsItsDisplayPictureEncodedOnAnyThreadCount) {
+    for (const int threads : {1, 3, 0}) {
+        SCOPED_TRACE(threads);
+        TempDir folder;
+        RecordingWindow window;
+        CTevraView view(window, 37, 70);
+        FillVariedResults(view);
+        view.m_threadCount = threads;
+        const std::vector<SaveStep> steps = SaveSeriesSteps(view);
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            window.saveAnswers.push_back(folder.File(std::to_string(i)));
+        const auto outcome =
+            RunSaveSeries(view, [&](const SaveStep& s) { return window.RunSaveDialog(s.request); });
+        ASSERT_EQ(outcome.writtenPaths.size(), steps.size());
+        ASSERT_TRUE(window.messages.empty());
+        const PixelMap8 needle = view.m_needleImage, render = view.m_renderImage;
+
+        CTevraView shown(window, 37, 70);
+        FillVariedResults(shown);
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            if (steps[i].kind != SaveStep::Kind::Picture) continue;
+            SCOPED_TRACE(steps[i].request.proposedName);
+            ShowSaveStep(shown, steps[i]);
+            const std::vector<std::uint8_t> expected =
+                EncodeDisplayBmp(shown.m_displayBits.data(), 37, 70);
+            EXPECT_EQ(testing::ReadFile(folder.File(std::to_string(i))),
+                      std::string(expected.begin(), expected.end()));
+        }
+        // The last steps shown were the updated needle map in grey and the last rendering.
+        const auto same = [](const PixelMap8& a, const PixelMap8& b) {
+            return std::equal(a.Data(), a.Data() + a.Size(), b.Data(),
+                              [](const PixelTriple& p, const PixelTriple& q) {
+                                  return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+                              });
+        };
+        EXPECT_TRUE(same(needle, shown.m_needleImage));
+        EXPECT_TRUE(same(render, shown.m_renderImage));
+    }
 }
 
 TEST(SaveSeriesTest, ResultExistsFollowsTheReadyFlags) {

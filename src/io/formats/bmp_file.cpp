@@ -20,7 +20,7 @@ void Put32(std::uint8_t* out, std::uint32_t value) {
 
 std::size_t BmpStride(int width) { return (3 * static_cast<std::size_t>(width) + 3) / 4 * 4; }
 
-std::vector<std::uint8_t> EncodeDisplayBmp(const std::uint8_t* displayBits, int width, int height) {
+std::vector<std::uint8_t> NewBmpFile(int width, int height) {
     if (width <= 0 || height <= 0) throw std::length_error("BMP picture size must be positive");
     const std::size_t stride = BmpStride(width);
     const std::size_t pixelBytes = stride * static_cast<std::size_t>(height);
@@ -39,7 +39,12 @@ std::vector<std::uint8_t> EncodeDisplayBmp(const std::uint8_t* displayBits, int 
     Put16(h + 26, 1);                                   // biPlanes
     Put16(h + 28, 24);                                  // biBitCount
     // Compression, image size, resolutions and colour counts stay 0.
+    return file;
+}
 
+std::vector<std::uint8_t> EncodeDisplayBmp(const std::uint8_t* displayBits, int width, int height) {
+    std::vector<std::uint8_t> file = NewBmpFile(width, height);
+    const std::size_t stride = BmpStride(width);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* in = displayBits + 4 * static_cast<std::size_t>(width) * y;
         std::uint8_t* out =
