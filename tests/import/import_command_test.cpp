@@ -14,6 +14,7 @@
 #include "io/codecs/image_write.h"
 #include "io/formats/light_file.h"
 #include "scene/scene_generator.h"
+#include "scene_photos.h"
 #include "support/files.h"
 #include "support/recording_window.h"
 #include "support/scenes.h"
@@ -41,15 +42,7 @@ class ImportCommandTest : public ::testing::Test {
 
     // Writes the scene's images as 16-bit PNGs (value × 257) and returns their paths.
     std::vector<std::string> WriteWide(const std::string& folder) const {
-        std::vector<std::string> paths;
-        for (std::size_t i = 0; i < s_set->scene.images.size(); ++i) {
-            const auto& bytes = s_set->scene.images[i];
-            std::vector<std::uint16_t> samples(bytes.begin(), bytes.end());
-            for (auto& s : samples) s = static_cast<std::uint16_t>(s * 257);
-            paths.push_back(folder + "/photo_" + std::to_string(i) + ".png");
-            imageio::WritePng16(paths.back(), s_set->scene.width, s_set->scene.height, 3, samples);
-        }
-        return paths;
+        return testing::WriteWidePngs(s_set->scene, folder + "/photo_");
     }
 
     // Writes the scene's images as sRGB-encoded 8-bit PNGs.

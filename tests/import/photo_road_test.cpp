@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <sstream>
 
-#include "apps/tevra-import/import_command.h"
 #include "export/export.h"
+#include "import_run.h"
 #include "io/codecs/image_read.h"
-#include "io/codecs/image_write.h"
 #include "scene/scene_generator.h"
+#include "scene_photos.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
 #include "workspace/tevra_view.h"
@@ -60,22 +60,15 @@ TEST(PhotoRoad, ImportComputeExportRecoversTheTrueNormals) {
     // Twice the frame in each direction: every frame pixel averages 2 × 2 photograph pixels.
     scene::SceneOptions options{.width = 1280, .height = 960, .lightCount = 5};
     const scene::Scene photo = scene::GenerateScene(options);
-    std::vector<std::string> args;
+    std::vector<std::string> args = testing::WriteWidePngs(photo, dir.File("IMG_"));
     std::ostringstream lights;
     lights.precision(17);
-    for (std::size_t i = 0; i < photo.images.size(); ++i) {
-        std::vector<std::uint16_t> samples(photo.images[i].begin(), photo.images[i].end());
-        for (auto& s : samples) s = static_cast<std::uint16_t>(s * 257);
-        args.push_back(dir.File("IMG_" + std::to_string(i) + ".png"));
-        imageio::WritePng16(args.back(), photo.width, photo.height, 3, samples);
-        // The published convention of many sets: y up; --flip-y brings it back.
-        const Vec3& l = photo.lights[i];
-        lights << l[0] << " " << -l[1] << " " << l[2] << "\n";
-    }
+    // The published convention of many sets: y up; --flip-y brings it back.
+    for (const Vec3& l : photo.lights) lights << l[0] << " " << -l[1] << " " << l[2] << "\n";
     args.insert(args.end(), {"--lights", dir.Write("lights.txt", lights.str()), "--flip-y",
                              "--white", "65535", "-o", dir.File("set"), "-p", "obj", "-q"});
-    std::ostringstream out, err;
-    ASSERT_EQ(import::RunImportCommand(args, out, err), 0) << err.str();
+    const import::Outcome run = import::Import(args);
+    ASSERT_EQ(run.status, 0) << run.err;
 
     testing::RecordingWindow window;
     CTevraView view(window);
