@@ -209,8 +209,8 @@ __m512d Halves(double low, double high) {
 
 // Two triples in a vector, one in each half.
 namespace group_avx512 {
-struct Pack {
-    using V = __m512d;
+// The arithmetic of vector_pack::Avx512; the masks are the processor's own mask registers.
+struct Pack : vector_pack::Avx512 {
     using Mask = __mmask8;
     static constexpr std::size_t kTriples = 2;
     struct At {
@@ -228,11 +228,6 @@ struct Pack {
         return Halves(_mm256_load_pd(in.intensity[(*at.triple[0])[j]][c]),
                       _mm256_load_pd(in.intensity[(*at.triple[1])[j]][c]));
     }
-    static V Set(double v) { return _mm512_set1_pd(v); }
-    static V Add(V a, V b) { return _mm512_add_pd(a, b); }
-    static V Mul(V a, V b) { return _mm512_mul_pd(a, b); }
-    static V Div(V a, V b) { return _mm512_div_pd(a, b); }
-    static V Sqrt(V a) { return _mm512_sqrt_pd(a); }
     static Mask Greater(V a, V b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
     static V DivOrZero(Mask m, V a, V b) { return _mm512_maskz_div_pd(m, a, b); }
     static V DivOr(Mask m, V a, V b, V other) { return _mm512_mask_div_pd(other, m, a, b); }
