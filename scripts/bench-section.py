@@ -6,7 +6,8 @@ The section is everything between the lines "<!-- NAME: begin -->" and "<!-- NAM
 the text around it is kept as it is. The new text is headed by the date and by the last commit
 that changed the code measured (src/, the benchmarks' and the scene generator's sources, the
 build), which stays the same when the
-documents' own commits are rebased, so that a section written alone says where it comes from. A file without the
+documents' own commits are rebased, and by the load average as it was written, so that a section
+written alone says where it comes from and how busy the machine was. A file without the
 section is an error, so that a renamed section is never written nowhere."""
 import datetime
 import os
@@ -34,7 +35,12 @@ commit = git("log", "-1", "--format=%h", "--", "src", "tools/scene", "cmake", "C
 if git("status", "--porcelain", "--untracked-files=no", "--", "src"):
     commit += " with changes to src/"
 when = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d")
-stamp = "*Measured on %s, code of commit %s.*" % (when, commit)
+try:
+    with open("/proc/loadavg") as f:
+        load = ", load average %s" % f.read().split()[0]
+except OSError:
+    load = ""
+stamp = "*Measured on %s, code of commit %s%s.*" % (when, commit, load)
 head, rest = text.split(begin, 1)
 _, tail = rest.split(end, 1)
 body = sys.stdin.read().strip("\n")

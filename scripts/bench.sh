@@ -5,14 +5,15 @@
 # picture sizes. Each section is replaced between its marker lines (scripts/bench-section.py);
 # the text around them stays.
 # Usage: scripts/bench.sh [--quick] [--only NAME[,NAME...]] [--shared DIR]
-#   NAME: timings, stages, whole, accuracy, dataset, robust, confidence, sizes (default: all)
+#   NAME: timings, stages, whole, accuracy, dataset, robust, confidence, sizes, view
+#   (default: all)
 #   --quick: shorter runs, a smaller accuracy table, the two smallest picture sizes only
 #   --shared: the folder holding realdata/ and datasets/ (default ../shared beside the checkout)
 # Each benchmark family runs in its own process so that its peak memory can be told apart.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 quick=0
-only="timings,stages,whole,accuracy,dataset,robust,confidence,sizes"
+only="timings,stages,whole,accuracy,dataset,robust,confidence,sizes,view"
 shared="$root/../shared"
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -34,7 +35,6 @@ out="$root/BENCHMARKS.md"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 section() { python3 "$root/scripts/bench-section.py" "$out" "$1"; }
-load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 
 if wanted timings; then
     families=$("$dir/bench/tevra-bench" --benchmark_list_tests | grep -v Smoke | sed 's|/.*||' | sort -u)
@@ -157,26 +157,25 @@ if wanted sizes; then
     python3 "$root/bench/any_size_table.py" "$work/sizes.tsv" | section any-size
 fi
 
-# The head last, so that it names the load the figures were taken under.
-python3 - "$quick" "$only" "$load_start" <<'PY' | section "bench.sh head"
-import subprocess, sys
-quick, only, load = sys.argv[1] == "1", sys.argv[2], sys.argv[3]
+if wanted view && [ -x "$dir/bench/tevra-view-bench" ]; then
+    echo "Running the window's view ..." >&2
+    QT_QPA_PLATFORM=offscreen "$dir/bench/tevra-view-bench" --frames 100 | section tevra-view-bench
+fi
+
+# The head: the machine. Each section's own first line names its commit, date and load.
+python3 - <<'PY' | section "bench.sh head"
+import subprocess
 def sh(cmd):
     try: return subprocess.check_output(cmd, shell=True, text=True).strip()
     except Exception: return "?"
-print("The machine of the last run of `bash scripts/bench.sh%s` (its sections: %s)." % (
-    " --quick" if quick else "", only.replace(",", ", ")))
-print()
 print("| machine | |")
 print("| --- | --- |")
 print("| processor | %s |" % sh("lscpu | sed -n 's/^Model name: *//p' | head -1"))
 print("| logical processors | %s |" % sh("nproc"))
 print("| memory | %s GiB |" % sh("free -g | awk '/Mem:/ {print $2}'"))
-print("| load average (1, 5, 15 min) at the start / end | %s / %s |" % (
-    load, sh("cut -d' ' -f1-3 /proc/loadavg")))
 print()
-print("Threads 0 means one per processor. The machine may be shared with other work (the load")
-print("average says how much): the one-thread figures are the steadier ones, and the all-thread")
-print("figures of a busy machine are slower than a quiet one's.")
+print("Threads 0 means one per processor. The machine is shared with other work when the load")
+print("average of a section's first line is above a few: its one-thread figures are then the")
+print("steadier ones, and its all-thread figures slower than a quiet machine's.")
 PY
 echo "Wrote $out" >&2
