@@ -300,9 +300,8 @@ TEST_F(AnySizeRefusalTest, OnePixelPicture) {
     scene::SceneOptions options{.width = 1, .height = 1};
     const scene::SceneFiles files =
         testing::WriteGeneratedScene(options, m_input.Path().string(), "dot");
-    std::vector<std::string> arguments = {"--out", m_out.Path().string(), "--no-iterate"};
-    for (const std::string& path : files.Selection()) arguments.push_back(path);
-    const ProcessResult run = Run(arguments);
+    const ProcessResult run = testing::RunBatch({"--out", m_out.Path().string(), "--no-iterate"},
+                                                files.Selection(), m_scratch.Path().string());
     ASSERT_EQ(run.status, 0) << run.err;
     const auto listed = ListedFiles(run.out);
     EXPECT_EQ(listed.size(), 9u);
@@ -338,8 +337,8 @@ TEST_F(AnySizeRefusalTest, OnePixelPictureRefusesIterateOnly) {
         fs::remove_all(out);
         std::vector<std::string> arguments = {"--out", out.string(), "-q"};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-        for (const std::string& path : files.Selection()) arguments.push_back(path);
-        const ProcessResult run = Run(arguments);
+        const ProcessResult run =
+            testing::RunBatch(arguments, files.Selection(), m_scratch.Path().string());
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_EQ(run.err.find("バグ"), std::string::npos) << run.err;
         if (c.status == 2) {

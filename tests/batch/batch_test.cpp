@@ -390,9 +390,8 @@ TEST_F(BatchToolTest, DegenerateLightsFailWithStatusOne) {
     const scene::SceneFiles files = scene::WriteScene(s_set->scene, input.Path(), "flat");
     // Light 1 the same as light 0: every triple that holds both is singular.
     fs::copy_file(files.lights[0], files.lights[1], fs::copy_options::overwrite_existing);
-    std::vector<std::string> arguments = {"--out", m_out.Path().string()};
-    for (const std::string& path : files.Selection()) arguments.push_back(path);
-    const ProcessResult run = Run(arguments, false);
+    const ProcessResult run = testing::RunBatch({"--out", m_out.Path().string()}, files.Selection(),
+                                                m_scratch.Path().string());
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("光源方向がおかしなことになっています"), std::string::npos) << run.err;
     EXPECT_TRUE(FolderContents(m_out.Path()).empty());

@@ -101,11 +101,10 @@ struct SetCase {
 };
 
 scene::SceneOptions Generated(int lights, double noise, double spread, bool highlights) {
-    const scene::SceneOptions o{.lightCount = lights,
-                                .noiseSigma = noise,
-                                .highlights = highlights,
-                                .lightSpreadDegrees = spread};
-    return o;
+    return {.lightCount = lights,
+            .noiseSigma = noise,
+            .highlights = highlights,
+            .lightSpreadDegrees = spread};
 }
 
 // BENCHMARKS.md: "The robust method against the goals" (real sets, and generated scenes with

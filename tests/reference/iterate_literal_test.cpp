@@ -35,12 +35,9 @@ struct LiteralCase {
 // A generated scene with noise and highlights (so that medians meet ties, shadows and outliers)
 // after Compute, with the refinement's maps started from its results.
 std::unique_ptr<CTevraView> ComputedScene(testing::RecordingWindow& window, const LiteralCase& c) {
-    scene::SceneOptions options;
-    options.width = 37;  // odd sizes: the lanes of four columns leave a remainder
-    options.height = 23;
-    options.lightCount = c.lights;
-    options.noiseSigma = 2.0;
-    options.highlights = true;
+    // Odd sizes: the lanes of four columns leave a remainder.
+    const scene::SceneOptions options{
+        .width = 37, .height = 23, .lightCount = c.lights, .noiseSigma = 2.0, .highlights = true};
     auto view = std::make_unique<CTevraView>(window, options.width, options.height);
     testing::LoadScene(*view, scene::GenerateScene(options));
     view->OnCompute();
