@@ -23,10 +23,15 @@ makeScene="${TEVRA_MAKE_SCENE:-$dir/bin/tevra-make-scene}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-filter='^BM_(Machine(Divide|Root|Stream|Vector)/|Open/n:(4|10)|Compute/n:(4|10)/threads:(1|0)/|IterateSetup/640/480/n:(4|10)/threads:(1|0)/'
+filter='^BM_(Machine(Divide|Root|Stream|Vector|Acos|Atan2|Write)/|Open/n:(4|10)|Compute/n:(4|10)/threads:(1|0)/|IterateSetup/640/480/n:(4|10)/threads:(1|0)/'
 filter+='|IterateStep(Table|Recompute)/640/480/n:(4|10)/threads:(1|2|0)/|SaveSeries/640/n:(4|10)/)'
+# The Save series and the file-write rate use a memory file system where there is one (or
+# TEVRA_SAVE_FOLDER), so that the series' time is its own work and not the disc's.
+saveFolder="${TEVRA_SAVE_FOLDER:-}"
+if [ -z "$saveFolder" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then saveFolder=/dev/shm; fi
+saveFolder="${saveFolder:-${TMPDIR:-/tmp}}"
 echo "Timing the stages ..." >&2
-"$bench" --benchmark_filter="$filter" --benchmark_repetitions="$runs" \
+TMPDIR="$saveFolder" "$bench" --benchmark_filter="$filter" --benchmark_repetitions="$runs" \
     --benchmark_report_aggregates_only=true --benchmark_min_time=0.1 \
     --benchmark_format=json --benchmark_out="$work/stages.json" --benchmark_out_format=json \
     >/dev/null
@@ -61,9 +66,9 @@ for n in 4 10; do
         sed -n 's/^Iterations: *\([0-9]*\).*/\1/p' >"$work/iterations-$n"
 done
 
-python3 - "$work" "$(nproc)" <<'PY'
+python3 - "$work" "$(nproc)" "$saveFolder" <<'PY'
 import json, os, statistics, sys
-work, cores = sys.argv[1], sys.argv[2]
+work, cores, saveFolder = sys.argv[1], sys.argv[2], sys.argv[3]
 medians, counters, medianCounts = {}, {}, {}
 for b in json.load(open(os.path.join(work, "stages.json")))["benchmarks"]:
     if b.get("aggregate_name") == "median":
@@ -86,7 +91,8 @@ def runs(n, threads, mode):
 def rate(kind, threads):
     name = "BM_Machine%s/threads:%d/real_time" % (kind, threads)
     return counters[name] / (medians[name] / 1000)
-rates = {t: {k: rate(k, t) for k in ("Divide", "Root", "Stream", "Vector")} for t in (1, 0)}
+rates = {t: {k: rate(k, t) for k in ("Divide", "Root", "Stream", "Vector", "Acos", "Atan2", "Write")}
+         for t in (1, 0)}
 print("Machine rates measured at the start (medians):")
 print()
 print("| rate | 1 thread | %s threads |" % cores)
@@ -95,6 +101,9 @@ print("| divisions (G doubles/s) | %.2f | %.2f |" % (rates[1]["Divide"] / 1e9, r
 print("| square roots (G doubles/s) | %.2f | %.2f |" % (rates[1]["Root"] / 1e9, rates[0]["Root"] / 1e9))
 print("| streaming, read + written (GB/s) | %.1f | %.1f |" % (rates[1]["Stream"] / 1e9, rates[0]["Stream"] / 1e9))
 print("| simple vector operations (G doubles/s) | %.1f | %.1f |" % (rates[1]["Vector"] / 1e9, rates[0]["Vector"] / 1e9))
+print("| library acos (M calls/s) | %.0f | %.0f |" % (rates[1]["Acos"] / 1e6, rates[0]["Acos"] / 1e6))
+print("| library atan2 (M calls/s) | %.0f | %.0f |" % (rates[1]["Atan2"] / 1e6, rates[0]["Atan2"] / 1e6))
+print("| file writes into %s (GB/s) | %.2f | %.2f |" % (saveFolder, rates[1]["Write"] / 1e9, rates[0]["Write"] / 1e9))
 print()
 
 # Counted operations per pixel of each stage (docs/performance.md): divisions, square roots, bytes,
@@ -116,13 +125,20 @@ def counts(kind, n):
         d = 3 * n + w["weighted"] + w["steps"] + 6
         v = 12 * w["counted"] + 7 * w["weighted"] + 10 * w["passes"] + 12 * w["steps"] + 15 * n + 70
         return d, 1, 24 * t + 166, v
-    if kind == "save": return 0, 0, (16 + n) * 41 + 2 * 96, 0
+    if kind == "save": return 0, 0, 51 * n + 528, 0
+# Seconds per pixel of the Save series' library calls (4 acos for the zenith pictures, 4 atan2
+# for the azimuth ones) and of its file writes (3 bytes a picture, 24 a normal file), which the
+# series does one file at a time, so at the one-thread rate on any thread count.
+def saveExtra(n, threads):
+    m = rates[threads]
+    return max(4 / m["Acos"] + 4 / m["Atan2"], (3 * n + 96) / rates[1]["Write"])
 def floor(kind, n, threads, pixels=P):
     c = counts(kind, n)
     if c is None: return float("nan")
     d, r, b, v = c
     m = rates[threads]
-    return 1000 * pixels * max(d / m["Divide"] + r / m["Root"], v / m["Vector"], b / m["Stream"])
+    extra = saveExtra(n, threads) if kind == "save" else 0
+    return 1000 * pixels * max(d / m["Divide"] + r / m["Root"], v / m["Vector"], b / m["Stream"], extra)
 def iterations(n):
     text = open(os.path.join(work, "iterations-%d" % n)).read().strip()
     return int(text) if text else 0
@@ -180,6 +196,7 @@ print("values in P passes and weight W values in S steps, as the plain rules' ru
 for n in (4, 10):
     w = medianWork(n)
     if w: print("n = %d: C = %.1f, P = %.1f, W = %.1f, S = %.1f." % (n, w["counted"], w["passes"], w["weighted"], w["steps"]))
-print("Save series (16 + n) · 41 + 192 bytes; a whole run the sum of its stages, the iteration's")
-print("times the iterations.")
+print("Save series 51n + 528 bytes, 4 acos and 4 atan2 calls at the library rates, and 3n + 96")
+print("bytes written into files at the one-thread write rate (the series writes one file at a")
+print("time), in %s; a whole run the sum of its stages, the iteration's times the iterations." % saveFolder)
 PY
