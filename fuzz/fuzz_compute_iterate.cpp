@@ -85,7 +85,7 @@ Setup ReadSetup(ByteReader& in) {
     if (!s.compute) {
         for (int p = 0; p < s.width * s.height; ++p) {
             Vec3 n{{(in.Byte() - 128) / 64.0, (in.Byte() - 128) / 64.0, (in.Byte() - 128) / 64.0}};
-            const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            const double length = Norm(n);
             if (length > 1e-3) {
                 for (double& c : n.v) c /= length;
             } else {
@@ -125,7 +125,7 @@ bool KnownError(const std::string& text) {
 
 void CheckNormals(const std::vector<Vec3>& normals, const char* what) {
     for (const Vec3& n : normals) {
-        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        const double length = Norm(n);
         Require(std::isfinite(length) && std::fabs(length - 1.0) < 1e-9, what);
     }
 }

@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         EstimateRobustPixel(samples, set, model, normalAgain, albedoAgain);
         Require(std::memcmp(&normal, &normalAgain, sizeof normal) == 0, "the same normal again");
         Require(std::memcmp(&albedo, &albedoAgain, sizeof albedo) == 0, "the same albedo again");
-        const double length =
-            std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+        const double length = Norm(normal);
         Require(std::fabs(length - 1.0) < 1e-9, "a unit normal");
         for (int c = 0; c < 3; ++c)
             Require(albedo[c] == 0.0 || (albedo[c] >= 1.0 && albedo[c] <= 255.0),

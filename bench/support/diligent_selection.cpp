@@ -29,11 +29,7 @@ std::vector<std::string> ReadLines(const std::string& path) {
     return lines;
 }
 
-double Length(const Vec3& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-
-double Cosine(const Vec3& a, const Vec3& b) {
-    return (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (Length(a) * Length(b));
-}
+double Cosine(const Vec3& a, const Vec3& b) { return Dot(a, b) / (Norm(a) * Norm(b)); }
 
 }  // namespace
 
@@ -43,7 +39,7 @@ std::vector<int> SelectSpreadLights(const std::vector<Vec3>& lights, int k) {
     if (n == 0 || k <= 0) return chosen;
     int first = 0;
     for (int i = 1; i < n; ++i)
-        if (lights[i][2] / Length(lights[i]) > lights[first][2] / Length(lights[first])) first = i;
+        if (lights[i][2] / Norm(lights[i]) > lights[first][2] / Norm(lights[first])) first = i;
     chosen.push_back(first);
     while (static_cast<int>(chosen.size()) < std::min(k, n)) {
         int best = -1;

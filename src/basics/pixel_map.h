@@ -9,14 +9,9 @@
 #include <type_traits>
 #include <utility>
 
-namespace tevra {
+#include "basics/vec3.h"
 
-// Three doubles: x, y, z of a normal or light; red, green, blue of an albedo.
-struct Vec3 {
-    double v[3] = {0.0, 0.0, 0.0};
-    double& operator[](int i) { return v[i]; }
-    const double& operator[](int i) const { return v[i]; }
-};
+namespace tevra {
 
 // Three bytes: red, green, blue of an input image, the needle picture or the rendered picture.
 struct PixelTriple {

@@ -17,9 +17,6 @@ namespace {
 
 constexpr double kHalfPi = 1.57079632679489661923;
 
-double Dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-double Norm(const Vec3& a) { return std::sqrt(Dot(a, a)); }
-
 // The angle between a and b; a right angle when either is zero or not a number.
 double Angle(const Vec3& a, const Vec3& b) {
     const double la = Norm(a);
@@ -314,11 +311,9 @@ double ShadowAngle(std::span<const Vec3> lights, const Buffers& s, double albedo
     if (!(det > 1e-12) || !(det < HUGE_VAL)) return kHalfPi;
     const double alpha = (ga * bb - gb * ab) / det;
     const double beta = (gb * aa - ga * ab) / det;
-    Vec3 inPlane, across;
+    Vec3 inPlane;
     for (int r = 0; r < 3; ++r) inPlane[r] = alpha * a[r] + beta * b[r];
-    across[0] = a[1] * b[2] - a[2] * b[1];
-    across[1] = a[2] * b[0] - a[0] * b[2];
-    across[2] = a[0] * b[1] - a[1] * b[0];
+    const Vec3 across = Cross(a, b);
     const double gamma =
         std::sqrt(std::max(0.0, 1.0 - Dot(inPlane, inPlane)) / Dot(across, across));
     double best = HUGE_VAL;

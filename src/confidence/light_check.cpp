@@ -18,8 +18,6 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // Directions sampled on the visible hemisphere for the empty cone: about 0.8° apart.
 constexpr int kConeSamples = 20000;
 
-double Length(const Vec3& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-
 double Condition(const Eigen::MatrixXd& m) {
     if (!m.allFinite()) return kInfinity;
     const Eigen::JacobiSVD<Eigen::MatrixXd> svd(m);
@@ -52,7 +50,7 @@ LightSetCheck CheckLightSet(const Vec3* lights, int count, double epsilon) {
     double longest = 0.0;
     double shortest = kInfinity;
     for (int i = 0; i < count; ++i) {
-        const double length = Length(lights[i]);
+        const double length = Norm(lights[i]);
         if (length > 0.0 && std::isfinite(length)) {
             for (int k = 0; k < 3; ++k) unit[i][k] = lights[i][k] / length;
             usable[i] = true;
@@ -101,8 +99,7 @@ LightSetCheck CheckLightSet(const Vec3* lights, int count, double epsilon) {
     for (int a = 0; a < count; ++a)
         for (int b = a + 1; b < count; ++b) {
             if (!usable[a] || !usable[b]) continue;
-            const double cosine =
-                unit[a][0] * unit[b][0] + unit[a][1] * unit[b][1] + unit[a][2] * unit[b][2];
+            const double cosine = Dot(unit[a], unit[b]);
             if (std::acos(std::clamp(cosine, -1.0, 1.0)) * 180.0 / kPi < kNearDuplicateDegrees)
                 check.nearDuplicates.push_back({{a, b}});
         }
@@ -117,9 +114,7 @@ LightSetCheck CheckLightSet(const Vec3* lights, int count, double epsilon) {
         const Vec3 d{{radius * std::cos(angle), radius * std::sin(angle), z}};
         double nearest = -1.0;  // cosine of the angle to the nearest light
         for (int i = 0; i < count; ++i)
-            if (usable[i])
-                nearest =
-                    std::max(nearest, d[0] * unit[i][0] + d[1] * unit[i][1] + d[2] * unit[i][2]);
+            if (usable[i]) nearest = std::max(nearest, Dot(d, unit[i]));
         const double gap = std::acos(std::clamp(nearest, -1.0, 1.0));
         if (gap > widest) {
             widest = gap;

@@ -10,12 +10,10 @@ namespace {
 
 constexpr double kDegreesPerRadian = 180.0 / 3.141592653589793;
 
-double Length(const Vec3& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-
 double AngleDegrees(const Vec3& a, const Vec3& b) {
-    const double la = Length(a), lb = Length(b);
+    const double la = Norm(a), lb = Norm(b);
     if (!(la > 0.0) || !std::isfinite(la)) return 180.0;
-    double cosine = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (la * lb);
+    double cosine = Dot(a, b) / (la * lb);
     cosine = std::clamp(cosine, -1.0, 1.0);
     return std::acos(cosine) * kDegreesPerRadian;
 }
@@ -30,7 +28,7 @@ std::vector<double> AngularErrors(const Vec3Map& estimate, const Vec3Map& truth,
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * width + x;
-            const bool inside = mask.empty() ? Length(truth[x][y]) > 0.0 : mask[i] != 0;
+            const bool inside = mask.empty() ? Norm(truth[x][y]) > 0.0 : mask[i] != 0;
             if (inside) errors[i] = AngleDegrees(estimate[x][y], truth[x][y]);
         }
     return errors;
@@ -42,7 +40,7 @@ ReferenceCounts CountReference(const Vec3Map& truth, const std::vector<std::uint
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * width + x;
-            const double length = Length(truth[x][y]);
+            const double length = Norm(truth[x][y]);
             const bool inside = mask.empty() ? length > 0.0 : mask[i] != 0;
             if (!inside) continue;
             counts.measurable += std::isfinite(length) && length > 0.0;

@@ -9,10 +9,10 @@ namespace {
 
 // The cosine of the angle between two directions; −2 when one is a zero vector (never nearest).
 double Cosine(const Vec3& a, const Vec3& b) {
-    const double la = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
-    const double lb = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+    const double la = Norm(a);
+    const double lb = Norm(b);
     if (!(la > 0.0) || !(lb > 0.0)) return -2.0;
-    return std::clamp((a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (la * lb), -1.0, 1.0);
+    return std::clamp(Dot(a, b) / (la * lb), -1.0, 1.0);
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ std::vector<Vec3> FoldLights(std::vector<Vec3> lights, const LightFolding& foldi
     for (std::size_t i = 0; i < lights.size(); ++i) {
         Vec3& l = lights[i];
         if (folding.normalize) {
-            const double length = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+            const double length = Norm(l);
             if (!(length > 0.0))
                 throw ImportError(std::to_string(i + 1) + Tr(" 番目の光源方向が 0 ベクトルです"));
             for (int k = 0; k < 3; ++k) l[k] /= length;

@@ -236,7 +236,7 @@ NormalPicture ReadGroundTruth(const std::string& path, const std::string& variab
         });
         // Background codes (often black) do not decode to unit vectors.
         for (Vec3& n : picture.normals) {
-            const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            const double length = Norm(n);
             if (std::abs(length - 1.0) > 0.1)
                 n = Vec3{};
             else

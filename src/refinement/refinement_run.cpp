@@ -303,8 +303,7 @@ TEVRA_GROUP_STEP void RefinementRun::FormAlbedoRatios(const Lanes& lanes, const 
         const Vec3& current = normal[lanes.pixel[l].index];
         for (int s = 0; s < m_pairs; ++s) {
             const Vec3& light = m_lights[s];
-            const double cosine =
-                light[0] * current[0] + light[1] * current[1] + light[2] * current[2];
+            const double cosine = Dot(light, current);
             const bool lit = cosine > epsilon;
             const double divisor = lit ? cosine : 1.0;
             const PixelTriple& p = m_images[s][lanes.pixel[l].index];
@@ -440,8 +439,7 @@ TEVRA_GROUP_STEP void RefinementRun::StoreWithChangeTerms(const ColumnJob& job,
         const Vec3& albedoBefore = job.albedo[pixel];
         const Vec3& current = job.normal[pixel];
         for (int c = 0; c < 3; ++c) terms[c] = std::fabs(albedoBefore[c] - albedoOut[c]);
-        terms[3] = 1.0 - (current[0] * normalOut[0] + current[1] * normalOut[1] +
-                          current[2] * normalOut[2]);
+        terms[3] = 1.0 - Dot(current, normalOut);
     }
 }
 

@@ -79,7 +79,7 @@ PixelFit EstimateRobustPixel(const PixelTriple* samples, const LightSet& set,
         for (int step = 0; step < steps; ++step) {
             bool l1 = l1Needed && step < parameters.l1Steps;
             const Vec3 rho = FitAlbedo(samples, set, response, use, used, n);
-            const double rhoLength = std::sqrt(rho[0] * rho[0] + rho[1] * rho[1] + rho[2] * rho[2]);
+            const double rhoLength = Norm(rho);
             const double scale =
                 parameters.tukeyAbsolute + parameters.tukeyRelative * rhoLength * set.meanLength;
             double residuals[kMaxLights] = {};
@@ -87,7 +87,7 @@ PixelFit EstimateRobustPixel(const PixelTriple* samples, const LightSet& set,
             for (int i = 0; i < set.n; ++i) {
                 if (!(use & (1u << i))) continue;
                 const Vec3& l = set.lights[i];
-                const double s = l[0] * n[0] + l[1] * n[1] + l[2] * n[2];
+                const double s = Dot(l, n);
                 const double shading = s > 0.0 ? s : 0.0;
                 double squared = 0.0;
                 for (int c = 0; c < 3; ++c) {

@@ -37,7 +37,7 @@ double PixelLoss(const PixelTriple* samples, const LightSet& set, const ModelPar
     for (int i = 0; i < set.n; ++i) {
         if (!(lit & (1u << i))) continue;
         const Vec3& l = set.lights[i];
-        const double s = l[0] * normal[0] + l[1] * normal[1] + l[2] * normal[2];
+        const double s = Dot(l, normal);
         const double shading = s > 0.0 ? std::pow(s, gamma) : 0.0;
         double squared = 0.0;
         for (int c = 0; c < 3; ++c) {

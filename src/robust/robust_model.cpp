@@ -29,7 +29,7 @@ LightSet MakeLightSet(const Vec3* lights, int n) {
         const Vec3& l = lights[i];
         set.finite[i] = std::isfinite(l[0]) && std::isfinite(l[1]) && std::isfinite(l[2]);
         if (!set.finite[i]) continue;
-        const double length = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+        const double length = Norm(l);
         if (std::isfinite(length)) {
             lengthSum += length;
             ++finiteCount;
@@ -113,7 +113,7 @@ Vec3 FitAlbedo(const PixelTriple* samples, const LightSet& set, const Response& 
     for (int i = 0; i < set.n; ++i) {
         if (!(use & (1u << i))) continue;
         const Vec3& l = set.lights[i];
-        const double shading = l[0] * normal[0] + l[1] * normal[1] + l[2] * normal[2];
+        const double shading = Dot(l, normal);
         if (!(shading > 0.0)) continue;
         const double weight = w ? w[i] : 1.0;
         if (!(weight > 0.0)) continue;

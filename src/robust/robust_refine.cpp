@@ -37,8 +37,6 @@ struct Sweep {
     Vec3* normal;
 };
 
-double Dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 // a / |a|, or false when a has no finite, non-zero length.
 bool Normalise(Vec3& a) {
     const double length = std::sqrt(Dot(a, a));
@@ -129,8 +127,7 @@ double UpdateFewLit(const Sweep& s, int x, int y, const PixelTriple* samples) {
             const double u = (ja * cc - jc * ac) / det;
             const double v = (jc * aa - ja * ac) / det;
             const Vec3 b0{{u * la[0] + v * lc[0], u * la[1] + v * lc[1], u * la[2] + v * lc[2]}};
-            const Vec3 d{{la[1] * lc[2] - la[2] * lc[1], la[2] * lc[0] - la[0] * lc[2],
-                          la[0] * lc[1] - la[1] * lc[0]}};
+            const Vec3 d = Cross(la, lc);
             // |b0 + t d|² = ρ̄²; b0 is orthogonal to d.
             const double dd = Dot(d, d);
             const double t2 = (rhoSum * rhoSum - Dot(b0, b0)) / dd;
@@ -201,8 +198,8 @@ double UpdatePixel(const Sweep& s, int x, int y, bool damped) {
     // The data term reads the channels combined as the estimate does (robust_model.h), so that
     // b = ρ̄ n with ρ̄ the combined albedo; for a grey surface that is the albedo sum.
     const Vec3 channels = ChannelWeights(rho);
-    const double rhoCombined = channels[0] * rho[0] + channels[1] * rho[1] + channels[2] * rho[2];
-    const double rhoLength = std::sqrt(rho[0] * rho[0] + rho[1] * rho[1] + rho[2] * rho[2]);
+    const double rhoCombined = Dot(channels, rho);
+    const double rhoLength = Norm(rho);
     const double scale = s.model.tukeyAbsolute + s.model.tukeyRelative * rhoLength * set.meanLength;
 
     double a[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
@@ -213,7 +210,7 @@ double UpdatePixel(const Sweep& s, int x, int y, bool damped) {
     for (int i = 0; i < set.n; ++i) {
         if (!(c.lit & (1u << i))) continue;
         const Vec3& l = set.lights[i];
-        const double shading = l[0] * n[0] + l[1] * n[1] + l[2] * n[2];
+        const double shading = Dot(l, n);
         const double lit = shading > 0.0 ? shading : 0.0;
         double squared = 0.0;
         for (int k = 0; k < 3; ++k) {
@@ -234,8 +231,7 @@ double UpdatePixel(const Sweep& s, int x, int y, bool damped) {
             if (!(c.shadowed & (1u << i))) continue;
             const Vec3& l = set.lights[i];
             const double sum = Combine(samples[i], response, channels);
-            if (rhoCombined * (l[0] * n[0] + l[1] * n[1] + l[2] * n[2]) > sum)
-                AddMeasurement(l, 1.0, sum, a, r);
+            if (rhoCombined * Dot(l, n) > sum) AddMeasurement(l, 1.0, sum, a, r);
         }
 
     double total = 0.0;
@@ -247,7 +243,7 @@ double UpdatePixel(const Sweep& s, int x, int y, bool damped) {
         const std::size_t q = static_cast<std::size_t>(nx[k]) * height + ny[k];
         if (!s.inside[q]) continue;
         const Vec3& m = s.normal[q];
-        const double distance = 1.0 - (n[0] * m[0] + n[1] * m[1] + n[2] * m[2]);
+        const double distance = 1.0 - Dot(n, m);
         const double omega = 1.0 / (1.0 + distance / s.edgeDistance);
         if (!(omega > 0.0)) continue;
         total += omega;
@@ -270,7 +266,7 @@ double UpdatePixel(const Sweep& s, int x, int y, bool damped) {
     if (damped &&
         std::fabs(next[0] - n[0]) + std::fabs(next[1] - n[1]) + std::fabs(next[2] - n[2]) > kJump) {
         const Vec3 half{{next[0] + n[0], next[1] + n[1], next[2] + n[2]}};
-        const double h = std::sqrt(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]);
+        const double h = Norm(half);
         if (h > 1e-3) next = Vec3{{half[0] / h, half[1] / h, half[2] / h}};
     }
     const Vec3 fitted = FitAlbedo(samples, set, response, c.lit, weights, next);

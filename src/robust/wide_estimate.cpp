@@ -45,7 +45,7 @@ Vec3 Albedo(const float* v, const WideSamples& s, const Scratch& t, const double
         const double weight = w ? w[k] : 1.0;
         if (!t.use[k] || !(weight > 0.0)) continue;
         const Vec3& l = s.lights[k];
-        const double d = l[0] * normal[0] + l[1] * normal[1] + l[2] * normal[2];
+        const double d = Dot(l, normal);
         if (!(d > 0.0)) continue;
         for (int c = 0; c < 3; ++c) top[c] += weight * v[k * 3 + static_cast<std::size_t>(c)] * d;
         bottom += weight * d * d;
@@ -66,10 +66,10 @@ WideScratch::WideScratch(const WideSamples& samples)
       residuals(sums),
       use(static_cast<std::size_t>(samples.n)) {
     for (const Vec3& l : samples.lights) {
-        const double length = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+        const double length = Norm(l);
         const Vec3 h{{l[0] / length, l[1] / length, l[2] / length + 1.0}};
         mirror.push_back(h);
-        mirrorLength.push_back(std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]));
+        mirrorLength.push_back(Norm(h));
     }
 }
 
@@ -78,7 +78,7 @@ double MeanLightLength(const std::vector<Vec3>& lights) {
     int count = 0;
     for (const Vec3& l : lights) {
         if (!Finite(l)) continue;
-        sum += std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+        sum += Norm(l);
         ++count;
     }
     return count > 0 && sum > 0.0 ? sum / count : 1.0;
@@ -126,7 +126,7 @@ bool ExcludeSpecular(const WideSamples& s, const WideParameters& p, const Vec3& 
     for (std::size_t i = 0; i < static_cast<std::size_t>(s.n); ++i) {
         if (!t.use[i]) continue;
         const Vec3& h = t.mirror[i];
-        t.sorted[i] = (h[0] * nrm[0] + h[1] * nrm[1] + h[2] * nrm[2]) / t.mirrorLength[i];
+        t.sorted[i] = Dot(h, nrm) / t.mirrorLength[i];
         kept += !(t.sorted[i] > limit);
     }
     if (kept < 5) return false;
@@ -158,13 +158,13 @@ void EstimatePixel(const float* v, const WideSamples& s, const WideParameters& p
         for (int step = 0; step < p.l1Steps + p.reweightings; ++step) {
             bool l1 = l1Needed && step < p.l1Steps;
             const Vec3 rho = Albedo(v, s, t, used, nrm);
-            const double rhoLength = std::sqrt(rho[0] * rho[0] + rho[1] * rho[1] + rho[2] * rho[2]);
+            const double rhoLength = Norm(rho);
             const double scale = p.tukeyAbsolute + p.tukeyRelative * rhoLength * meanLength;
             double largest = 0.0;
             for (std::size_t i = 0; i < n; ++i) {
                 if (!t.use[i]) continue;
                 const Vec3& l = s.lights[i];
-                const double shading = std::max(0.0, l[0] * nrm[0] + l[1] * nrm[1] + l[2] * nrm[2]);
+                const double shading = std::max(0.0, Dot(l, nrm));
                 double squared = 0.0;
                 for (int c = 0; c < 3; ++c) {
                     const double r = v[i * 3 + static_cast<std::size_t>(c)] - rho[c] * shading;
@@ -212,15 +212,13 @@ WideDataTerm WideDataTermAt(const WideSamples& s, std::size_t pixel, const WideP
     ClassifyLit(v, s, p, t);
     if (!p.leastSquares && p.specularAngle > 0.0) ExcludeSpecular(s, p, normal, t);
     term.channels = ChannelWeights(albedo);
-    const double rhoLength =
-        std::sqrt(albedo[0] * albedo[0] + albedo[1] * albedo[1] + albedo[2] * albedo[2]);
+    const double rhoLength = Norm(albedo);
     const double scale = p.tukeyAbsolute + p.tukeyRelative * rhoLength * meanLength;
     for (int c = 0; c < 3; ++c) term.rhoSum += term.channels[c] * albedo[c];
     for (std::size_t i = 0; i < static_cast<std::size_t>(s.n); ++i) {
         if (!t.use[i]) continue;
         const Vec3& l = s.lights[i];
-        const double shading =
-            std::max(0.0, l[0] * normal[0] + l[1] * normal[1] + l[2] * normal[2]);
+        const double shading = std::max(0.0, Dot(l, normal));
         double squared = 0.0;
         for (int c = 0; c < 3; ++c) {
             const double r = v[i * 3 + static_cast<std::size_t>(c)] - albedo[c] * shading;
@@ -300,8 +298,7 @@ double ExponentLoss(const WideSamples& measured, const WideParameters& p, double
                 const std::size_t k = i * 3;
                 if (!(static_cast<double>(v[k]) + v[k + 1] + v[k + 2] > p.shadowAbsolute)) continue;
                 const Vec3& l = measured.lights[i];
-                const double d =
-                    std::max(0.0, l[0] * normal[q][0] + l[1] * normal[q][1] + l[2] * normal[q][2]);
+                const double d = std::max(0.0, Dot(l, normal[q]));
                 double squared = 0.0;
                 for (std::size_t ch = 0; ch < 3; ++ch) {
                     const double r = v[k + ch] - Unresponse(albedo[q][ch] * d, exponent);

@@ -9,12 +9,6 @@
 
 namespace tevra::robust {
 
-namespace {
-
-double Dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-}  // namespace
-
 int RefineWide(const WideSamples& samples, const std::vector<std::uint8_t>& object,
                const WideParameters& model, const WideRefineParameters& parameters, int threads,
                std::vector<Vec3>& normal, std::vector<Vec3>& albedo) {

@@ -23,7 +23,7 @@ GradientField ComputeGradients(const NormalField& field) {
         if (!g.domain[i]) continue;
         ++g.domainPixels;
         const Vec3& n = field.normals[i];
-        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        const double length = Norm(n);
         if (!std::isfinite(length) || length == 0.0) {
             ++g.flatPixels;
             continue;

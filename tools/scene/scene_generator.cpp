@@ -24,8 +24,6 @@ Vec3 Normalised(double x, double y, double z) {
     return Vec3{{x / length, y / length, z / length}};
 }
 
-double Dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 // Uniform in [0, 1) from the exactly specified 64-bit Mersenne Twister, so scenes are the same
 // with every standard library.
 double Uniform(std::mt19937_64& rng) { return static_cast<double>(rng() >> 11) * 0x1.0p-53; }
@@ -60,11 +58,9 @@ std::vector<Vec3> TurnLights(const std::vector<Vec3>& lights, const SceneOptions
     for (const Vec3& l : lights) {
         // Two unit vectors across l.
         const Vec3 helper = std::fabs(l[2]) < 0.9 ? Vec3{{0, 0, 1}} : Vec3{{1, 0, 0}};
-        Vec3 u{{l[1] * helper[2] - l[2] * helper[1], l[2] * helper[0] - l[0] * helper[2],
-                l[0] * helper[1] - l[1] * helper[0]}};
+        Vec3 u = Cross(l, helper);
         u = Normalised(u[0], u[1], u[2]);
-        const Vec3 v{
-            {l[1] * u[2] - l[2] * u[1], l[2] * u[0] - l[0] * u[2], l[0] * u[1] - l[1] * u[0]}};
+        const Vec3 v = Cross(l, u);
         const double around = 2.0 * kPi * Uniform(rng);
         Vec3 t;
         for (int k = 0; k < 3; ++k)
