@@ -13,8 +13,8 @@
 #include <string>
 
 #include "basics/parallel.h"
+#include "commands/iterate_command.h"
 #include "reference/literal_iterate.h"
-#include "refinement/iterate_command.h"
 #include "refinement/refinement_run.h"
 #include "scene/scene_generator.h"
 #include "support/bench_scene.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "robust/robust_commands.h"
+#include "commands/robust_commands.h"
 #include "scene/scene_generator.h"
 #include "support/bench_scene.h"
 #include "support/bench_window.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "output/save_series.h"
+#include "commands/save_series.h"
 #include "support/bench_window.h"
 #include "workspace/tevra_view.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/selection.h"
 #include "fuzz_support.h"
-#include "input/selection.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra::fuzz {

@@ -23,11 +23,11 @@
 #include "basics/parallel.h"
 #include "batch/wide_input.h"
 #include "batch/wide_method.h"
+#include "commands/robust_commands.h"
 #include "confidence/confidence_model.h"
 #include "evaluation/angular_error.h"
 #include "io/formats/mask_file.h"
 #include "io/formats/normal_file.h"
-#include "robust/robust_commands.h"
 #include "support/bench_window.h"
 #include "workspace/tevra_view.h"
 

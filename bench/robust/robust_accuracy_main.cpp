@@ -11,10 +11,10 @@
 
 #include "baseline/least_squares.h"
 #include "basics/parallel.h"
+#include "commands/robust_commands.h"
 #include "evaluation/angular_error.h"
 #include "io/formats/mask_file.h"
 #include "io/formats/normal_file.h"
-#include "robust/robust_commands.h"
 #include "scene/scene_generator.h"
 #include "support/bench_scene.h"
 #include "support/bench_window.h"

@@ -20,13 +20,13 @@
 #include "batch/run_plan.h"
 #include "batch/wide_input.h"
 #include "batch/wide_method.h"
+#include "commands/open_command.h"
+#include "commands/save_series.h"
+#include "commands/selection.h"
+#include "commands/selection_report.h"
 #include "confidence/light_check.h"
 #include "import/import_error.h"
-#include "input/open_command.h"
-#include "input/selection.h"
-#include "input/selection_report.h"
 #include "io/formats/file_error.h"
-#include "output/save_series.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra::batch {

@@ -9,7 +9,7 @@
 #include "basics/translation.h"
 #include "batch/batch_window.h"
 #include "batch/created_folders.h"
-#include "export/export.h"
+#include "commands/export.h"
 #include "io/codecs/source_geometry.h"
 #include "io/formats/file_error.h"
 #include "io/formats/mask_file.h"

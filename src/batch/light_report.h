@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "input/selection.h"
+#include "commands/selection.h"
 
 namespace tevra {
 class CTevraView;

@@ -1,6 +1,6 @@
 #include "batch/method_step.h"
 
-#include "robust/robust_commands.h"
+#include "commands/robust_commands.h"
 
 namespace tevra::batch {
 

@@ -8,9 +8,9 @@
 #include "batch/light_report.h"
 #include "batch/memory_need.h"
 #include "batch/picture_size.h"
-#include "input/open_command.h"
-#include "input/selection.h"
-#include "visual/view_commands.h"
+#include "commands/open_command.h"
+#include "commands/selection.h"
+#include "commands/view_commands.h"
 
 namespace tevra::batch {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "basics/translation.h"
-#include "input/selection.h"
+#include "commands/selection.h"
 #include "io/formats/file_error.h"
 #include "io/formats/whole_file.h"
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "basics/translation.h"
+#include "commands/save_series.h"
 #include "export/surface_export.h"
 #include "io/formats/file_error.h"
-#include "output/save_series.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra::batch {

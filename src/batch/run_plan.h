@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "batch/batch_pipeline.h"
-#include "input/selection.h"
+#include "commands/selection.h"
 
 namespace tevra {
 class CTevraView;

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "estimation/compute_command.h"
-#include "robust/robust_commands.h"
+#include "commands/compute_command.h"
+#include "commands/robust_commands.h"
 #include "robust/robust_model.h"
 #include "robust/wide_estimate.h"
 #include "robust/wide_refine.h"

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "confidence/confidence_view.h"
+#include "commands/confidence_view.h"
 #include "evaluation/error_picture.h"
 #include "ui/tevra_view_widget.h"
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "basics/translation.h"
+#include "commands/confidence_view.h"
 #include "confidence/confidence_files.h"
 #include "confidence/confidence_model.h"
-#include "confidence/confidence_view.h"
 #include "evaluation/error_picture.h"
 #include "io/codecs/image_read.h"
 #include "io/formats/file_error.h"

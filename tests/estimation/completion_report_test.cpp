@@ -5,7 +5,7 @@
 #include <ctime>
 #include <limits>
 
-#include "estimation/compute_command.h"
+#include "commands/compute_command.h"
 
 namespace tevra {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "baseline/least_squares.h"
+#include "commands/robust_commands.h"
 #include "estimation/estimation_fixture.h"
-#include "robust/robust_commands.h"
 #include "scene/scene_generator.h"
 #include "support/files.h"
 #include "support/needed_data.h"

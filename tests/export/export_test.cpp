@@ -1,5 +1,5 @@
 // Exports decoded by independent readers: stb_image for PNG, libtiff itself for TIFF.
-#include "export/export.h"
+#include "commands/export.h"
 
 #include <ImfChannelList.h>
 #include <ImfFrameBuffer.h>

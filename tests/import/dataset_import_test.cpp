@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "commands/export.h"
 #include "dataset_fixtures.h"
-#include "export/export.h"
 #include "import/import_error.h"
 #include "import/light_selection.h"
 #include "import/reference_input.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "export/export.h"
+#include "commands/export.h"
 #include "import_run.h"
 #include "io/codecs/image_read.h"
 #include "scene/scene_generator.h"

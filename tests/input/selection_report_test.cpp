@@ -1,4 +1,4 @@
-#include "input/selection_report.h"
+#include "commands/selection_report.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "input/selection.h"
+#include "commands/selection.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/save_series.h"
 #include "io/formats/bmp_file.h"
 #include "io/formats/file_error.h"
-#include "output/save_series.h"
 #include "support/files.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"

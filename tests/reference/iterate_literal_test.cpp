@@ -7,9 +7,9 @@
 #include <ostream>
 #include <string>
 
+#include "commands/iterate_command.h"
 #include "estimation/estimation_fixture.h"
 #include "reference/literal_iterate.h"
-#include "refinement/iterate_command.h"
 #include "refinement/refinement_run.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "refinement/iterate_command.h"
+#include "commands/iterate_command.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
 #include "support/same_bits.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/iterate_command.h"
 #include "io/formats/light_file.h"
 #include "refinement/estimate_median.h"
-#include "refinement/iterate_command.h"
 #include "refinement/normal_rule.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"

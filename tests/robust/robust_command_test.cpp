@@ -4,9 +4,9 @@
 #include <cstring>
 #include <limits>
 
+#include "commands/robust_commands.h"
 #include "estimation/estimation_fixture.h"
 #include "evaluation/angular_error.h"
-#include "robust/robust_commands.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
 

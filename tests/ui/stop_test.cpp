@@ -4,8 +4,8 @@
 #include <QtTest>
 #include <cstring>
 
+#include "commands/iterate_command.h"
 #include "modal_answers.h"
-#include "refinement/iterate_command.h"
 #include "scene_files.h"
 #include "ui/command_ids.h"
 #include "ui/main_frame.h"

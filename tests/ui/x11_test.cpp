@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "commands/iterate_command.h"
 #include "modal_answers.h"
 #include "private_x_server.h"
-#include "refinement/iterate_command.h"
 #include "scene/scene_generator.h"
 #include "scene_files.h"
 #include "ui/command_ids.h"

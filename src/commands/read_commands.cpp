@@ -1,5 +1,5 @@
 // The workspace's two reader commands.
-#include "input/open_command.h"
+#include "commands/open_command.h"
 #include "io/formats/image_file.h"
 #include "io/formats/light_file.h"
 #include "workspace/tevra_view.h"

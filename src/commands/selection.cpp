@@ -1,4 +1,4 @@
-#include "input/selection.h"
+#include "commands/selection.h"
 
 #include <cerrno>
 #include <climits>

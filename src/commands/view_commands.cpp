@@ -1,5 +1,5 @@
 // The show commands, the colour switch and the keys of the view.
-#include "visual/view_commands.h"
+#include "commands/view_commands.h"
 
 namespace tevra {
 

@@ -1,6 +1,6 @@
 // The Save command.
-#include "output/save_command.h"
-#include "output/save_series.h"
+#include "commands/save_command.h"
+#include "commands/save_series.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {

@@ -4,5 +4,5 @@
 // that the includes name the library that holds them.
 #pragma once
 
-#include "output/save_series.h"
+#include "commands/save_series.h"
 #include "workspace/tevra_view.h"

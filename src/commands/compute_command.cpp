@@ -1,4 +1,4 @@
-#include "estimation/compute_command.h"
+#include "commands/compute_command.h"
 
 #include <chrono>
 #include <cstdint>
@@ -6,7 +6,7 @@
 
 #include "basics/parallel.h"
 #include "basics/translation.h"
-#include "visual/view_commands.h"
+#include "commands/view_commands.h"
 
 namespace tevra {
 

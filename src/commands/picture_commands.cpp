@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "basics/parallel.h"
-#include "visual/view_commands.h"
+#include "commands/view_commands.h"
 
 namespace tevra {
 

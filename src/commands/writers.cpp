@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "basics/parallel.h"
+#include "commands/result_files.h"
+#include "commands/save_command.h"
 #include "io/formats/bmp_file.h"
 #include "io/formats/normal_file.h"
-#include "output/result_files.h"
-#include "output/save_command.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {

@@ -1,4 +1,4 @@
-#include "output/save_series.h"
+#include "commands/save_series.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -8,10 +8,10 @@
 
 #include "basics/parallel.h"
 #include "basics/translation.h"
+#include "commands/result_files.h"
+#include "commands/view_commands.h"
 #include "io/formats/bmp_file.h"
 #include "io/formats/file_error.h"
-#include "output/result_files.h"
-#include "visual/view_commands.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {

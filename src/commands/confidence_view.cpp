@@ -1,4 +1,4 @@
-#include "confidence/confidence_view.h"
+#include "commands/confidence_view.h"
 
 #include <cstdio>
 

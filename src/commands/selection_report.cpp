@@ -1,9 +1,9 @@
-#include "input/selection_report.h"
+#include "commands/selection_report.h"
 
 #include <filesystem>
 
 #include "basics/translation.h"
-#include "input/selection.h"
+#include "commands/selection.h"
 
 namespace tevra {
 

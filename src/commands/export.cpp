@@ -1,14 +1,14 @@
-#include "export/export.h"
+#include "commands/export.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "basics/translation.h"
+#include "commands/save_series.h"
 #include "io/codecs/image_write.h"
 #include "io/codecs/source_mapping.h"
 #include "io/formats/file_error.h"
-#include "output/save_series.h"
 
 namespace tevra::exporting {
 

@@ -1,4 +1,4 @@
-#include "robust/robust_commands.h"
+#include "commands/robust_commands.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,12 +7,12 @@
 #include <ctime>
 
 #include "basics/parallel.h"
-#include "estimation/compute_command.h"
+#include "commands/compute_command.h"
+#include "commands/view_commands.h"
 #include "robust/robust_estimate.h"
 #include "robust/robust_exponent.h"
 #include "robust/robust_outliers.h"
 #include "robust/robust_refine.h"
-#include "visual/view_commands.h"
 
 namespace tevra::robust {
 

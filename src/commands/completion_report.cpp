@@ -4,7 +4,7 @@
 #include <string>
 
 #include "basics/translation.h"
-#include "estimation/compute_command.h"
+#include "commands/compute_command.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {

@@ -1,4 +1,4 @@
-#include "input/open_command.h"
+#include "commands/open_command.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,12 +8,12 @@
 
 #include "basics/parallel.h"
 #include "basics/translation.h"
-#include "input/selection.h"
-#include "input/selection_report.h"
+#include "commands/selection.h"
+#include "commands/selection_report.h"
+#include "commands/view_commands.h"
 #include "io/formats/file_error.h"
 #include "io/formats/image_file.h"
 #include "io/formats/light_file.h"
-#include "visual/view_commands.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {

@@ -1,4 +1,4 @@
-#include "refinement/iterate_command.h"
+#include "commands/iterate_command.h"
 
 #include <chrono>
 #include <cstdarg>
@@ -8,8 +8,8 @@
 
 #include "basics/parallel.h"
 #include "basics/translation.h"
-#include "estimation/compute_command.h"
-#include "visual/view_commands.h"
+#include "commands/compute_command.h"
+#include "commands/view_commands.h"
 
 namespace tevra {
 
