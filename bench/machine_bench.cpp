@@ -172,15 +172,16 @@ std::int64_t RunChains(SimdLevel level) {
     return kSteps / 2 * kChains;
 }
 
-template <bool Root>
-void Divider(benchmark::State& state) {
+// Runs work() once on each of the threads of the benchmark's argument per iteration; work
+// returns the operations it did, and the counter "operations" gets their sum.
+template <class Work>
+void OnEveryThread(benchmark::State& state, const Work& work) {
     const int threads = ResolveThreadCount(static_cast<int>(state.range(0)));
-    const SimdLevel level = ActiveSimdLevel();
     std::int64_t operations = 0;
     for (auto _ : state) {
         std::vector<std::int64_t> done(static_cast<std::size_t>(threads), 0);
         ParallelFor(0, threads, threads,
-                    [&](int t) { done[static_cast<std::size_t>(t)] = RunChains<Root>(level); });
+                    [&](int t) { done[static_cast<std::size_t>(t)] = work(); });
         operations = 0;
         for (const std::int64_t d : done) operations += d;
     }
@@ -188,22 +189,18 @@ void Divider(benchmark::State& state) {
     state.counters["threads"] = threads;
 }
 
+template <bool Root>
+void Divider(benchmark::State& state) {
+    const SimdLevel level = ActiveSimdLevel();
+    OnEveryThread(state, [&] { return RunChains<Root>(level); });
+}
+
 void BM_MachineDivide(benchmark::State& state) { Divider<false>(state); }
 void BM_MachineRoot(benchmark::State& state) { Divider<true>(state); }
 
 void BM_MachineVector(benchmark::State& state) {
-    const int threads = ResolveThreadCount(static_cast<int>(state.range(0)));
     const SimdLevel level = ActiveSimdLevel();
-    std::int64_t operations = 0;
-    for (auto _ : state) {
-        std::vector<std::int64_t> done(static_cast<std::size_t>(threads), 0);
-        ParallelFor(0, threads, threads,
-                    [&](int t) { done[static_cast<std::size_t>(t)] = RunVectorChains(level); });
-        operations = 0;
-        for (const std::int64_t d : done) operations += d;
-    }
-    state.counters["operations"] = static_cast<double>(operations);
-    state.counters["threads"] = threads;
+    OnEveryThread(state, [&] { return RunVectorChains(level); });
 }
 
 void BM_MachineStream(benchmark::State& state) {
@@ -250,17 +247,7 @@ std::int64_t RunLibraryCalls() {
 
 template <bool Atan2>
 void LibraryCalls(benchmark::State& state) {
-    const int threads = ResolveThreadCount(static_cast<int>(state.range(0)));
-    std::int64_t operations = 0;
-    for (auto _ : state) {
-        std::vector<std::int64_t> done(static_cast<std::size_t>(threads), 0);
-        ParallelFor(0, threads, threads,
-                    [&](int t) { done[static_cast<std::size_t>(t)] = RunLibraryCalls<Atan2>(); });
-        operations = 0;
-        for (const std::int64_t d : done) operations += d;
-    }
-    state.counters["operations"] = static_cast<double>(operations);
-    state.counters["threads"] = threads;
+    OnEveryThread(state, [] { return RunLibraryCalls<Atan2>(); });
 }
 
 void BM_MachineAcos(benchmark::State& state) { LibraryCalls<false>(state); }
