@@ -266,7 +266,7 @@ TEST(SharedErrors, TheirConditioningsPredictHowFarTheyTurnTheFit) {
             squares += angle * angle;
         }
         const double measured = squares / kDraws;
-        EXPECT_NEAR(measured / c.predicted, 1.0, 0.15)
+        EXPECT_NEAR(measured / c.predicted, 1.0, 0.06)
             << c.name << ": " << measured << " against " << c.predicted;
     }
 }
