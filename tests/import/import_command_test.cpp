@@ -477,10 +477,10 @@ TEST_F(ImportCommandTest, GreyWideImagesAreReplicatedAndPerImageLightFilesWork) 
 }
 
 TEST(ImportHelp, ExplainsWhenToLinearise) {
-    std::ostringstream out, err;
-    EXPECT_EQ(RunImportCommand({"--help"}, out, err), 0);
-    EXPECT_NE(out.str().find("--linearize srgb"), std::string::npos);
-    EXPECT_NE(out.str().find("0.1 %"), std::string::npos);
+    const Outcome help = Import({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--linearize srgb"), std::string::npos);
+    EXPECT_NE(help.out.find("0.1 %"), std::string::npos);
 }
 
 TEST(Quantise, RoundsAndLimits) {

@@ -1,11 +1,10 @@
 // The import tool prints the check of the lights it wrote, and nothing of it when quiet.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "apps/tevra-import/import_command.h"
+#include "import_run.h"
 #include "io/codecs/image_write.h"
 #include "support/temp_dir.h"
 
@@ -29,9 +28,9 @@ TEST(ImportLightCheck, NamesTwoLightsOfTheSameDirectionUnlessQuiet) {
         SCOPED_TRACE(quiet);
         std::vector<std::string> run = args;
         if (quiet) run.push_back("-q");
-        std::ostringstream out, err;
-        ASSERT_EQ(RunImportCommand(run, out, err), 0) << err.str();
-        const std::string text = out.str();
+        const Outcome outcome = Import(run);
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        const std::string& text = outcome.out;
         EXPECT_EQ(text.find("光源の確認（4 個）") != std::string::npos, !quiet) << text;
         EXPECT_EQ(text.find("光源 1 と 2 はほぼ同じ方向です") != std::string::npos, !quiet);
         EXPECT_EQ(text.find("退化した三つ組 (0, 1, 2)") != std::string::npos, !quiet);
