@@ -319,7 +319,7 @@ bool StudyDataSet(const std::string& name, const std::string& folder, int thread
         view.m_threadCount = threads;
         batch::RunWideMethod(view, set,
                              method == 1 ? batch::Method::Robust : batch::Method::LeastSquares,
-                             method == 1, threads, window);
+                             method == 1, threads);
         if (!window.errors.empty()) {
             std::cerr << name << ": " << window.errors.front() << "\n";
             return false;

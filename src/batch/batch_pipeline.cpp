@@ -317,7 +317,7 @@ int RunWide(const WideSource& source, const BatchOptions& given, BatchWindow& wi
         out << FormatLightSetCheck(
             CheckLightSet(set.samples.lights.data(), set.samples.n, kLightTolerance));
     window.BeginStep(Tr("計算"));
-    RunWideMethod(view, set, options.method, options.iterate, options.threadCount, window);
+    RunWideMethod(view, set, options.method, options.iterate, options.threadCount);
     window.EndStep();
     if (window.HadError()) return kExitFailure;
     // The confidence judges the normals against the measurements as the method read them (after

@@ -1,15 +1,19 @@
-// Compute as the workspace's command. This folder (tevra_estimation) defines CTevraView::OnCompute,
-// which gathers the loaded set, runs RunCompute (compute.h) and applies its status. Include this
-// header where the command is run, so that the includes name the library that holds it.
+// Compute as the workspace's command (CTevraView::OnCompute): the median triple's estimate
+// (median_triple_method.h) through the command runner (command_runner.h), and the completion
+// report that the runner shows.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "commands/outcome.h"
 #include "estimation/compute.h"
 #include "workspace/tevra_view.h"
 
 namespace tevra {
+
+// Compute as a command (OnCompute): the median triple's estimate through the command runner.
+Outcome RunComputeCommand(CTevraView& view);
 
 // The workspace's tolerance and thread setting, resolved.
 ComputeSettings ComputeSettingsOf(const CTevraView& view);

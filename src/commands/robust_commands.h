@@ -1,14 +1,12 @@
-// The robust method as commands on the workspace, beside Compute and Iterate: the estimate fills
-// the estimated maps (m_normal, m_albedo) and the refinement the updated ones (m_normalNew,
+// The robust method (robust/) as a method of the workspace, beside the median triple: the estimate
+// fills the estimated maps (m_normal, m_albedo) and the refinement the updated ones (m_normalNew,
 // m_albedoNew), with the same ranges and ready flags as Compute and Iterate, so every picture,
 // Save, export and surface works on them unchanged.
 #pragma once
 
-#include <string>
-
 #include "basics/translation.h"
+#include "commands/method.h"
 #include "robust/robust_refine.h"
-#include "workspace/tevra_view.h"
 
 namespace tevra::robust {
 
@@ -21,19 +19,31 @@ inline constexpr Message kPlainEstimateMethodLine = TEVRA_TEXT(
 inline constexpr Message kRefineMethodLine =
     TEVRA_TEXT("仕上げ: ロバスト推定の近傍による仕上げ（輪郭を保つ平滑化）\n");
 
-// The estimate after Open. Same preconditions, failures and end as Compute (fewer than three
-// pairs: "プログラムにバグがあります"; no triple of finite lights with |det| ≥ m_epsilon:
-// "光源方向がおかしなことになっています"; after a failure nothing changes). With report set,
-// shows Compute's report with the method line. Returns true when the maps were made.
+// The robust method's own setting: the most sweeps of its refinement.
+struct RobustSettings {
+    int sweeps = kRefineSweeps;
+};
+
+// Both stages refuse fewer than three pairs (or more than the method takes) with
+// "プログラムにバグがあります", and a set without a triple of finite lights with |det| ≥ m_epsilon
+// with "光源方向がおかしなことになっています". The refinement reports each sweep through the
+// window, which may end it (the result of the sweeps done stays).
+class RobustMethod : public Method {
+  public:
+    explicit RobustMethod(RobustSettings settings = {}) : m_settings(settings) {}
+    StageResult Estimate(CTevraView& view) override;
+    StageResult Refine(CTevraView& view) override;
+
+  private:
+    RobustSettings m_settings;
+};
+
+// The commands: the estimate after Open, the refinement of whatever estimate the maps hold, and
+// the window's command that runs both with one report (command_runner.h). With report set, the
+// completion report names the method and, after the refinement, the sweeps. The first two
+// return whether the maps were made.
 bool RobustEstimate(CTevraView& view, bool report);
-
-// The refinement of whatever estimate the maps hold, after Open and an estimate, in at most
-// sweepLimit sweeps; sets the ready flags of Iterate and shows the updated albedo. With report
-// set, shows the report with the method line and the sweep count ("反復回数: N \n", as Iterate).
-// Returns true when done.
 bool RobustRefine(CTevraView& view, bool report, int sweepLimit = kRefineSweeps);
-
-// The window's command: the estimate, then its refinement, and one report naming both.
 void ComputeRobust(CTevraView& view);
 
 }  // namespace tevra::robust

@@ -531,14 +531,7 @@ void CMainFrame::RunWide(tevra::batch::Method method) {
     // applies to them: each run works on a copy, so that every run starts from the set as read.
     tevra::batch::WideSet set = *m_wide;
     tevra::CTevraView& w = *m_workspace;
-    {
-        tevra::WaitCursor wait(m_windowLayer);
-        tevra::batch::RunWideMethod(w, set, method, /*refine=*/true, w.m_threadCount,
-                                    m_windowLayer);
-    }
-    w.CheckModeRadio(w.m_displayMode);
-    w.UpdateDisplayBits();
-    m_windowLayer.InvalidateView(true);
+    tevra::batch::RunWideMethod(w, set, method, /*refine=*/true, w.m_threadCount);
 }
 
 void CMainFrame::UpdateCommandStates() {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "commands/iterate_command.h"
 #include "evaluation/angular_error.h"
 #include "scene/scene_generator.h"
 #include "support/recording_window.h"
@@ -35,10 +36,9 @@ Errors RefineScene(double noise, int lights, bool* computed) {
     *computed = view.m_modeReady[view.MODE_NORMAL] != 0;
     if (!*computed) return errors;
     errors.compute = SummariseErrors(AngularErrors(view.m_normal, truth, s.mask));
-    view.OnComputeIterate();
+    const Outcome outcome = ComputeIterate(view, CandidateStore::Automatic);
     errors.iterate = SummariseErrors(AngularErrors(view.m_normalNew, truth, s.mask));
-    const std::string& report = window.messages.back().text;
-    errors.iterations = std::stoi(report.substr(report.rfind(": ") + 2));
+    errors.iterations = outcome.iterations;
     std::printf(
         "noise %.1f, %d lights: mean (median) error %.3f° (%.3f°) after Compute, "
         "%.3f° (%.3f°) after %d iterations\n",

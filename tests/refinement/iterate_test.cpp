@@ -339,10 +339,12 @@ TEST(IterateTest, AnIterationThatChangesNothingStopsAndIsCounted) {
     RecordingWindow window;
     CTevraView view(window, kW, kH);
     PrepareFlat(view, 4, kUnitZLights, 100);
-    view.OnComputeIterate();
+    const Outcome outcome = ComputeIterate(view, CandidateStore::Automatic);
     EXPECT_EQ(window.progress.size(), 1u);
     ASSERT_EQ(window.messages.size(), 1u);
-    EXPECT_TRUE(EndsWith(window.messages[0].text, std::string(kIterationLine) + "1 \n"));
+    EXPECT_EQ(outcome.iterations, 1);
+    EXPECT_EQ(outcome.report, window.messages[0].text);
+    EXPECT_TRUE(EndsWith(outcome.report, std::string(kIterationLine) + "1 \n"));
     EXPECT_TRUE(SameBits(view.m_albedoNew, view.m_albedo));
     EXPECT_TRUE(SameBits(view.m_normalNew, view.m_normal));
 }
