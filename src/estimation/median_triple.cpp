@@ -260,6 +260,14 @@ using Pack = vector_pack::Avx2;
 #include "estimation/sort_lanes_kernel.inc"
 }  // namespace lanes_avx2
 
+// Clang gives nested target attributes to a function as separate attributes and keeps only the
+// first, so the AVX-512 kernels stand outside the AVX2 region (AVX-512 includes AVX2).
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
 // The same kernels eight lanes per instruction: one vector holds the whole batch, so the
 // divider takes twice the lanes of AVX2 at nearly the same rate.
 #if defined(__clang__)
@@ -273,12 +281,6 @@ using Pack = vector_pack::Avx512;
 #include "estimation/solve_lanes_kernel.inc"
 #include "estimation/sort_lanes_kernel.inc"
 }  // namespace lanes_avx512
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
-
 #if defined(__clang__)
 #pragma clang attribute pop
 #else
