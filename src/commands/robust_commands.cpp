@@ -1,7 +1,5 @@
 #include "commands/robust_commands.h"
 
-#include <atomic>
-
 #include "basics/parallel.h"
 #include "commands/command_runner.h"
 #include "robust/robust_estimate.h"
@@ -49,23 +47,8 @@ StageResult RobustMethod::Estimate(CTevraView& view) {
     if (result.status != CommandStatus::Done) return result;
     const int threads = ResolveThreadCount(view.m_threadCount);
     const ModelParameters parameters = SetModel(view, set, threads);
-    const int n = set.n;
-    const int width = view.m_width;
-    const int height = view.m_height;
-    // Columns handed out one at a time, as in Compute: each writes only its own pixels.
-    std::atomic<int> nextColumn{0};
-    ParallelFor(0, threads, threads, [&](int) {
-        PixelTriple samples[kMaxLights];
-        for (int x; (x = nextColumn.fetch_add(1, std::memory_order_relaxed)) < width;) {
-            Vec3* normal = view.m_normal[x];
-            Vec3* albedo = view.m_albedo[x];
-            for (int y = 0; y < height; ++y) {
-                for (int i = 0; i < n; ++i)
-                    samples[i] = view.m_images[static_cast<std::size_t>(i)][x][y];
-                EstimateRobustPixel(samples, set, parameters, normal[y], albedo[y]);
-            }
-        }
-    });
+    EstimateRobustMaps(PictureOf(view, set), parameters, threads, view.m_normal.Data(),
+                       view.m_albedo.Data());
     result.lines = Tr(parameters.leastSquares ? kPlainEstimateMethodLine : kEstimateMethodLine);
     return result;
 }

@@ -15,7 +15,9 @@
 
 #include <cstdint>
 
+#include "basics/simd_level.h"
 #include "robust/robust_model.h"
+#include "robust/robust_refine.h"
 
 namespace tevra::robust {
 
@@ -30,5 +32,17 @@ enum class PixelFit : std::uint8_t {
 // per channel an albedo in [1, 255] or 0, whatever the inputs.
 PixelFit EstimateRobustPixel(const PixelTriple* samples, const LightSet& set,
                              const ModelParameters& parameters, Vec3& normal, Vec3& albedo);
+
+// EstimateRobustPixel of `count` pixels, pixel p's measurements at samples[p · set.n …], its
+// results at normal[p], albedo[p] and (unless nullptr) fits[p]: the same bits at every level,
+// several pixels per instruction above the scalar one.
+void EstimateRobustPixels(const PixelTriple* samples, int count, const LightSet& set,
+                          const ModelParameters& parameters, SimdLevel level, Vec3* normal,
+                          Vec3* albedo, PixelFit* fits = nullptr);
+
+// EstimateRobustPixel of every pixel of `input` into normal and albedo (column by column, like
+// the input), on `threads` threads, several pixels per instruction where the processor allows.
+void EstimateRobustMaps(const RefineInput& input, const ModelParameters& parameters, int threads,
+                        Vec3* normal, Vec3* albedo);
 
 }  // namespace tevra::robust

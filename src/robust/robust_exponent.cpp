@@ -23,13 +23,12 @@ double TukeyLoss(double r, double c) {
     return (1.0 - v * v * v) / 6.0;
 }
 
-// The mean loss of the measurements `lit` of one pixel estimated under `model` (its response
-// set to the γ tried). The scale is the biweight's fixed part alone: the part that grows with
-// the albedo lets the estimate tolerate model error, which here is what is being measured.
+// The mean loss of the measurements `lit` of one pixel whose estimate under `model` (its
+// response set to the γ tried) is normal, albedo. The scale is the biweight's fixed part alone:
+// the part that grows with the albedo lets the estimate tolerate model error, which here is
+// what is being measured.
 double PixelLoss(const PixelTriple* samples, const LightSet& set, const ModelParameters& model,
-                 std::uint16_t lit) {
-    Vec3 normal, albedo;
-    EstimateRobustPixel(samples, set, model, normal, albedo);
+                 std::uint16_t lit, const Vec3& normal, const Vec3& albedo) {
     const double gamma = model.response.Exponent();
     double loss = 0.0;
     int count = 0;
@@ -102,6 +101,7 @@ double EstimateShadingExponent(const RefineInput& input, const ModelParameters& 
     }
 
     // Every γ of one grid at once, as (γ, chunk) tasks: one wait for the threads per grid.
+    const SimdLevel level = ActiveSimdLevel();
     const int chunks = static_cast<int>((chosen.size() + kChunk - 1) / kChunk);
     const auto losses = [&](const std::vector<int>& grid) {
         std::vector<ModelParameters> tried(grid.size(), judged);
@@ -113,13 +113,18 @@ double EstimateShadingExponent(const RefineInput& input, const ModelParameters& 
         ParallelForDynamic(0, static_cast<int>(partial.size()), threads, [&](int task, int) {
             const std::size_t g = static_cast<std::size_t>(task / chunks);
             const std::size_t chunk = static_cast<std::size_t>(task % chunks);
-            PixelTriple pixel[kMaxLights];
+            PixelTriple pixels[kChunk * kMaxLights];
+            Vec3 normals[kChunk], albedos[kChunk];
+            const std::size_t begin = chunk * kChunk;
+            const int count = static_cast<int>(std::min(chosen.size(), begin + kChunk) - begin);
+            for (int k = 0; k < count; ++k)
+                for (int i = 0; i < set.n; ++i)
+                    pixels[k * set.n + i] = input.images[i][chosen[begin + k].at];
+            EstimateRobustPixels(pixels, count, set, tried[g], level, normals, albedos);
             double sum = 0.0;
-            const std::size_t end = std::min(chosen.size(), (chunk + 1) * kChunk);
-            for (std::size_t k = chunk * kChunk; k < end; ++k) {
-                for (int i = 0; i < set.n; ++i) pixel[i] = input.images[i][chosen[k].at];
-                sum += PixelLoss(pixel, set, tried[g], chosen[k].lit);
-            }
+            for (int k = 0; k < count; ++k)
+                sum += PixelLoss(pixels + k * set.n, set, tried[g], chosen[begin + k].lit,
+                                 normals[k], albedos[k]);
             partial[static_cast<std::size_t>(task)] = sum;
         });
         std::vector<double> total(grid.size(), 0.0);

@@ -20,11 +20,12 @@ struct Counts {
     std::int64_t outliers = 0;
 };
 
-// Solves one pixel by least squares and counts its residuals above the biweight's fixed scale.
-Counts PixelCounts(const PixelTriple* samples, const LightSet& set, const ModelParameters& clean) {
+// Counts the residuals above the biweight's fixed scale of one pixel solved by least squares
+// (its normal from EstimateRobustPixel, which formed it as `fit`).
+Counts PixelCounts(const PixelTriple* samples, const LightSet& set, const ModelParameters& clean,
+                   PixelFit fit, const Vec3& normal) {
     Counts counts;
-    Vec3 normal, stored;
-    if (EstimateRobustPixel(samples, set, clean, normal, stored) != PixelFit::Robust) return counts;
+    if (fit != PixelFit::Robust) return counts;
     const std::uint16_t lit = ClassifyMeasurements(samples, set, clean).lit;
     const Response& response = clean.response;
     const Vec3 rho = FitAlbedo(samples, set, response, lit, nullptr, normal);
@@ -63,14 +64,20 @@ double OutlierShare(const RefineInput& input, const ModelParameters& model, int 
     const ModelParameters clean = OutlierFreeModel(model);
     const int chunks = static_cast<int>((chosen.size() + kChunk - 1) / kChunk);
     std::vector<Counts> partial(static_cast<std::size_t>(chunks));
+    const SimdLevel level = ActiveSimdLevel();
     ParallelForDynamic(0, chunks, threads, [&](int chunk, int) {
-        PixelTriple pixel[kMaxLights];
-        Counts sum;
+        PixelTriple pixels[kChunk * kMaxLights];
+        Vec3 normals[kChunk], albedos[kChunk];
+        PixelFit fits[kChunk];
         const std::size_t begin = static_cast<std::size_t>(chunk) * kChunk;
-        const std::size_t end = std::min(chosen.size(), begin + kChunk);
-        for (std::size_t k = begin; k < end; ++k) {
-            for (int i = 0; i < set.n; ++i) pixel[i] = input.images[i][chosen[k]];
-            const Counts counts = PixelCounts(pixel, set, clean);
+        const int count = static_cast<int>(std::min(chosen.size(), begin + kChunk) - begin);
+        for (int k = 0; k < count; ++k)
+            for (int i = 0; i < set.n; ++i)
+                pixels[k * set.n + i] = input.images[i][chosen[begin + k]];
+        EstimateRobustPixels(pixels, count, set, clean, level, normals, albedos, fits);
+        Counts sum;
+        for (int k = 0; k < count; ++k) {
+            const Counts counts = PixelCounts(pixels + k * set.n, set, clean, fits[k], normals[k]);
             sum.residuals += counts.residuals;
             sum.outliers += counts.outliers;
         }
