@@ -79,11 +79,14 @@ void Scale(robust::WideSamples& s, double factor, int threads) {
     });
 }
 
-// Puts picture k (3 values a pixel, rows from the top) into the pixel-by-pixel order.
-void Scatter(robust::WideSamples& s, std::size_t k, const float* picture) {
+// Puts picture k (3 values a pixel, rows from the top) into the pixel-by-pixel order, each value
+// as `read` gives it.
+template <class T, class Read>
+void Scatter(robust::WideSamples& s, std::size_t k, const T* picture, Read read) {
     const std::size_t n = static_cast<std::size_t>(s.n);
+    float* values = s.values.data();
     for (std::size_t p = 0; p < s.Pixels(); ++p)
-        for (std::size_t c = 0; c < 3; ++c) s.values[(p * n + k) * 3 + c] = picture[p * 3 + c];
+        for (std::size_t c = 0; c < 3; ++c) values[(p * n + k) * 3 + c] = read(picture[p * 3 + c]);
 }
 
 }  // namespace
@@ -149,11 +152,13 @@ WideSet LoadWideSet(const WideSource& source, int threads) {
     s.width = source.width;
     s.height = source.height;
     s.n = source.Count();
-    s.values.assign(s.Pixels() * static_cast<std::size_t>(s.n) * 3, 0.0f);
+    // Fresh pages, first touched by the pictures as they are decoded on the threads.
+    s.values = ZeroedBlock<float>(s.Pixels() * static_cast<std::size_t>(s.n) * 3);
     if (source.kind == WideSource::Kind::FloatSet) {
         const FloatSetFiles& files = source.files;
         for (std::size_t k = 0; k < files.images.size(); ++k) {
-            Scatter(s, k, ReadFloatPicture(files.images[k], s.width, s.height).data());
+            Scatter(s, k, ReadFloatPicture(files.images[k], s.width, s.height).data(),
+                    [](float v) { return v; });
             s.lights.push_back(ReadLightValues(files.lights[k]));
         }
         if (!files.mask.empty()) {
@@ -163,15 +168,12 @@ WideSet LoadWideSet(const WideSource& source, int threads) {
         if (!files.truth.empty()) set.truth = ReadNormalFileRows(files.truth, s.width, s.height);
     } else {
         // The frame is the photographs' own size, which PlaceSet holds every picture to.
-        const import::PlacedSet placed =
-            import::PlaceSet(source.request, kFloatSetMaxLights, sizeof(float),
-                             [&](std::size_t k, import::Frame&& frame) {
-                                 std::vector<float> picture(frame.rgb.size());
-                                 for (std::size_t v = 0; v < picture.size(); ++v)
-                                     picture[v] = static_cast<float>(std::max(0.0, frame.rgb[v]));
-                                 frame.rgb = {};
-                                 Scatter(s, k, picture.data());
-                             });
+        const import::PlacedSet placed = import::PlaceSet(
+            source.request, kFloatSetMaxLights, sizeof(float),
+            [&](std::size_t k, import::Frame&& frame) {
+                Scatter(s, k, frame.rgb.data(),
+                        [](double v) { return static_cast<float>(std::max(0.0, v)); });
+            });
         s.lights = placed.lights;
         set.mask = placed.mask;
         if (!placed.truth.empty()) {

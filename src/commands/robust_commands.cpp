@@ -21,6 +21,13 @@ RefineInput PictureOf(const CTevraView& view, const LightSet& set) {
     return input;
 }
 
+// to = from, column by column on the threads (to's pages fresh, first touched there).
+void CopyMap(const Vec3Map& from, Vec3Map& to, int threads) {
+    to.Allocate(from.Columns(), from.Rows());
+    ParallelFor(0, from.Columns(), threads,
+                [&](int x) { std::copy(from[x], from[x] + from.Rows(), to[x]); });
+}
+
 // The model with the set's own shading exponent, and its thresholds and loss as the set's
 // outliers ask for.
 ModelParameters SetModel(const CTevraView& view, const LightSet& set, int threads) {
@@ -60,8 +67,8 @@ StageResult RobustMethod::Refine(CTevraView& view) {
     if (result.status != CommandStatus::Done) return result;
     const RefineInput input = PictureOf(view, set);
     const int threads = ResolveThreadCount(view.m_threadCount);
-    view.m_normalNew = view.m_normal;
-    view.m_albedoNew = view.m_albedo;
+    CopyMap(view.m_normal, view.m_normalNew, threads);
+    CopyMap(view.m_albedo, view.m_albedoNew, threads);
     RefineParameters parameters;
     const int limit = m_settings.sweeps;
     parameters.sweeps = limit;

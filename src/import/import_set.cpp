@@ -31,7 +31,7 @@ namespace tevra::import {
 
 namespace {
 
-constexpr int kImagesDecodedTogether = 4;
+constexpr int kImagesDecodedTogether = 16;
 
 std::string Name(const std::string& path) {
     return std::filesystem::path(path).filename().string();
@@ -279,7 +279,7 @@ PlacedSet PlaceSet(const ImportRequest& request, int maxImages, std::uint64_t ke
     const int threads = ResolveThreadCount(request.threads);
     const std::vector<double> table8 = LinearTable(8, request.radiometry);
     const std::vector<double> table16 = LinearTable(16, request.radiometry);
-    // Decoding is serial within one file, so several images are decoded at once; a few only,
+    // Decoding is serial within one file, so several images are decoded at once, one a thread,
     // and no more than the budget holds, since a decoded photograph can take gigabytes. The
     // frames do not depend on it.
     const std::uint64_t budget = std::min(

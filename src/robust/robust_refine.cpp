@@ -29,8 +29,8 @@ struct Sweep {
     double maxPull;
     double edgeDistance;
     const std::vector<std::uint8_t>& inside;
-    const std::vector<MeasurementClasses>& classes;
-    std::vector<Vec3>& rho;  // unclamped working albedo
+    const MeasurementClasses* classes;
+    Vec3* rho;  // unclamped working albedo
     // 1 where the albedo comes from three or more lit measurements, or from neighbours that had
     // it so.
     std::vector<std::uint8_t>& known;
@@ -288,13 +288,25 @@ int RefineRobust(const RefineInput& input, const ModelParameters& model,
     const int height = input.height;
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::vector<std::uint8_t> inside(count, 0);
-    std::vector<MeasurementClasses> classes(count);
+    // Fresh pages, filled column by column on the threads.
+    ZeroedBlock<MeasurementClasses> classBlock(count);
+    ZeroedBlock<Vec3> rhoBlock(count);
+    MeasurementClasses* const classes = classBlock.data();
     // The working albedo is linear (robust_model.h); the maps hold it as stored.
-    std::vector<Vec3> rho(albedo, albedo + count);
+    Vec3* const rho = rhoBlock.data();
     const Response& response = model.response;
-    if (response.Exponent() != 1.0)
-        for (Vec3& v : rho)
-            for (int c = 0; c < 3; ++c) v[c] = response.FromStored(v[c]);
+    std::vector<std::uint8_t> known(count, 0);
+    // Moving pixels of each colour per column and per block of kBlockRows rows of a column: a
+    // column is visited only while it or a column beside it has some, and in it only the blocks
+    // beside such blocks, so that late sweeps, which solve few pixels, scan few flags.
+    const int blocks = (height + kBlockRows - 1) / kBlockRows;
+    const std::size_t blockCount = static_cast<std::size_t>(width) * blocks;
+    std::vector<std::int64_t> columnMoving[2];
+    std::vector<std::uint8_t> blockMoving[2];
+    for (int colour = 0; colour < 2; ++colour) {
+        columnMoving[colour].assign(static_cast<std::size_t>(width), 0);
+        blockMoving[colour].assign(blockCount, 0);
+    }
     ParallelFor(0, width, threads, [&](int x) {
         PixelTriple samples[kMaxLights];
         for (int y = 0; y < height; ++y) {
@@ -310,12 +322,22 @@ int RefineRobust(const RefineInput& input, const ModelParameters& model,
                                                          samples[i][1] + samples[i][2]);
             inside[at] = (albedo[at][0] > 0.0 || albedo[at][1] > 0.0 || albedo[at][2] > 0.0) &&
                          brightest >= parameters.minBrightness;
+            known[at] = inside[at] && std::popcount(classes[at].lit) >= 3;
+            rho[at] = albedo[at];
+            if (response.Exponent() != 1.0)
+                for (int c = 0; c < 3; ++c) rho[at][c] = response.FromStored(rho[at][c]);
+        }
+        for (int colour = 0; colour < 2; ++colour) {
+            std::int64_t movers = 0;
+            for (int y = (x + colour) & 1; y < height; y += 2) {
+                const std::uint8_t in = inside[static_cast<std::size_t>(x) * height + y];
+                movers += in;
+                blockMoving[colour][static_cast<std::size_t>(x) * blocks + y / kBlockRows] += in;
+            }
+            columnMoving[colour][static_cast<std::size_t>(x)] = movers;
         }
     });
 
-    std::vector<std::uint8_t> known(count, 0);
-    for (std::size_t at = 0; at < count; ++at)
-        known[at] = inside[at] && std::popcount(classes[at].lit) >= 3;
     const double ratio = parameters.noise / parameters.priorAngle;
     const Sweep sweep{input,
                       model,
@@ -333,23 +355,6 @@ int RefineRobust(const RefineInput& input, const ModelParameters& model,
     std::vector<std::uint8_t> moving(inside);
     std::vector<std::uint8_t> updates(count, 0);  // solves of each pixel so far, up to 255
     std::vector<double> columnChange(static_cast<std::size_t>(width), 0.0);
-    // Moving pixels of each colour per column and per block of kBlockRows rows of a column: a
-    // column is visited only while it or a column beside it has some, and in it only the blocks
-    // beside such blocks, so that late sweeps, which solve few pixels, scan few flags.
-    const int blocks = (height + kBlockRows - 1) / kBlockRows;
-    const std::size_t blockCount = static_cast<std::size_t>(width) * blocks;
-    std::vector<std::int64_t> columnMoving[2];
-    std::vector<std::uint8_t> blockMoving[2];
-    for (int colour = 0; colour < 2; ++colour) {
-        columnMoving[colour].assign(static_cast<std::size_t>(width), 0);
-        blockMoving[colour].assign(blockCount, 0);
-        for (int x = 0; x < width; ++x)
-            for (int y = (x + colour) & 1; y < height; y += 2) {
-                const std::uint8_t in = inside[static_cast<std::size_t>(x) * height + y];
-                columnMoving[colour][static_cast<std::size_t>(x)] += in;
-                blockMoving[colour][static_cast<std::size_t>(x) * blocks + y / kBlockRows] += in;
-            }
-    }
     const auto neighbourMoving = [&](int x, int y) {
         const std::size_t at = static_cast<std::size_t>(x) * height + y;
         return (x > 0 && moving[at - height]) || (x + 1 < width && moving[at + height]) ||
@@ -422,9 +427,13 @@ int RefineRobust(const RefineInput& input, const ModelParameters& model,
         if (!(change > parameters.tolerance)) break;
         if (parameters.afterSweep && parameters.afterSweep(done)) break;
     }
-    for (std::size_t at = 0; at < count; ++at)
-        if (inside[at])
-            for (int c = 0; c < 3; ++c) albedo[at][c] = StoredAlbedo(response.ToStored(rho[at][c]));
+    ParallelFor(0, width, threads, [&](int x) {
+        for (std::size_t at = static_cast<std::size_t>(x) * height;
+             at < static_cast<std::size_t>(x + 1) * height; ++at)
+            if (inside[at])
+                for (int c = 0; c < 3; ++c)
+                    albedo[at][c] = StoredAlbedo(response.ToStored(rho[at][c]));
+    });
     return done;
 }
 

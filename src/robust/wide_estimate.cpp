@@ -351,11 +351,12 @@ double WideShadingExponent(const WideSamples& samples, const std::vector<std::ui
     sub.n = samples.n;
     sub.lights = samples.lights;
     sub.height = 1;
+    sub.width = static_cast<int>((inside.size() + stride - 1) / stride);
     const std::size_t perPixel = static_cast<std::size_t>(samples.n) * 3;
+    sub.values = ZeroedBlock<float>(sub.Pixels() * perPixel);
     for (std::size_t k = 0; k < inside.size(); k += stride) {
         const float* v = samples.At(inside[k]);
-        sub.values.insert(sub.values.end(), v, v + perPixel);
-        ++sub.width;
+        std::copy(v, v + perPixel, sub.values.data() + k / stride * perPixel);
     }
     if (sub.width < 50 || samples.n < 5) return 1.0;
     // Every γ of the grid, then in steps of 0.01 around the best; the γ nearest 1 whose loss is

@@ -26,7 +26,7 @@ struct WideSamples {
     int width = 0;
     int height = 0;
     int n = 0;
-    std::vector<float> values;
+    ZeroedBlock<float> values;
     std::vector<Vec3> lights;
     std::size_t Pixels() const { return static_cast<std::size_t>(width) * height; }
     const float* At(std::size_t pixel) const {
