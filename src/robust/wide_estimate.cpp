@@ -206,10 +206,13 @@ void EstimatePixel(const float* v, const WideSamples& s, const WideParameters& p
 
 WideDataTerm WideDataTermAt(const WideSamples& s, std::size_t pixel, const WideParameters& p,
                             double meanLength, const Vec3& normal, const Vec3& albedo,
-                            WideScratch& t) {
+                            WideScratch& t, const std::uint8_t* lit) {
     WideDataTerm term;
     const float* v = s.At(pixel);
-    ClassifyLit(v, s, p, t);
+    if (lit)
+        std::copy(lit, lit + s.n, t.use.begin());
+    else
+        ClassifyLit(v, s, p, t);
     if (!p.leastSquares && p.specularAngle > 0.0) ExcludeSpecular(s, p, normal, t);
     term.channels = ChannelWeights(albedo);
     const double rhoLength = Norm(albedo);
@@ -239,6 +242,13 @@ WideDataTerm WideDataTermAt(const WideSamples& s, std::size_t pixel, const WideP
         if (!t.use[i]) t.weights[i] = 0.0;
     term.fitted = Albedo(v, s, t, t.weights.data(), normal);
     return term;
+}
+
+void WideLitMeasurements(const WideSamples& samples, std::size_t pixel,
+                         const WideParameters& parameters, WideScratch& scratch,
+                         std::uint8_t* lit) {
+    ClassifyLit(samples.At(pixel), samples, parameters, scratch);
+    std::copy(scratch.use.begin(), scratch.use.end(), lit);
 }
 
 void EstimateWide(const WideSamples& samples, const std::vector<std::uint8_t>& object,

@@ -82,9 +82,16 @@ struct WideScratch {
     std::vector<double> mirrorLength;
     explicit WideScratch(const WideSamples& samples);
 };
+// lit: the pixel's measurements of step 1 (1: lit) as WideLitMeasurements gives them, which
+// depend on its values alone; nullptr: found here.
 WideDataTerm WideDataTermAt(const WideSamples& samples, std::size_t pixel,
                             const WideParameters& parameters, double meanLength, const Vec3& normal,
-                            const Vec3& albedo, WideScratch& scratch);
+                            const Vec3& albedo, WideScratch& scratch,
+                            const std::uint8_t* lit = nullptr);
+
+// Step 1 of one pixel: lit[i] 1 where measurement i is lit, else 0 (n bytes).
+void WideLitMeasurements(const WideSamples& samples, std::size_t pixel,
+                         const WideParameters& parameters, WideScratch& scratch, std::uint8_t* lit);
 
 // The set's shading exponent γ (robust_model.h), from a sample of at most 1000 object pixels
 // spread evenly over the object: for γ on the grid 0.80, 0.85, …, 1.50, then in steps of 0.01

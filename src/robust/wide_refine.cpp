@@ -23,13 +23,30 @@ int RefineWide(const WideSamples& samples, const std::vector<std::uint8_t>& obje
     const double meanLength = MeanLightLength(samples.lights);
     const std::vector<Vec3> estimate = normal, estimateAlbedo = albedo;
     std::vector<WideDataTerm> terms(pixels);
+    // Each inside pixel's lit measurements, found once: every data term of the pixel starts
+    // from them.
+    const std::size_t n = static_cast<std::size_t>(samples.n);
+    std::vector<std::size_t> slot(pixels, 0);
+    std::size_t slots = 0;
+    for (std::size_t p = 0; p < pixels; ++p)
+        if (inside[p]) slot[p] = slots++;
+    std::vector<std::uint8_t> lit(slots * n);
+    ParallelForDynamic(0, height, workers, [&](int y, int worker) {
+        WideScratch& t = scratch[static_cast<std::size_t>(worker)];
+        for (int x = 0; x < width; ++x) {
+            const std::size_t p = static_cast<std::size_t>(y) * width + x;
+            if (inside[p]) WideLitMeasurements(samples, p, model, t, lit.data() + slot[p] * n);
+        }
+    });
+    const auto litOf = [&](std::size_t p) { return lit.data() + slot[p] * n; };
     const auto reweight = [&] {
         ParallelForDynamic(0, height, workers, [&](int y, int worker) {
             WideScratch& t = scratch[static_cast<std::size_t>(worker)];
             for (int x = 0; x < width; ++x) {
                 const std::size_t p = static_cast<std::size_t>(y) * width + x;
                 if (!inside[p]) continue;
-                terms[p] = WideDataTermAt(samples, p, model, meanLength, normal[p], albedo[p], t);
+                terms[p] = WideDataTermAt(samples, p, model, meanLength, normal[p], albedo[p], t,
+                                          litOf(p));
                 albedo[p] = terms[p].fitted;
             }
         });
@@ -95,11 +112,12 @@ int RefineWide(const WideSamples& samples, const std::vector<std::uint8_t>& obje
             const std::size_t p = static_cast<std::size_t>(y) * width + x;
             if (!inside[p]) continue;
             const WideDataTerm refined =
-                WideDataTermAt(samples, p, model, meanLength, normal[p], albedo[p], t);
+                WideDataTermAt(samples, p, model, meanLength, normal[p], albedo[p], t, litOf(p));
             albedo[p] = refined.fitted;
             refinedLoss[static_cast<std::size_t>(y)] += refined.loss;
             ownLoss[static_cast<std::size_t>(y)] +=
-                WideDataTermAt(samples, p, model, meanLength, estimate[p], estimateAlbedo[p], t)
+                WideDataTermAt(samples, p, model, meanLength, estimate[p], estimateAlbedo[p], t,
+                               litOf(p))
                     .loss;
         }
     });
