@@ -5,7 +5,8 @@
 # picture sizes. Each section is replaced between its marker lines (scripts/bench-section.py);
 # the text around them stays.
 # Usage: scripts/bench.sh [--quick] [--only NAME[,NAME...]] [--shared DIR]
-#   NAME: timings, stages, whole, accuracy, dataset, robust, confidence, sizes, view
+#   NAME: timings, stages, whole, accuracy, dataset, robust, robust-speed, confidence, sizes,
+#   view
 #   (default: all)
 #   --quick: shorter runs, a smaller accuracy table, the two smallest picture sizes only
 #   --shared: the folder holding realdata/ and datasets/ (default ../shared beside the checkout)
@@ -13,7 +14,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 quick=0
-only="timings,stages,whole,accuracy,dataset,robust,confidence,sizes,view"
+only="timings,stages,whole,accuracy,dataset,robust,robust-speed,confidence,sizes,view"
 shared="$root/../shared"
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -135,6 +136,13 @@ if wanted robust; then
     echo "Running the robust method's table ..." >&2
     "$dir/bench/tevra-robust-accuracy" --realdata "$shared/realdata" --datasets "$shared/datasets" |
         section tevra-robust-accuracy
+fi
+
+if wanted robust-speed; then
+    speed_rounds=5
+    [ $quick -eq 1 ] && speed_rounds=1
+    bash "$root/bench/robust/robust_speed.sh" "$dir" --rounds $speed_rounds \
+        --datasets "$shared/datasets" | section robust_speed.sh
 fi
 
 if wanted confidence; then
