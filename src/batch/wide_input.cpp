@@ -152,8 +152,17 @@ WideSet LoadWideSet(const WideSource& source, int threads) {
     s.width = source.width;
     s.height = source.height;
     s.n = source.Count();
-    // Fresh pages, first touched by the pictures as they are decoded on the threads.
-    s.values = ZeroedBlock<float>(s.Pixels() * static_cast<std::size_t>(s.n) * 3);
+    // Fresh pages, touched first on the threads in long runs of their own: the pictures, as they
+    // are decoded, each write into every pixel's values, and many threads taking the same new
+    // pages at once wait on each other's page-table locks.
+    const std::size_t count = s.Pixels() * static_cast<std::size_t>(s.n) * 3;
+    s.values = ZeroedBlock<float>(count);
+    constexpr std::size_t kRun = std::size_t{1} << 20;  // values per run: 4 MiB
+    ParallelForDynamic(0, static_cast<int>((count + kRun - 1) / kRun), ResolveThreadCount(threads),
+                       [&](int run, int) {
+                           float* begin = s.values.data() + static_cast<std::size_t>(run) * kRun;
+                           std::fill(begin, begin + std::min(kRun, count - run * kRun), 0.0f);
+                       });
     if (source.kind == WideSource::Kind::FloatSet) {
         const FloatSetFiles& files = source.files;
         for (std::size_t k = 0; k < files.images.size(); ++k) {
