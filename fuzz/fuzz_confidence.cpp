@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "commands/workspace_evidence.h"
 #include "confidence/confidence_model.h"
 #include "confidence/light_check.h"
 #include "estimation/triple_solve.h"

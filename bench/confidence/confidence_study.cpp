@@ -24,6 +24,7 @@
 #include "batch/wide_input.h"
 #include "batch/wide_method.h"
 #include "commands/robust_commands.h"
+#include "commands/workspace_evidence.h"
 #include "confidence/confidence_model.h"
 #include "evaluation/angular_error.h"
 #include "io/formats/mask_file.h"

@@ -9,6 +9,7 @@
 #include "basics/parallel.h"
 #include "basics/translation.h"
 #include "batch/batch_window.h"
+#include "commands/workspace_evidence.h"
 #include "confidence/confidence_files.h"
 #include "confidence/confidence_model.h"
 #include "confidence/confidence_placement.h"

@@ -5,6 +5,7 @@
 
 #include "basics/translation.h"
 #include "batch/batch_window.h"
+#include "commands/surface_command.h"
 #include "export/surface_export.h"
 #include "io/formats/file_error.h"
 #include "io/formats/mask_file.h"

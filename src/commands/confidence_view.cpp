@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "basics/translation.h"
+#include "commands/workspace_evidence.h"
 #include "confidence/confidence_model.h"
 #include "confidence/light_check.h"
 #include "evaluation/error_picture.h"

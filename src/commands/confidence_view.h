@@ -5,6 +5,7 @@
 #include <string>
 
 #include "confidence/evidence.h"
+#include "workspace/tevra_view.h"
 
 namespace tevra {
 

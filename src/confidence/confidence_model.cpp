@@ -108,19 +108,6 @@ std::vector<double> ExpectedErrors(std::span<const PixelEvidence> evidence, Norm
 
 }  // namespace
 
-std::vector<double> ExpectedErrorMap(const CTevraView& view, NormalSet which, int threads) {
-    ExpectedErrorMaps maps = ComputeExpectedErrorMaps(view, which == NormalSet::Estimated,
-                                                      which == NormalSet::Updated, {}, threads);
-    return which == NormalSet::Estimated ? std::move(maps.estimated) : std::move(maps.updated);
-}
-
-ExpectedErrorMaps ComputeExpectedErrorMaps(const CTevraView& view, bool estimated, bool updated,
-                                           const std::vector<std::uint8_t>& inside, int threads,
-                                           bool summarise) {
-    return ComputeExpectedErrorMaps(MeasurementsOf(view), view.m_normal, view.m_normalNew,
-                                    estimated, updated, inside, threads, summarise);
-}
-
 ExpectedErrorMaps ComputeExpectedErrorMaps(const Measurements& measurements,
                                            const Vec3Map& estimate, const Vec3Map& refined,
                                            bool estimated, bool updated,

@@ -99,10 +99,6 @@ double ExpectedErrorDegrees(const PixelEvidence& evidence, NormalSet which,
                             const ConfidenceParameters& parameters);
 double ExpectedErrorDegrees(const PixelEvidence& evidence, NormalSet which);
 
-// The expected error of every pixel of the chosen normal map in degrees, row-major, on
-// `threads` threads; the same bits for any thread count.
-std::vector<double> ExpectedErrorMap(const CTevraView& view, NormalSet which, int threads);
-
 // Share of the pixels (where inside is non-zero, or everywhere with a fit when inside is empty)
 // whose expected error is below 1°, 2° and 5°.
 struct ConfidenceSummary {
@@ -116,19 +112,17 @@ ConfidenceSummary SummariseConfidence(const std::vector<double>& expected,
                                       const std::vector<std::uint8_t>& inside);
 
 // The expected errors of the estimated and of the updated normals (each when asked for; empty
-// otherwise) as ExpectedErrorMap gives them, from one gathering of their evidence
-// (GatherEvidenceMaps), with their summaries over inside unless summarise is false.
+// otherwise), in degrees, row-major, from one gathering of their evidence (GatherEvidenceMaps),
+// with their summaries over inside unless summarise is false.
 struct ExpectedErrorMaps {
     std::vector<double> estimated;
     std::vector<double> updated;
     ConfidenceSummary estimatedSummary;
     ConfidenceSummary updatedSummary;
 };
-ExpectedErrorMaps ComputeExpectedErrorMaps(const CTevraView& view, bool estimated, bool updated,
-                                           const std::vector<std::uint8_t>& inside, int threads,
-                                           bool summarise = true);
 
-// The same for any measurements (GatherEvidenceMaps).
+// Those maps of any measurements and normals, on `threads` threads; the same bits for any thread
+// count.
 ExpectedErrorMaps ComputeExpectedErrorMaps(const Measurements& measurements,
                                            const Vec3Map& estimate, const Vec3Map& refined,
                                            bool estimated, bool updated,

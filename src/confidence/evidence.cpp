@@ -417,27 +417,6 @@ void AddNeighbours(const Context& c, const MapContext& map, int x, int y, double
 
 }  // namespace
 
-Measurements MeasurementsOf(const CTevraView& view) {
-    const int n =
-        std::clamp(view.m_pairCount, 0,
-                   static_cast<int>(std::min(view.m_images.size(), view.m_lights.size())));
-    Measurements m;
-    m.width = view.m_width;
-    m.height = view.m_height;
-    m.lights = std::span<const Vec3>(view.m_lights.data(), static_cast<std::size_t>(n));
-    m.read = [&view, n](int x, int y, std::span<double> grey, std::span<Reading> readings) {
-        for (int i = 0; i < n; ++i) {
-            const PixelTriple& p = view.m_images[static_cast<std::size_t>(i)][x][y];
-            grey[static_cast<std::size_t>(i)] = static_cast<double>(p[0]) + p[1] + p[2];
-            const int brightest = std::max({p[0], p[1], p[2]});
-            readings[static_cast<std::size_t>(i)] = brightest >= 255        ? Reading::Saturated
-                                                    : brightest < kLitLevel ? Reading::Dark
-                                                                            : Reading::Lit;
-        }
-    };
-    return m;
-}
-
 Measurements FloatMeasurements(int width, int height, std::span<const Vec3> lights,
                                const float* values, const std::vector<std::uint8_t>& inside) {
     Measurements m;
@@ -456,11 +435,6 @@ Measurements FloatMeasurements(int width, int height, std::span<const Vec3> ligh
         }
     };
     return m;
-}
-
-EvidenceMaps GatherEvidenceMaps(const CTevraView& view, bool estimated, bool updated, int threads) {
-    return GatherEvidenceMaps(MeasurementsOf(view), view.m_normal, view.m_normalNew, estimated,
-                              updated, threads);
 }
 
 EvidenceMaps GatherEvidenceMaps(const Measurements& measurements, const Vec3Map& estimate,
@@ -547,13 +521,6 @@ EvidenceBlock& EvidenceBlock::operator=(EvidenceBlock&& other) noexcept {
     std::swap(m_size, other.m_size);
     std::swap(m_bytes, other.m_bytes);
     return *this;
-}
-
-std::vector<PixelEvidence> GatherEvidence(const CTevraView& view, NormalSet which, int threads) {
-    const EvidenceMaps maps = GatherEvidenceMaps(view, which == NormalSet::Estimated,
-                                                 which == NormalSet::Updated, threads);
-    const EvidenceBlock& block = which == NormalSet::Estimated ? maps.estimated : maps.updated;
-    return {block.data(), block.data() + block.size()};
 }
 
 }  // namespace tevra

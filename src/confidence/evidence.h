@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "workspace/tevra_view.h"
+#include "basics/pixel_map.h"
 
 namespace tevra {
 
@@ -107,11 +107,6 @@ void FitMeasurements(std::span<const Vec3> lights, std::span<const double> grey,
                      std::span<const Reading> readings, double noise, std::span<std::uint8_t> use,
                      PixelEvidence& evidence);
 
-// The evidence of every pixel for the chosen normal map, row-major (y · width + x), on
-// `threads` threads (0: one per processor); the same result for any thread count. Needs the
-// map's result to be ready.
-std::vector<PixelEvidence> GatherEvidence(const CTevraView& view, NormalSet which, int threads);
-
 // The records of one map in one block of fresh zeroed pages (mmap), first touched by the threads
 // that gather them: pages of records left untouched cost nothing.
 class EvidenceBlock {
@@ -151,19 +146,12 @@ struct Measurements {
     std::function<void(int x, int y, std::span<double> grey, std::span<Reading> readings)> read;
 };
 
-// The view's pictures and lights as measurements; the view must outlive them.
-Measurements MeasurementsOf(const CTevraView& view);
-
 // Measurements held as floats in grey levels per channel, pixel after pixel (y · width + x) and
 // within a pixel light after light (red, green, blue): a wide set's. Nothing saturates; pixels
 // where inside is zero read dark under every light (inside empty: every pixel is inside). The
 // values, lights and inside must outlive the measurements.
 Measurements FloatMeasurements(int width, int height, std::span<const Vec3> lights,
                                const float* values, const std::vector<std::uint8_t>& inside);
-
-// The evidence of both maps (or of the one asked for), as GatherEvidence gives each; what the
-// measurements alone decide is worked out once for both.
-EvidenceMaps GatherEvidenceMaps(const CTevraView& view, bool estimated, bool updated, int threads);
 
 // The same for any measurements: estimate is the estimated normal map (read for its turn from
 // the neighbours even when only the refined one is judged), refined the updated one.

@@ -8,7 +8,6 @@
 
 #include "surface/height_map.h"
 #include "surface/normal_field.h"
-#include "workspace/tevra_view.h"
 
 namespace tevra::surface {
 
@@ -42,13 +41,6 @@ std::vector<float> HeightSamples(const HeightMap& map);
 // Integrates the field and writes the files that options name. Throws SurfaceError for an
 // unusable field or option, FileError when a file cannot be read or written.
 SurfaceSummary ExportSurface(const NormalField& field, const SurfaceOptions& options);
-
-// The same for the workspace: the refined normals and albedo when Iterate has run
-// (MODE_NORMAL_NEW ready), otherwise the estimated ones. The domain is the pixels whose
-// estimated albedo is not zero (also for the refined normals: the refinement spreads albedo
-// into the background), tidied by TidyDomain, unless options.maskFile is given. Throws
-// SurfaceError when no normals exist.
-SurfaceSummary ExportSurface(const CTevraView& view, const SurfaceOptions& options);
 
 // The default file names in folder for the base name: BASE-height.tif, BASE-height.png and
 // BASE-mesh.ply, with "-new" after BASE for refined normals, as the exported normal maps.

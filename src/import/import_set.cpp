@@ -14,6 +14,7 @@
 #include <memory>
 #include <regex>
 
+#include "basics/messages.h"
 #include "basics/parallel.h"
 #include "basics/translation.h"
 #include "import/fit_samples.h"
@@ -25,7 +26,6 @@
 #include "io/formats/file_error.h"
 #include "io/formats/light_file.h"
 #include "io/formats/normal_file.h"
-#include "workspace/tevra_view.h"
 
 namespace tevra::import {
 

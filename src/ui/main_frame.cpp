@@ -32,6 +32,7 @@
 #include "commands/robust_commands.h"
 #include "commands/save_command.h"
 #include "commands/view_commands.h"
+#include "commands/workspace_evidence.h"
 #include "confidence/confidence_model.h"
 #include "confidence/light_check.h"
 #include "ui/about_dlg.h"

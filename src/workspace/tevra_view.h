@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "basics/messages.h"
 #include "basics/pixel_map.h"
 #include "basics/translation.h"
 #include "workspace/input_set.h"
@@ -140,12 +141,6 @@ class CTevraView : public RefinementSettings {
     WindowLayer& m_window;
     bool m_usable = false;
 };
-
-// The fixed message texts of the program, in Japanese; Tr gives them in the program's language.
-inline constexpr Message kMessageNoMemory = TEVRA_TEXT("メモリが足りません");
-inline constexpr Message kMessageBadLights = TEVRA_TEXT("光源方向がおかしなことになっています");
-inline constexpr Message kMessageBug = TEVRA_TEXT("プログラムにバグがあります");
-inline constexpr Message kMessageNegativeSetting = TEVRA_TEXT("0以上の値を設定してください");
 
 // The loaded pairs of a workspace as the kernels read them: m_pairCount of its slots.
 InputSet InputSetOf(const CTevraView& view);

@@ -13,6 +13,7 @@
 
 #include "basics/translation.h"
 #include "commands/confidence_view.h"
+#include "commands/workspace_evidence.h"
 #include "confidence/confidence_files.h"
 #include "confidence/confidence_model.h"
 #include "evaluation/error_picture.h"

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "commands/surface_command.h"
 #include "io/codecs/image_read.h"
 #include "io/formats/file_error.h"
 #include "support/recording_window.h"

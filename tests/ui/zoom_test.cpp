@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "commands/workspace_evidence.h"
 #include "confidence/confidence_model.h"
 #include "modal_answers.h"
 #include "scene_files.h"
