@@ -1,9 +1,11 @@
 // Photographs in, pictures out: the fit of one photograph into the frame, and the lossless codecs.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "import/fit.h"
@@ -23,8 +25,10 @@ imageio::Image Photo(int width, int height) {
     return image;
 }
 
+// The process id in the name keeps benchmark runs of several build trees apart.
 std::string TempPath(const char* name) {
-    return (std::filesystem::temp_directory_path() / name).string();
+    return (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name))
+        .string();
 }
 
 // One 4:3 photograph of the given width (16-bit RGB) fitted into 640 × 480.
