@@ -175,6 +175,8 @@ const CatalogEntry kEnglishCatalog[] = {
      "with --no-iterate, or use --method robust"},
     {" は --method robust には使えません（ロバスト推定の仕上げに反復計算の重みはありません）",
      " cannot be used with --method robust (its refinement has no weights of Iterate)"},
+    {" は --method least-squares には使えません（最小二乗に仕上げはありません）",
+     " cannot be used with --method least-squares (it has no refinement)"},
     {"アルベドのメディアンの重み", "Albedo median weight"},
     {"アルベドの平均の重み", "Albedo mean weight"},
     {"法線のメディアンの重み", "Normal median weight"},

@@ -633,6 +633,10 @@ Exit status: 0 when the window was closed, 1 when the workspace could not get it
         <translation> cannot be used with --method robust (its refinement has no weights of Iterate)</translation>
     </message>
     <message>
+        <source> は --method least-squares には使えません（最小二乗に仕上げはありません）</source>
+        <translation> cannot be used with --method least-squares (it has no refinement)</translation>
+    </message>
+    <message>
         <source>反復計算をせず、推定の結果だけを書き出します</source>
         <translation>Do not iterate; write the estimated results only</translation>
     </message>

@@ -158,6 +158,25 @@ TEST_F(BatchMethodTest, RobustRunTakesTheIterationsAsItsSweepsAndRefusesIterates
     }
 }
 
+// Least squares has no refinement: Iterate's weights and the iterations are refused by name,
+// before anything is read, instead of being taken and ignored.
+TEST_F(BatchMethodTest, LeastSquaresRefusesTheRefinementsOptionsByItsOwnName) {
+    const std::string refusal =
+        " は --method least-squares には使えません（最小二乗に仕上げはありません）";
+    for (const std::vector<std::string>& given : {std::vector<std::string>{"--iterations", "3"},
+                                                  {"--albedo-median-weight", "2"},
+                                                  {"--normal-mean-weight", "0.5"}}) {
+        SCOPED_TRACE(given[0]);
+        TempDir out;
+        std::vector<std::string> options = given;
+        options.insert(options.end(), {"--method", "least-squares", "--out", out.Path().string()});
+        const ProcessResult run = Run(options);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "tevra-batch: " + given[0] + refusal + "\n");
+        EXPECT_TRUE(fs::is_empty(out.Path()));
+    }
+}
+
 TEST_F(BatchMethodTest, UnknownMethodIsAUsageError) {
     TempDir out;
     const ProcessResult run = Run({"--method", "median", "--out", out.Path().string()});

@@ -123,13 +123,22 @@ std::optional<int> ParseBatchCommandLine(int argc, const char* const* argv,
     // The robust method's refinement has no weights of Iterate; its sweeps stand for the
     // iterations. Checked here once, so that no option is taken and then ignored.
     options.methodGiven = app.count("--method") > 0;
+    // Least squares has no refinement at all, so its iterations would be ignored as well.
+    const bool leastSquares = options.method == batch::Method::LeastSquares;
     if (options.method != batch::Method::MedianTriple) {
-        for (const char* weight : {"--albedo-median-weight", "--albedo-mean-weight",
-                                   "--normal-median-weight", "--normal-mean-weight"})
-            if (app.count(weight) > 0)
+        for (const char* option :
+             {"--albedo-median-weight", "--albedo-mean-weight", "--normal-median-weight",
+              "--normal-mean-weight", "--iterations"}) {
+            if (app.count(option) == 0) continue;
+            if (leastSquares)
+                return UsageError(option +
+                                  std::string(Tr(" は --method least-squares には使え"
+                                                 "ません（最小二乗に仕上げはありません）")));
+            if (std::string(option) != "--iterations")
                 return UsageError(
-                    weight + std::string(Tr(" は --method robust には使えません（ロバスト推定の"
+                    option + std::string(Tr(" は --method robust には使えません（ロバスト推定の"
                                             "仕上げに反復計算の重みはありません）")));
+        }
     }
     if (options.method == batch::Method::Robust) {
         if (app.count("--iterations") > 0) options.robustSweeps = options.settings.m_iterations;
