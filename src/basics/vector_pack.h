@@ -38,13 +38,7 @@ struct Sse2 {
     static bool Any(V mask) { return _mm_movemask_pd(mask) != 0; }
 };
 
-// Everything up to the matching pop is compiled for AVX2 (GCC and Clang spell it differently).
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include "basics/avx2_begin.inc"
 struct Avx2 {
     using V = __m256d;
     static constexpr int kWidth = 4;
@@ -70,11 +64,7 @@ struct Avx2 {
     static V Select(V mask, V a, V b) { return _mm256_blendv_pd(b, a, mask); }
     static bool Any(V mask) { return _mm256_movemask_pd(mask) != 0; }
 };
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "basics/target_end.inc"
 
 // Eight doubles an instruction (AVX-512F). Comparisons give masks as vectors of all-ones lanes,
 // as above, so that a kernel text serves every width. GCC 12 warns of the undefined upper
@@ -84,12 +74,7 @@ struct Avx2 {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx512f")
-#endif
+#include "basics/avx512_begin.inc"
 struct Avx512 {
     using V = __m512d;
     static constexpr int kWidth = 8;
@@ -120,10 +105,8 @@ struct Avx512 {
     static __m512i Bits(V v) { return _mm512_castpd_si512(v); }
     static V Mask(__mmask8 m) { return Bits(_mm512_maskz_set1_epi64(m, -1)); }
 };
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
+#include "basics/target_end.inc"
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
 

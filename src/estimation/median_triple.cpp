@@ -213,12 +213,7 @@ void SolveLanes(const Lanes& in, double epsilon, double normal[3][kLanes],
 #if defined(TEVRA_VECTOR_PACKS)
 
 // The same kernels four lanes per instruction.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include "basics/avx2_begin.inc"
 
 static_assert(sizeof(PixelTriple) == 3, "eight pixels are 24 bytes");
 
@@ -260,32 +255,17 @@ using Pack = vector_pack::Avx2;
 #include "estimation/sort_lanes_kernel.inc"
 }  // namespace lanes_avx2
 
-// Clang gives nested target attributes to a function as separate attributes and keeps only the
-// first, so the AVX-512 kernels stand outside the AVX2 region (AVX-512 includes AVX2).
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "basics/target_end.inc"
 
 // The same kernels eight lanes per instruction: one vector holds the whole batch, so the
 // divider takes twice the lanes of AVX2 at nearly the same rate.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx512f")
-#endif
+#include "basics/avx512_begin.inc"
 namespace lanes_avx512 {
 using Pack = vector_pack::Avx512;
 #include "estimation/solve_lanes_kernel.inc"
 #include "estimation/sort_lanes_kernel.inc"
 }  // namespace lanes_avx512
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "basics/target_end.inc"
 
 #endif
 

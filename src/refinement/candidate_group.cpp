@@ -38,13 +38,7 @@ void SolveOneByOne(const TripleSet& set, const PixelTriple* const images[], int 
 
 #if defined(TEVRA_VECTOR_PACKS)
 
-// Everything up to the matching pop is compiled for AVX2 (GCC and Clang spell it differently).
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include "basics/avx2_begin.inc"
 namespace {
 
 constexpr int G = kCandidateLanes;
@@ -164,11 +158,7 @@ struct Pack : vector_pack::Avx2 {
 };
 #include "refinement/candidate_group_kernel.inc"
 }  // namespace group_avx2
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "basics/target_end.inc"
 
 // The same with AVX-512: two triples side by side, one in each half of a vector, which the
 // divider takes at nearly the rate of one. Each lane does the same operations as above.
@@ -177,12 +167,7 @@ struct Pack : vector_pack::Avx2 {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx512f")
-#endif
+#include "basics/avx512_begin.inc"
 namespace {
 
 __m512d Halves(__m256d low, __m256d high) {
@@ -249,11 +234,7 @@ void SolveTriplePairs(const TripleSet& set, const GroupInput& in, double epsilon
 }
 
 }  // namespace
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "basics/target_end.inc"
 #if !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif

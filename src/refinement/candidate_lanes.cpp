@@ -6,13 +6,7 @@ namespace tevra {
 
 #if defined(TEVRA_VECTOR_PACKS)
 
-// Everything up to the matching pop is compiled for AVX2 (GCC and Clang spell it differently).
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include "basics/avx2_begin.inc"
 namespace {
 
 using Pack = vector_pack::Avx2;
@@ -56,11 +50,7 @@ void VoteFourLanes(const LightInverse& inverse, const double intensity[3][3][kCa
 }
 
 }  // namespace
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "basics/target_end.inc"
 
 #endif
 

@@ -35,22 +35,12 @@ void MediansOneByOne(const double* values, const int* counts, int lanes, double 
 
 #if defined(TEVRA_VECTOR_PACKS)
 
-// Everything up to the matching pop is compiled for AVX2 (GCC and Clang spell it differently).
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include "basics/avx2_begin.inc"
 namespace lanes_avx2 {
 using Pack = vector_pack::Avx2;
 #include "refinement/median_lanes_kernel.inc"
 }  // namespace lanes_avx2
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "basics/target_end.inc"
 
 #endif
 

@@ -18,21 +18,12 @@ using Pack = vector_pack::Sse2;
 #include "robust/robust_lanes_kernel.inc"
 }  // namespace lanes_sse2
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include "basics/avx2_begin.inc"
 namespace lanes_avx2 {
 using Pack = vector_pack::Avx2;
 #include "robust/robust_lanes_kernel.inc"
 }  // namespace lanes_avx2
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "basics/target_end.inc"
 
 #endif
 
